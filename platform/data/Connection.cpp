@@ -1,0 +1,379 @@
+#include "platform/data/Connection.h"
+
+#include "platform/data/SqliteDetail.h"
+#include "platform/data/StoreError.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Long enough for another program's write to finish, short enough that nothing waits forever.
+const int g_busyTimeoutMs = 5000;
+
+const char g_sqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+} // namespace
+
+void RaiseFromDb(sqlite3* db, int rc, const char* what)
+{
+    int code = db ? sqlite3_extended_errcode(db) : rc;
+    if (code == SQLITE_OK)
+        code = rc;
+    CString detail = db ? CString(sqlite3_errmsg(db)) : CString(sqlite3_errstr(rc));
+    throw CStoreError(code, CString::Formatted("%s：%s", what, detail.GetString()));
+}
+
+namespace
+{
+// Reads the first bytes without any library that might write to the file.
+bool HasSqliteHeader(const CString& path, CString& problem)
+{
+    int fd = ::open(path.GetString(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        problem = errno == ENOENT ? "文件不存在" : "文件无法读取";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        problem = "不是普通文件";
+        return false;
+    }
+    char header[16];
+    ssize_t got = 0;
+    while (got < 16)
+    {
+        ssize_t n = ::read(fd, header + got, static_cast<size_t>(16 - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got != 16 || std::memcmp(header, g_sqliteHeader, 16) != 0)
+    {
+        problem = "不是投资数据库文件";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+CConnection::~CConnection()
+{
+    Close();
+}
+
+void CConnection::Open(const CString& path, const std::vector<CString>& requiredTables)
+{
+    if (m_pDb)
+        throw CStoreError(STORE_E_OPEN, "数据库连接已打开。");
+    CString problem;
+    if (!HasSqliteHeader(path, problem))
+        throw CStoreError(STORE_E_NOTSTORE,
+                          CString::Formatted("无法打开数据库“%s”：%s。", path.GetString(), problem.GetString()));
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        CStoreError error(db ? sqlite3_extended_errcode(db) : rc,
+                          CString::Formatted("无法打开数据库“%s”：%s", path.GetString(),
+                                             db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+
+    // Reading the schema is the first read of the file: a damaged file fails here, before anything
+    // could be written to it.
+    CString missing;
+    try
+    {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE", -1,
+                                &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
+        for (const CString& table : requiredTables)
+        {
+            sqlite3_reset(stmt);
+            sqlite3_bind_text(stmt, 1, table.GetString(), table.GetLength(), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+            {
+                if (!missing.IsEmpty())
+                    missing += "、";
+                missing += table;
+            }
+            else if (rc != SQLITE_ROW)
+            {
+                sqlite3_finalize(stmt);
+                RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (requiredTables.empty())
+        {
+            // Still read the schema once, so that a damaged file is refused now.
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
+        }
+    }
+    catch (...)
+    {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    if (!missing.IsEmpty())
+    {
+        sqlite3_close_v2(db);
+        throw CStoreError(STORE_E_NOTSTORE, CString::Formatted("数据库“%s”不是投资数据库：缺少数据表 %s。",
+                                                               path.GetString(), missing.GetString()));
+    }
+    m_pDb = db;
+    m_path = path;
+    m_nTransLevel = 0;
+}
+
+void CConnection::Create(const CString& path)
+{
+    if (m_pDb)
+        throw CStoreError(STORE_E_OPEN, "数据库连接已打开。");
+    // O_EXCL: an existing file, even one that appears between a check and the open, is never touched.
+    int fd = ::open(path.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        int err = errno;
+        throw CStoreError(STORE_E_NOTSTORE,
+                          CString::Formatted("无法新建数据库“%s”：%s。", path.GetString(),
+                                             err == EEXIST ? "文件已存在" : std::strerror(err)));
+    }
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(db, g_busyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        // Writing a header field makes the empty file a real SQLite file straight away.
+        rc = sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+    {
+        CStoreError error(db ? sqlite3_extended_errcode(db) : rc,
+                          CString::Formatted("无法新建数据库“%s”：%s", path.GetString(),
+                                             db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        ::unlink(path.GetString());
+        throw error;
+    }
+    m_pDb = db;
+    m_path = path;
+    m_nTransLevel = 0;
+}
+
+void CConnection::Close()
+{
+    if (!m_pDb)
+        return;
+    if (m_nTransLevel > 0 && !sqlite3_get_autocommit(m_pDb))
+        sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_pDb);
+    m_pDb = nullptr;
+    m_nTransLevel = 0;
+    m_path.Empty();
+}
+
+namespace
+{
+void RequireOpen(sqlite3* db)
+{
+    if (!db)
+        throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
+}
+} // namespace
+
+int CConnection::BeginTrans()
+{
+    RequireOpen(m_pDb);
+    // SQLite may have ended the transaction itself after a failed write (disk full, I/O error).
+    if (m_nTransLevel > 0 && sqlite3_get_autocommit(m_pDb))
+        m_nTransLevel = 0;
+    // IMMEDIATE takes the write lock at once, so a writer waits (within the busy timeout) at its start
+    // instead of failing half way.
+    CString sql = m_nTransLevel == 0 ? CString("BEGIN IMMEDIATE")
+                                     : CString::Formatted("SAVEPOINT invest_sp%d", m_nTransLevel);
+    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseFromDb(m_pDb, rc, "无法开始事务");
+    return ++m_nTransLevel;
+}
+
+int CConnection::CommitTrans()
+{
+    RequireOpen(m_pDb);
+    if (m_nTransLevel > 0 && sqlite3_get_autocommit(m_pDb))
+    {
+        m_nTransLevel = 0;
+        throw CStoreError(SQLITE_ABORT_ROLLBACK, "事务已被数据库回滚，修改没有保存。");
+    }
+    if (m_nTransLevel == 0)
+        throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
+    CString sql = m_nTransLevel == 1 ? CString("COMMIT")
+                                     : CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1);
+    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseFromDb(m_pDb, rc, "无法提交事务"); // still open: the caller rolls it back
+    return --m_nTransLevel;
+}
+
+int CConnection::RollbackTrans()
+{
+    RequireOpen(m_pDb);
+    if (m_nTransLevel > 0 && sqlite3_get_autocommit(m_pDb))
+    {
+        // Already undone by SQLite; nothing is left to roll back.
+        m_nTransLevel = 0;
+        return 0;
+    }
+    if (m_nTransLevel == 0)
+        throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
+    CString sql = m_nTransLevel == 1
+                      ? CString("ROLLBACK")
+                      : CString::Formatted("ROLLBACK TO invest_sp%d; RELEASE invest_sp%d", m_nTransLevel - 1,
+                                           m_nTransLevel - 1);
+    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseFromDb(m_pDb, rc, "无法回滚事务");
+    return --m_nTransLevel;
+}
+
+namespace
+{
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const CDbParams& params)
+{
+    int count = sqlite3_bind_parameter_count(stmt);
+    if (count != static_cast<int>(params.size()))
+    {
+        sqlite3_finalize(stmt);
+        throw CStoreError(SQLITE_RANGE, CString::Formatted("语句需要 %d 个参数，实际给出 %d 个。", count,
+                                                           static_cast<int>(params.size())));
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const CDbVariant& v = params[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        switch (v.GetKind())
+        {
+        case CDbVariant::Integer:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.AsInt64());
+            break;
+        case CDbVariant::Double:
+            rc = sqlite3_bind_double(stmt, i + 1, v.AsDouble());
+            break;
+        case CDbVariant::Text: {
+            CString s = v.AsString();
+            rc = sqlite3_bind_text(stmt, i + 1, s.GetString(), s.GetLength(), SQLITE_TRANSIENT);
+            break;
+        }
+        case CDbVariant::Decimal: {
+            CDecimal d = v.AsDecimal();
+            // A whole number is stored exactly as an integer; a fraction as the nearest double.
+            if (d.nScale == 0 && d.nHi32 == 0 && d.nLo64 <= static_cast<std::uint64_t>(INT64_MAX))
+                rc = sqlite3_bind_int64(stmt, i + 1, v.AsInt64());
+            else
+                rc = sqlite3_bind_double(stmt, i + 1, d.ToDouble());
+            break;
+        }
+        case CDbVariant::Empty:
+        case CDbVariant::Null:
+        default:
+            rc = sqlite3_bind_null(stmt, i + 1);
+            break;
+        }
+        if (rc != SQLITE_OK)
+        {
+            sqlite3_finalize(stmt);
+            RaiseFromDb(db, rc, "无法绑定参数");
+        }
+    }
+}
+
+bool OnlyBlanks(const char* p)
+{
+    for (; p && *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
+            return false;
+    return true;
+}
+} // namespace
+
+sqlite3_stmt* PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.GetString(), sql.GetLength(), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        RaiseFromDb(db, rc, "无法执行数据库语句");
+    if (!stmt)
+        throw CStoreError(SQLITE_MISUSE, "数据库语句为空。");
+    if (!OnlyBlanks(tail))
+    {
+        sqlite3_finalize(stmt);
+        throw CStoreError(SQLITE_MISUSE, "带参数的数据库语句只能有一条。");
+    }
+    Bind(db, stmt, params);
+    return stmt;
+}
+
+int CConnection::Execute(const CString& sql, const CDbParams& params)
+{
+    RequireOpen(m_pDb);
+    sqlite3_int64 before = sqlite3_total_changes64(m_pDb);
+    if (params.empty())
+    {
+        char* message = nullptr;
+        int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK)
+        {
+            CString detail = message ? CString(message) : CString(sqlite3_errstr(rc));
+            sqlite3_free(message);
+            throw CStoreError(sqlite3_extended_errcode(m_pDb) != SQLITE_OK ? sqlite3_extended_errcode(m_pDb) : rc,
+                              CString::Formatted("无法执行数据库语句：%s", detail.GetString()));
+        }
+    }
+    else
+    {
+        sqlite3_stmt* stmt = PrepareBound(m_pDb, sql, params);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        {
+        }
+        if (rc != SQLITE_DONE)
+        {
+            sqlite3_finalize(stmt);
+            RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
+        }
+        sqlite3_finalize(stmt);
+    }
+    return static_cast<int>(sqlite3_total_changes64(m_pDb) - before);
+}
+
+std::int64_t CConnection::GetLastInsertId() const
+{
+    RequireOpen(m_pDb);
+    return sqlite3_last_insert_rowid(m_pDb);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Internal to the data access: what the connection and the recordset share on the SQLite handle.
+
+#include "platform/String.h"
+#include "platform/data/Connection.h"
+
+struct sqlite3_stmt;
+
+// Raises the handle's last error as a CStoreError whose description starts with what.
+[[noreturn]] void RaiseFromDb(sqlite3* db, int rc, const char* what);
+// Prepares exactly one statement and binds params as ?1, ?2, ...; the caller finalizes it.
+sqlite3_stmt* PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params);
