@@ -345,14 +345,27 @@ int CConnection::Execute(const CString& sql, const CDbParams& params)
     sqlite3_int64 before = sqlite3_total_changes64(m_pDb);
     if (params.empty())
     {
-        char* message = nullptr;
-        int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, &message);
-        if (rc != SQLITE_OK)
+        // Statement by statement, so that a placeholder left without a value is refused, not run as null.
+        const char* next = sql.GetString();
+        while (!OnlyBlanks(next))
         {
-            CString detail = message ? CString(message) : CString(sqlite3_errstr(rc));
-            sqlite3_free(message);
-            throw CStoreError(sqlite3_extended_errcode(m_pDb) != SQLITE_OK ? sqlite3_extended_errcode(m_pDb) : rc,
-                              CString::Formatted("无法执行数据库语句：%s", detail.GetString()));
+            sqlite3_stmt* stmt = nullptr;
+            int rc = sqlite3_prepare_v2(m_pDb, next, -1, &stmt, &next);
+            if (rc != SQLITE_OK)
+                RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
+            if (!stmt)
+                continue;
+            if (sqlite3_bind_parameter_count(stmt) > 0)
+            {
+                sqlite3_finalize(stmt);
+                throw CStoreError(SQLITE_RANGE, "数据库语句的参数没有给出值。");
+            }
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            {
+            }
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE)
+                RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
         }
     }
     else
@@ -362,12 +375,9 @@ int CConnection::Execute(const CString& sql, const CDbParams& params)
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         {
         }
-        if (rc != SQLITE_DONE)
-        {
-            sqlite3_finalize(stmt);
-            RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
-        }
         sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
     }
     return static_cast<int>(sqlite3_total_changes64(m_pDb) - before);
 }

@@ -1,0 +1,208 @@
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace
+{
+int CountRows(CConnection& db, const char* table)
+{
+    CRecordset rs;
+    rs.Open(CString::Formatted("SELECT count(*) AS n FROM %s", table), db);
+    int n = rs.GetLong("n");
+    rs.Close();
+    return n;
+}
+
+std::int32_t OpenError(const std::string& path, const std::vector<CString>& tables, CString* description = nullptr)
+{
+    CConnection db;
+    try
+    {
+        db.Open(path.c_str(), tables);
+    }
+    catch (const CStoreError& e)
+    {
+        EXPECT_FALSE(db.IsOpen());
+        if (description)
+            *description = e.Description();
+        return e.Error();
+    }
+    return 0;
+}
+} // namespace
+
+TEST(Connection, CreateThenOpenWithRequiredTables)
+{
+    CTempDir dir;
+    std::string path = dir.File("store.db");
+    {
+        CConnection db;
+        db.Create(path.c_str());
+        EXPECT_TRUE(db.IsOpen());
+        db.Execute("CREATE TABLE Invest (nID INTEGER PRIMARY KEY, nInID INTEGER); CREATE TABLE InOut (nID INTEGER)");
+        EXPECT_EQ(db.Execute("INSERT INTO Invest (nInID) VALUES (?1)", {7}), 1);
+        EXPECT_EQ(db.GetLastInsertId(), 1);
+    }
+    CConnection db;
+    db.Open(path.c_str(), {"invest", "INOUT"}); // names compare as the store compares them
+    EXPECT_EQ(CountRows(db, "Invest"), 1);
+    EXPECT_EQ(db.GetPath(), path.c_str());
+}
+
+TEST(Connection, CreateRefusesAnExistingFile)
+{
+    CTempDir dir;
+    std::string path = dir.File("settings.ini");
+    CTempDir::WriteAll(path, "[Module]\nA=1\n");
+    CConnection db;
+    EXPECT_THROW(db.Create(path.c_str()), CStoreError);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
+}
+
+TEST(Connection, NewEmptyStoreIsARealSqliteFile)
+{
+    CTempDir dir;
+    std::string path = dir.File("empty.db");
+    {
+        CConnection db;
+        db.Create(path.c_str());
+    }
+    CConnection db;
+    EXPECT_NO_THROW(db.Open(path.c_str(), {}));
+}
+
+TEST(Connection, RefusesFilesThatAreNotStoresWithoutWritingToThem)
+{
+    CTempDir dir;
+    struct Case
+    {
+        const char* name;
+        std::string content;
+    };
+    std::string header("SQLite format 3\0", 16);
+    const Case cases[] = {
+        {"text.db", "这不是数据库，只是一段文字。\n"},
+        {"empty.db", ""},
+        {"short.db", "SQLite"},
+        {"garbage-after-header.db", header + std::string(4080, '\x5a')},
+    };
+    for (const Case& c : cases)
+    {
+        std::string path = dir.File(c.name);
+        CTempDir::WriteAll(path, c.content);
+        EXPECT_NE(OpenError(path, {"Invest"}), 0) << c.name;
+        EXPECT_EQ(CTempDir::ReadAll(path), c.content) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
+    }
+    EXPECT_EQ(OpenError(dir.File("missing.db"), {}), STORE_E_NOTSTORE);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.db")));
+    EXPECT_EQ(OpenError(dir.Path(), {}), STORE_E_NOTSTORE); // a folder
+}
+
+TEST(Connection, RefusesAStoreWithoutTheModulesTables)
+{
+    CTempDir dir;
+    std::string path = dir.File("other.db");
+    {
+        CConnection db;
+        db.Create(path.c_str());
+        db.Execute("CREATE TABLE Invest (nID INTEGER)");
+    }
+    std::string before = CTempDir::ReadAll(path);
+    CString description;
+    EXPECT_EQ(OpenError(path, {"Invest", "InOut", "Currency"}, &description), STORE_E_NOTSTORE);
+    EXPECT_NE(description.Find("InOut、Currency"), -1) << description.GetString();
+    EXPECT_EQ(CTempDir::ReadAll(path), before);
+}
+
+TEST(Connection, NestedTransactionsCommitAndRollBackTheirOwnPart)
+{
+    CTempDir dir;
+    CConnection db;
+    db.Create(dir.File("t.db").c_str());
+    db.Execute("CREATE TABLE T (n INTEGER)");
+
+    EXPECT_EQ(db.BeginTrans(), 1);
+    db.Execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(db.BeginTrans(), 2);
+    db.Execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(db.RollbackTrans(), 1); // undoes only the inner insert
+    EXPECT_EQ(db.BeginTrans(), 2);
+    db.Execute("INSERT INTO T VALUES (3)");
+    EXPECT_EQ(db.CommitTrans(), 1);
+    EXPECT_EQ(CountRows(db, "T"), 2);
+    EXPECT_EQ(db.CommitTrans(), 0);
+    EXPECT_EQ(CountRows(db, "T"), 2);
+
+    db.BeginTrans();
+    db.BeginTrans();
+    db.Execute("INSERT INTO T VALUES (4)");
+    db.CommitTrans();
+    EXPECT_EQ(db.RollbackTrans(), 0); // the outer rollback also undoes the committed inner part
+    EXPECT_EQ(CountRows(db, "T"), 2);
+    EXPECT_THROW(db.CommitTrans(), CStoreError);
+    EXPECT_THROW(db.RollbackTrans(), CStoreError);
+}
+
+TEST(Connection, ClosingRollsBackAnOpenTransaction)
+{
+    CTempDir dir;
+    std::string path = dir.File("t.db");
+    {
+        CConnection db;
+        db.Create(path.c_str());
+        db.Execute("CREATE TABLE T (n INTEGER)");
+        db.BeginTrans();
+        db.Execute("INSERT INTO T VALUES (1)");
+    }
+    CConnection db;
+    db.Open(path.c_str(), {"T"});
+    EXPECT_EQ(CountRows(db, "T"), 0);
+}
+
+TEST(Connection, BindsTypedTextInsteadOfRunningIt)
+{
+    CTempDir dir;
+    CConnection db;
+    db.Create(dir.File("t.db").c_str());
+    db.Execute("CREATE TABLE Account (nID INTEGER PRIMARY KEY, sName TEXT)");
+    const CString name = "工资卡'); DROP TABLE Account; --";
+    db.Execute("INSERT INTO Account (sName) VALUES (?1)", {name});
+    CRecordset rs;
+    rs.Open("SELECT sName FROM Account WHERE sName=?1", db, CDbParams{name});
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetString("sName"), name);
+    rs.Close();
+    // Several statements with parameters would leave all but the first unrun.
+    EXPECT_THROW(db.Execute("DELETE FROM Account WHERE nID=?1; DELETE FROM Account", {1}), CStoreError);
+    EXPECT_THROW(db.Execute("INSERT INTO Account (sName) VALUES (?1)", {}), CStoreError);
+    EXPECT_EQ(CountRows(db, "Account"), 1);
+}
+
+TEST(Connection, ErrorsCarryTheSqliteCode)
+{
+    CTempDir dir;
+    CConnection db;
+    db.Create(dir.File("t.db").c_str());
+    db.Execute("CREATE TABLE T (n INTEGER UNIQUE)");
+    db.Execute("INSERT INTO T VALUES (1)");
+    try
+    {
+        db.Execute("INSERT INTO T VALUES (?1)", {1});
+        FAIL() << "duplicate accepted";
+    }
+    catch (const CStoreError& e)
+    {
+        EXPECT_EQ(e.Error(), SQLITE_CONSTRAINT_UNIQUE);
+        EXPECT_EQ(e.ErrorMessage(), "constraint failed");
+        EXPECT_NE(e.Description().Find("UNIQUE"), -1);
+    }
+    CConnection closed;
+    EXPECT_THROW(closed.Execute("SELECT 1"), CStoreError);
+    EXPECT_THROW(closed.BeginTrans(), CStoreError);
+}

@@ -1,0 +1,125 @@
+#include "platform/data/Profile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+const char* const g_sample = "; 家庭理财的设置\r\n"
+                             "[Module]\r\n"
+                             "GCW_Date=80\r\n"
+                             "Split = -12abc\r\n"
+                             "Hex=0x1A\r\n"
+                             "Word=abc\r\n"
+                             "Blank=\r\n"
+                             "Quoted=\"  带空格  \"\r\n"
+                             "\r\n"
+                             "[Other]\r\n"
+                             "Keep=1\r\n";
+} // namespace
+
+TEST(Profile, ReadsIntegersAsWindowsDoes)
+{
+    CTempDir dir;
+    std::string path = dir.File("invest.ini");
+    CTempDir::WriteAll(path, g_sample);
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Module", "GCW_Date", 80},
+        {"MODULE", "gcw_date", 80}, // names are case-insensitive
+        {"Module", "Split", -12},   // leading digits with their sign
+        {"Module", "Hex", 26},
+        {"Module", "Word", 0},      // present but not a number
+        {"Module", "Blank", -1},    // present but empty counts as missing
+        {"Module", "Missing", -1},
+        {"Missing", "GCW_Date", -1},
+        {"Other", "Keep", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA(c.section, c.key, -1, path.c_str())), c.expected)
+            << c.section << "/" << c.key;
+    EXPECT_EQ(GetPrivateProfileIntA("Module", "GCW_Date", 5, dir.File("none.ini").c_str()), 5u);
+
+    char buf[32];
+    EXPECT_EQ(GetPrivateProfileStringA("Module", "Quoted", "", buf, sizeof buf, path.c_str()), 13u);
+    EXPECT_STREQ(buf, "  带空格  ");
+    EXPECT_EQ(GetPrivateProfileStringA("Module", "Nope", "默认  ", buf, sizeof buf, path.c_str()), 6u);
+    EXPECT_STREQ(buf, "默认");
+    EXPECT_EQ(GetPrivateProfileStringA("Module", "GCW_Date", "", buf, 2, path.c_str()), 1u); // truncated
+    EXPECT_STREQ(buf, "8");
+}
+
+TEST(Profile, WritesKeepEverythingElse)
+{
+    CTempDir dir;
+    std::string path = dir.File("invest.ini");
+    CTempDir::WriteAll(path, g_sample);
+    EXPECT_TRUE(WritePrivateProfileStringA("module", "gcw_date", "95", path.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", "GCW_Name", "120", path.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Other", "Keep", nullptr, path.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("New", "A", "1", path.c_str()));
+    EXPECT_EQ(CTempDir::ReadAll(path), "; 家庭理财的设置\r\n"
+                                       "[Module]\r\n"
+                                       "GCW_Date=95\r\n"
+                                       "Split = -12abc\r\n"
+                                       "Hex=0x1A\r\n"
+                                       "Word=abc\r\n"
+                                       "Blank=\r\n"
+                                       "Quoted=\"  带空格  \"\r\n"
+                                       "GCW_Name=120\r\n"
+                                       "\r\n"
+                                       "[Other]\r\n"
+                                       "\r\n"
+                                       "[New]\r\n"
+                                       "A=1\r\n");
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", nullptr, nullptr, path.c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("Module", "GCW_Name", 0, path.c_str()), 0u);
+    EXPECT_EQ(GetPrivateProfileIntA("New", "A", 0, path.c_str()), 1u);
+    // A line end in a value would make a key of its own.
+    EXPECT_FALSE(WritePrivateProfileStringA("New", "A", "1\r\n[Evil]\r\nB=2", path.c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("Evil", "B", 0, path.c_str()), 0u);
+}
+
+TEST(Profile, WriteCreatesTheFileAndReplacesItAtomically)
+{
+    CTempDir dir;
+    std::string path = dir.File("config/invest.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", "GCW_Date", "80", path.c_str()));
+    EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nGCW_Date=80\n");
+    ::chmod(path.c_str(), 0600);
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", "GCW_Date", "81", path.c_str()));
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    // A new file took the old one's place in one rename (a reader never sees half a file), with its mode.
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+    // No temporary file is left behind.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("config")))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Profile, FailedWriteLeavesTheFileAsItWas)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    CTempDir dir;
+    std::string folder = dir.File("ro");
+    std::filesystem::create_directory(folder);
+    std::string path = folder + "/invest.ini";
+    CTempDir::WriteAll(path, "[Module]\nA=1\n");
+    ::chmod(folder.c_str(), 0500);
+    EXPECT_FALSE(WritePrivateProfileStringA("Module", "A", "2", path.c_str()));
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
+}
