@@ -1,0 +1,52 @@
+#pragma once
+// CTreeCtrl: a tree view with item data. Selecting an item (by code or by the user) notifies the
+// parent window synchronously with TVN_SELCHANGED through OnNotify, also while a refresh selects.
+
+#include "platform/ui/Wnd.h"
+
+#include <cstdint>
+
+struct _TREEITEM;
+using HTREEITEM = _TREEITEM*;
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
+#define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
+enum : UINT
+{
+    TVE_COLLAPSE = 1,
+    TVE_EXPAND = 2,
+    TVE_TOGGLE = 3,
+};
+
+class CTreeCtrl : public CWnd
+{
+public:
+    CTreeCtrl();
+    ~CTreeCtrl() override;
+
+    HTREEITEM InsertItem(const CString& text, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL DeleteAllItems();
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, const CString& text);
+    CString GetItemText(HTREEITEM hItem) const;
+    BOOL SelectItem(HTREEITEM hItem); // null clears the selection
+    HTREEITEM GetSelectedItem() const;
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    BOOL IsExpanded(HTREEITEM hItem) const;
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    BOOL ItemHasChildren(HTREEITEM hItem) const;
+    UINT GetCount() const;
+
+protected:
+    QWidget* CreateWidget(QWidget* pParentWidget) override;
+    BOOL AcceptsWidget(const QWidget* pWidget) const override;
+    void OnWidgetCreated() override;
+
+private:
+    class QTreeWidget* Tree() const;
+};
