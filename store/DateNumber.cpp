@@ -1,0 +1,54 @@
+#include "store/DateNumber.h"
+
+bool IsValidDateNumber(long dateNumber)
+{
+    if (dateNumber <= 0)
+        return false;
+    int y, m, d;
+    SplitDateNumber(dateNumber, y, m, d);
+    return y >= 100 && y <= 9999 && COleDateTime::IsValidDate(y, m, d);
+}
+
+long MakeDateNumber(int year, int month, int day)
+{
+    return static_cast<long>(year) * 10000 + month * 100 + day;
+}
+
+void SplitDateNumber(long dateNumber, int& year, int& month, int& day)
+{
+    year = static_cast<int>(dateNumber / 10000);
+    month = static_cast<int>(dateNumber / 100 % 100);
+    day = static_cast<int>(dateNumber % 100);
+}
+
+COleDateTime DateNumberToDate(long dateNumber)
+{
+    COleDateTime date;
+    if (!IsValidDateNumber(dateNumber))
+    {
+        date.SetStatus(COleDateTime::invalid);
+        return date;
+    }
+    int y, m, d;
+    SplitDateNumber(dateNumber, y, m, d);
+    date.SetDate(y, m, d);
+    return date;
+}
+
+long DateToDateNumber(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return 0;
+    return MakeDateNumber(date.GetYear(), date.GetMonth(), date.GetDay());
+}
+
+int LastDayOfMonth(int year, int month)
+{
+    return COleDateTime::DaysInMonth(year, month);
+}
+
+long LastDayOfMonthNumber(int year, int month)
+{
+    int last = LastDayOfMonth(year, month);
+    return last == 0 ? 0 : MakeDateNumber(year, month, last);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Date numbers, the store's dates: year * 10000 + month * 100 + day (31 December 2005 is 20051231).
+
+#include "platform/OleDateTime.h"
+
+// True for a calendar date (Gregorian leap years) in the years 100 to 9999.
+bool IsValidDateNumber(long dateNumber);
+
+long MakeDateNumber(int year, int month, int day);
+// The parts as they stand, also for a number that is not a valid date.
+void SplitDateNumber(long dateNumber, int& year, int& month, int& day);
+inline int DateNumberYear(long dateNumber) { return static_cast<int>(dateNumber / 10000); }
+
+// Midnight of that date; a number that is not a valid date gives a date with status invalid.
+COleDateTime DateNumberToDate(long dateNumber);
+// The date number of the date's calendar day; 0 for a date that is not valid.
+long DateToDateNumber(const COleDateTime& date);
+
+// 28 to 31; 0 for a month outside 1..12.
+int LastDayOfMonth(int year, int month);
+// The date number of the month's last day; 0 for a month outside 1..12.
+long LastDayOfMonthNumber(int year, int month);

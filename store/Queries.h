@@ -1,0 +1,67 @@
+#pragma once
+// Every query text the module runs, one function each, named for what it reads. The texts keep the
+// form the pages were written against (brackets, RIGHT JOIN, true, LIKE with _ and %); SQLite only
+// needs || where text is joined. Identifiers are formatted in as integers, which cannot change what
+// the SQL does; nothing a person typed ever goes through here.
+
+#include "platform/String.h"
+
+// Direct sub-groups of a group (grade code followed by exactly two characters), by name.
+// Columns: InvGroup.*
+CString QueryListSubGroups(long groupId);
+
+// The identifiers of the investments that belong to the group itself (not to its sub-groups); a
+// sub-select for the list queries.
+CString QueryGroupMembership(long groupId);
+
+// The investments of the group itself with their first investment, its account and currency.
+// Columns: Invest.*, nDate, nMoney, nAccountID, sAccount, nShowFormat, sSign
+CString QueryListInvestments(long groupId);
+
+// For every account that holds one of the group's investments, and every currency on it: the latest
+// movement (latest date, then highest serial), whose nSurplus is the current market value.
+// Columns: InOut.* (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark),
+// nShowFormat, sSign
+CString QueryCurrentMarketValue(long groupId);
+
+// The investment joined with its opening movement; nAccountID is the investment's own account.
+CString QueryInvestDeleteAccount(long investId);
+
+// The currency of the investment. Columns: nShowFormat, sSign
+CString QueryCaseDetailCurrency(long investId);
+
+// Every movement on the investment's own account, newest first (date, then serial, descending): the
+// opening movement, the incoming side of increases, the outgoing side of withdrawals, profits, losses.
+// Columns: nType, nID (of Invest or the link row), nDate, nInOut, nSurplus, sAccount, sRemark, nSerial
+CString QueryCaseDetail(long investId);
+
+// The investment's name: the name of its own account. Columns: sName
+CString QueryInvestName(long investId);
+
+// The investment's currency, every column. Columns: Currency.*
+CString QueryCaseYieldCurrency(long investId);
+
+// The investment's movements as yield items, oldest first, labelled with the yield engine's kinds;
+// a withdrawal is read through its incoming (positive) side.
+// Columns: nID, nType (YIELD_ITEM_*), nDate, nInOut, nSerial
+CString QueryCaseYieldMovements(long investId);
+
+// The rate with the latest start date of every currency that has rates.
+// Columns: CurrencyRate.* (nID, nCurrID, nStartDate, nRate)
+CString QueryLatestRates();
+
+// Columns: Currency.*
+CString QueryMainCurrency();
+
+// The distinct investments of the group and of every group below it; a sub-select.
+CString QueryGroupInvestmentsSubSelect(long groupId);
+
+// The movements of every investment of the group and the groups below it as yield items, oldest first.
+// Columns: nType (YIELD_ITEM_*), nDate, nInOut, nCurrID, nInvID, nSerial
+CString QueryGroupYieldMovements(long groupId);
+
+// Columns: InvGroup.* (nID, sName, sGrade)
+CString QueryGroupRow(long groupId);
+
+// Columns: Currency.*
+CString QueryCurrencyById(long currencyId);

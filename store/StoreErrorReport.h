@@ -1,0 +1,10 @@
+#pragma once
+// The one way the module reports a store error: a stop box with the error's text and description,
+// then the end of the process with exit code 1. Nothing is retried.
+
+#include "platform/data/StoreError.h"
+
+// The box text: "%s\r\n\r\n%s" with ErrorMessage() and Description().
+CString StoreErrorText(const CStoreError& error);
+
+[[noreturn]] void ReportStoreErrorAndExit(const CStoreError& error);
