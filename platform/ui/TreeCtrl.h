@@ -2,6 +2,7 @@
 // CTreeCtrl: a tree view with item data. Selecting an item (by code or by the user) notifies the
 // parent window synchronously with TVN_SELCHANGED through OnNotify, also while a refresh selects.
 
+#include "platform/ui/DialogTemplate.h" // TVS_* styles
 #include "platform/ui/Wnd.h"
 
 #include <cstdint>
