@@ -1,0 +1,3 @@
+#pragma once
+// CInvLossTable: see InvMoveTable.h, where the four link tables of an investment's movements are described.
+#include "host/Database/InvMoveTable.h"

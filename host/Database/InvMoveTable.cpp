@@ -1,0 +1,200 @@
+#include "host/Database/InvMoveTable.h"
+
+#include "host/Database/InvestTable.h"
+#include "host/Database/MovementLedger.h"
+#include "platform/data/Recordset.h"
+
+
+struct CInvMoveKinds
+{
+    static const CInvMoveTable::Kind& Inc()
+    {
+        static const CInvMoveTable::Kind k{"InvInc", "nInID", 521, +1, "追加投资"};
+        return k;
+    }
+    static const CInvMoveTable::Kind& Dec()
+    {
+        static const CInvMoveTable::Kind k{"InvDec", "nOutID", 522, -1, "取现"};
+        return k;
+    }
+    static const CInvMoveTable::Kind& Profit()
+    {
+        static const CInvMoveTable::Kind k{"InvProfit", "nInOutID", 523, +1, "盈利"};
+        return k;
+    }
+    static const CInvMoveTable::Kind& Loss()
+    {
+        static const CInvMoveTable::Kind k{"InvLoss", "nInOutID", 524, -1, "亏损"};
+        return k;
+    }
+};
+
+CInvIncTable::CInvIncTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Inc()) {}
+CInvDecTable::CInvDecTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Dec()) {}
+CInvProfitTable::CInvProfitTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Profit()) {}
+CInvLossTable::CInvLossTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Loss()) {}
+
+BOOL CInvDecTable::Add(long nInvID, long nDate, long nMoney, long nToAccountID, const CString& sRemark,
+                       long& nNewID)
+{
+    CInvMoveRecord record;
+    record.nInvID = nInvID;
+    record.nDate = nDate;
+    record.nMoney = nMoney;
+    record.nToAccountID = nToAccountID;
+    record.sRemark = sRemark;
+    return CInvMoveTable::Add(record, nNewID);
+}
+
+BOOL CInvMoveTable::Add(long nInvID, long nDate, long nMoney, const CString& sRemark, long& nNewID)
+{
+    CInvMoveRecord record;
+    record.nInvID = nInvID;
+    record.nDate = nDate;
+    record.nMoney = nMoney;
+    record.sRemark = sRemark;
+    return Add(record, nNewID);
+}
+
+BOOL CInvMoveTable::Change(long nID, long nDate, long nMoney, const CString& sRemark)
+{
+    CInvMoveRecord record;
+    if (!Get(nID, record))
+        return FALSE;
+    record.nDate = nDate;
+    record.nMoney = nMoney;
+    record.sRemark = sRemark;
+    return Change(nID, record);
+}
+
+BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID)
+{
+    CMovementRow opening;
+    if (!CInvestTable::ReadOpening(m_conn, nInvID, opening))
+        return Fail("所选的投资不存在。");
+    nAccountID = opening.nAccountID;
+    nCurrID = opening.nCurrID;
+    if (!ledger::IsDateNumber(record.nDate))
+        return Fail(CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate));
+    if (record.nDate <= opening.nDate)
+        return Fail(CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
+                                       ledger::DateText(opening.nDate).GetString()));
+    if (record.nMoney <= 0)
+        return Fail(CString::Formatted("%s金额必须大于零。", m_kind.pszWhat));
+    if (!ledger::IsMoneyInRange(record.nMoney))
+        return Fail(CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat));
+    if (IsWithdrawal())
+    {
+        CRecordset rs;
+        rs.Open("SELECT nID FROM Account WHERE nID=?1", m_conn, {CDbVariant(record.nToAccountID)});
+        if (rs.IsEOF())
+            return Fail("请选择接收取现金额的账户。");
+        if (record.nToAccountID == nAccountID)
+            return Fail("取现不能转入该投资自己的账户，请选择其它账户。");
+    }
+    return TRUE;
+}
+
+BOOL CInvMoveTable::Add(const CInvMoveRecord& record, long& nNewID)
+{
+    return RunWrite([&]() -> BOOL {
+        long nAccountID = -1, nCurrID = -1;
+        if (!CheckRecord(record, record.nInvID, nAccountID, nCurrID))
+            return FALSE;
+        CMovementLedger ledger(m_conn);
+        const long nMoveID = ledger.Insert(m_kind.nType, record.nDate, m_kind.nSign * record.nMoney, nAccountID,
+                                           nCurrID, record.sRemark);
+        if (IsWithdrawal())
+        {
+            const long nInID =
+                ledger.Insert(m_kind.nType, record.nDate, record.nMoney, record.nToAccountID, nCurrID, record.sRemark);
+            m_conn.Execute("INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)",
+                           {CDbVariant(record.nInvID), CDbVariant(nMoveID), CDbVariant(nInID)});
+        }
+        else
+        {
+            m_conn.Execute(CString::Formatted("INSERT INTO %s (nInvID, %s) VALUES (?1, ?2)", m_kind.pszTable,
+                                              m_kind.pszMoveCol),
+                           {CDbVariant(record.nInvID), CDbVariant(nMoveID)});
+        }
+        const long nLinkID = static_cast<long>(m_conn.GetLastInsertId());
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        nNewID = nLinkID;
+        return TRUE;
+    });
+}
+
+BOOL CInvMoveTable::Get(long nID, CInvMoveRecord& record)
+{
+    CRecordset rs;
+    rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn, {CDbVariant(nID)});
+    if (rs.IsEOF())
+        return Fail(CString::Formatted("要处理的%s记录不存在。", m_kind.pszWhat));
+    record.nInvID = rs.GetLong("nInvID");
+    const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
+    record.nToAccountID = -1;
+    CMovementLedger ledger(m_conn);
+    if (IsWithdrawal())
+    {
+        CMovementRow in;
+        if (ledger.Read(rs.GetLong("nInID"), in))
+            record.nToAccountID = in.nAccountID;
+    }
+    CMovementRow row;
+    if (!ledger.Read(nMoveID, row))
+        return Fail(CString::Formatted("%s记录的收支数据已丢失。", m_kind.pszWhat));
+    record.nDate = row.nDate;
+    record.nMoney = m_kind.nSign * row.nInOut;
+    record.sRemark = row.sRemark;
+    m_strError.Empty();
+    return TRUE;
+}
+
+BOOL CInvMoveTable::Change(long nID, const CInvMoveRecord& record)
+{
+    return RunWrite([&]() -> BOOL {
+        CRecordset rs;
+        rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn, {CDbVariant(nID)});
+        if (rs.IsEOF())
+            return Fail(CString::Formatted("要修改的%s记录不存在。", m_kind.pszWhat));
+        const long nInvID = rs.GetLong("nInvID");
+        const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
+        const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+        rs.Close();
+        long nAccountID = -1, nCurrID = -1;
+        if (!CheckRecord(record, nInvID, nAccountID, nCurrID))
+            return FALSE;
+        CMovementLedger ledger(m_conn);
+        ledger.Update(nMoveID, record.nDate, m_kind.nSign * record.nMoney, nAccountID, nCurrID, record.sRemark);
+        if (IsWithdrawal())
+            ledger.Update(nInID, record.nDate, record.nMoney, record.nToAccountID, nCurrID, record.sRemark);
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        return TRUE;
+    });
+}
+
+int CInvMoveTable::Delete(long nID)
+{
+    return RunWrite([&]() -> BOOL {
+        CRecordset rs;
+        rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn, {CDbVariant(nID)});
+        if (rs.IsEOF())
+            return Fail(CString::Formatted("要删除的%s记录不存在。", m_kind.pszWhat));
+        const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
+        const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+        rs.Close();
+        CMovementLedger ledger(m_conn);
+        ledger.Remove(nMoveID);
+        if (IsWithdrawal())
+            ledger.Remove(nInID);
+        m_conn.Execute(CString::Formatted("DELETE FROM %s WHERE nID=?1", m_kind.pszTable), {CDbVariant(nID)});
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        return TRUE;
+    });
+}

@@ -1,0 +1,85 @@
+#pragma once
+// CInvMoveTable: what the four link tables of an investment's later movements share. Each link row
+// names the investment and its movement(s) on the investment's own account and currency:
+//   CInvIncTable     InvInc    additional investment, type 521, stored positive
+//   CInvDecTable     InvDec    withdrawal, type 522: negative on the investment's account and the
+//                              same amount positive on the receiving account, in the same currency
+//   CInvProfitTable  InvProfit profit, type 523, stored positive
+//   CInvLossTable    InvLoss   loss, type 524, stored negative
+// Amounts are entered as positive hundredths whatever the kind; the table gives them their sign.
+// Every write is one unit (see CVXBaseTable), assigns serials and recomputes balances.
+
+#include "host/Database/VXBaseTable.h"
+
+// One later movement of an investment as the entry dialogs enter and show it.
+struct CInvMoveRecord
+{
+    long nInvID = -1;     // the investment
+    long nDate = 0;       // date number, after the investment's first investment
+    long nMoney = 0;      // amount in hundredths, above 0 (the sign comes from the kind)
+    CString sRemark;      // the user's remark
+    long nToAccountID = -1; // withdrawals only: the receiving account
+};
+
+class CInvMoveTable : public CVXBaseTable
+{
+public:
+    // Adds the movement. Refused (FALSE, GetError()) when the investment does not exist, the date is
+    // not a calendar date or not after the first investment, the amount is not above 0 or outside
+    // 32-bit hundredths, a resulting balance would leave that range, or (withdrawals) the receiving
+    // account is missing or is the investment's own account.
+    BOOL Add(const CInvMoveRecord& record, long& nNewID);
+    // The short form for the kinds without a receiving account.
+    BOOL Add(long nInvID, long nDate, long nMoney, const CString& sRemark, long& nNewID);
+    // Changes date, amount, remark (and the receiving account); the investment stays the link row's
+    // own, whatever record.nInvID says. The same refusals as Add.
+    BOOL Change(long nID, const CInvMoveRecord& record);
+    BOOL Change(long nID, long nDate, long nMoney, const CString& sRemark);
+    // Reads a link row into a record (amount positive); FALSE when there is none.
+    BOOL Get(long nID, CInvMoveRecord& record);
+    // Removes the link row and its movement(s) and recomputes the balances; nonzero when deleted.
+    int Delete(long nID);
+
+    struct Kind
+    {
+        const char* pszTable;  // link table
+        const char* pszMoveCol; // column naming the movement on the investment's account
+        short nType;           // InOut.nType
+        int nSign;             // sign of the stored amount on the investment's account
+        const char* pszWhat;   // the movement's name in messages
+    };
+protected:
+    CInvMoveTable(CConnection& connection, const Kind& kind) : CVXBaseTable(connection), m_kind(kind) {}
+
+private:
+    bool IsWithdrawal() const { return m_kind.nType == 522; }
+    BOOL CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID);
+
+    const Kind& m_kind;
+};
+
+class CInvIncTable : public CInvMoveTable
+{
+public:
+    explicit CInvIncTable(CConnection& connection);
+};
+
+class CInvDecTable : public CInvMoveTable
+{
+public:
+    explicit CInvDecTable(CConnection& connection);
+    BOOL Add(long nInvID, long nDate, long nMoney, long nToAccountID, const CString& sRemark, long& nNewID);
+    using CInvMoveTable::Add;
+};
+
+class CInvProfitTable : public CInvMoveTable
+{
+public:
+    explicit CInvProfitTable(CConnection& connection);
+};
+
+class CInvLossTable : public CInvMoveTable
+{
+public:
+    explicit CInvLossTable(CConnection& connection);
+};

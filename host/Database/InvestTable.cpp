@@ -1,0 +1,238 @@
+#include "host/Database/InvestTable.h"
+
+#include "platform/data/Recordset.h"
+
+#include <vector>
+
+namespace
+{
+// Every movement of one investment apart from its opening: (movement id, is the receiving side of
+// a withdrawal).
+const char* const kLinkedMovementsSql =
+    "SELECT InvInc.nInID AS nMoveID, 0 AS bReceiving FROM InvInc WHERE InvInc.nInvID=?1 "
+    "UNION ALL SELECT InvDec.nOutID, 0 FROM InvDec WHERE InvDec.nInvID=?1 "
+    "UNION ALL SELECT InvDec.nInID, 1 FROM InvDec WHERE InvDec.nInvID=?1 "
+    "UNION ALL SELECT InvProfit.nInOutID, 0 FROM InvProfit WHERE InvProfit.nInvID=?1 "
+    "UNION ALL SELECT InvLoss.nInOutID, 0 FROM InvLoss WHERE InvLoss.nInvID=?1";
+
+bool Exists(CConnection& conn, const char* sql, long nID)
+{
+    CRecordset rs;
+    rs.Open(sql, conn, {CDbVariant(nID)});
+    return !rs.IsEOF();
+}
+} // namespace
+
+bool CInvestTable::ReadOpening(CConnection& connection, long nInvID, CMovementRow& opening)
+{
+    CRecordset rs;
+    rs.Open("SELECT nInID FROM Invest WHERE nID=?1", connection, {CDbVariant(nInvID)});
+    if (rs.IsEOF())
+        return false;
+    const long nInID = rs.GetLong("nInID");
+    rs.Close();
+    return CMovementLedger(connection).Read(nInID, opening);
+}
+
+BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
+{
+    CString sName = record.sName;
+    if (sName.Trim().IsEmpty())
+        return Fail("请输入投资的名称。");
+    if (!Exists(m_conn, "SELECT nID FROM Currency WHERE nID=?1", record.nCurrID))
+        return Fail("所选的币种不存在，请重新选择币种。");
+    if (!ledger::IsDateNumber(record.nDate))
+        return Fail(CString::Formatted("首次投资日期 %ld 不是有效的日期。", record.nDate));
+    if (record.nMoney <= 0)
+        return Fail("首次投资金额必须大于零。");
+    if (!ledger::IsMoneyInRange(record.nMoney))
+        return Fail("首次投资金额超出了可记录的范围。");
+    for (POSITION pos = record.listGroupID.GetHeadPosition(); pos;)
+    {
+        const long nGroupID = record.listGroupID.GetNext(pos);
+        if (!Exists(m_conn, "SELECT nID FROM InvGroup WHERE nID=?1", nGroupID))
+            return Fail("所选的投资分组不存在，请重新选择分组。");
+    }
+    return TRUE;
+}
+
+namespace
+{
+void WriteGroups(CConnection& conn, long nInvID, const CList<long, long>& groups)
+{
+    conn.Execute("DELETE FROM InvAtGroup WHERE nInvID=?1", {CDbVariant(nInvID)});
+    if (groups.IsEmpty())
+    {
+        conn.Execute("INSERT INTO InvAtGroup (nInvID, nGroupID) "
+                     "SELECT ?1, nID FROM InvGroup WHERE sGrade='' OR sGrade IS NULL ORDER BY nID LIMIT 1",
+                     {CDbVariant(nInvID)});
+        return;
+    }
+    for (POSITION pos = groups.GetHeadPosition(); pos;)
+    {
+        const long nGroupID = groups.GetNext(pos);
+        // A group named twice is one membership.
+        conn.Execute("INSERT INTO InvAtGroup (nInvID, nGroupID) SELECT ?1, ?2 "
+                     "WHERE NOT EXISTS (SELECT 1 FROM InvAtGroup WHERE nInvID=?1 AND nGroupID=?2)",
+                     {CDbVariant(nInvID), CDbVariant(nGroupID)});
+    }
+}
+} // namespace
+
+BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
+{
+    return RunWrite([&]() -> BOOL {
+        if (!CheckRecord(record))
+            return FALSE;
+        CString sName = record.sName;
+        sName.Trim();
+        m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
+        const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
+        CMovementLedger ledger(m_conn);
+        const long nInID = ledger.Insert(520, record.nDate, record.nMoney, nAccountID, record.nCurrID, record.sRemark);
+        m_conn.Execute("INSERT INTO Invest (nInID) VALUES (?1)", {CDbVariant(nInID)});
+        const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
+        WriteGroups(m_conn, nInvID, record.listGroupID);
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        nNewID = nInvID;
+        return TRUE;
+    });
+}
+
+BOOL CInvestTable::Change(long nID, const CInvestRecord& record)
+{
+    return RunWrite([&]() -> BOOL {
+        CMovementRow opening;
+        if (!ReadOpening(m_conn, nID, opening))
+            return Fail("要修改的投资记录不存在。");
+        if (!CheckRecord(record))
+            return FALSE;
+        CMovementLedger ledger(m_conn);
+        std::vector<std::pair<long, bool>> linked;
+        {
+            CRecordset rs;
+            rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
+            for (; !rs.IsEOF(); rs.MoveNext())
+                linked.emplace_back(rs.GetLong("nMoveID"), rs.GetLong("bReceiving") != 0);
+        }
+        for (const auto& [nMoveID, bReceiving] : linked)
+        {
+            CMovementRow row;
+            if (!ledger.Read(nMoveID, row))
+                continue;
+            if (!bReceiving && row.nDate <= record.nDate)
+                return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期必须早于它。",
+                                               ledger::DateText(row.nDate).GetString()));
+            if (row.nCurrID != record.nCurrID)
+                ledger.Update(row.nID, row.nDate, row.nInOut, row.nAccountID, record.nCurrID, row.sRemark);
+        }
+        CString sName = record.sName;
+        sName.Trim();
+        m_conn.Execute("UPDATE Account SET sName=?1 WHERE nID=?2", {CDbVariant(sName), CDbVariant(opening.nAccountID)});
+        ledger.Update(opening.nID, record.nDate, record.nMoney, opening.nAccountID, record.nCurrID, record.sRemark);
+        WriteGroups(m_conn, nID, record.listGroupID);
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        return TRUE;
+    });
+}
+
+BOOL CInvestTable::Get(long nID, CInvestRecord& record)
+{
+    CMovementRow opening;
+    if (!ReadOpening(m_conn, nID, opening))
+        return Fail("投资记录不存在。");
+    record.sName = GetName(nID);
+    record.nCurrID = opening.nCurrID;
+    record.nDate = opening.nDate;
+    record.nMoney = opening.nInOut;
+    record.sRemark = opening.sRemark;
+    record.listGroupID.RemoveAll();
+    CRecordset rs;
+    rs.Open("SELECT nGroupID FROM InvAtGroup WHERE nInvID=?1 ORDER BY nGroupID", m_conn, {CDbVariant(nID)});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        record.listGroupID.AddTail(rs.GetLong("nGroupID"));
+    m_strError.Empty();
+    return TRUE;
+}
+
+int CInvestTable::Delete(long nID)
+{
+    return RunWrite([&]() -> BOOL {
+        CMovementRow opening;
+        if (!ReadOpening(m_conn, nID, opening))
+            return Fail("要删除的投资记录不存在。");
+        CMovementLedger ledger(m_conn);
+        std::vector<long> moves;
+        {
+            CRecordset rs;
+            rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
+            for (; !rs.IsEOF(); rs.MoveNext())
+                moves.push_back(rs.GetLong("nMoveID"));
+        }
+        for (long nMoveID : moves)
+            ledger.Remove(nMoveID);
+        for (const char* sql : {"DELETE FROM InvInc WHERE nInvID=?1", "DELETE FROM InvDec WHERE nInvID=?1",
+                                "DELETE FROM InvProfit WHERE nInvID=?1", "DELETE FROM InvLoss WHERE nInvID=?1",
+                                "DELETE FROM InvAtGroup WHERE nInvID=?1", "DELETE FROM Invest WHERE nID=?1"})
+            m_conn.Execute(sql, {CDbVariant(nID)});
+        ledger.Remove(opening.nID);
+        CString strError;
+        if (!ledger.Recompute(strError))
+            return Fail(strError);
+        return TRUE;
+    });
+}
+
+CString CInvestTable::GetName(long nID)
+{
+    CRecordset rs;
+    rs.Open("SELECT Account.sName FROM (Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID) "
+            "LEFT JOIN Account ON InOut.nAccountID=Account.nID WHERE Invest.nID=?1",
+            m_conn, {CDbVariant(nID)});
+    return rs.IsEOF() ? CString() : rs.GetString("sName");
+}
+
+bool CInvestTable::GetInvestDateBound(long nID, long& nFirst, long& nLast)
+{
+    CRecordset rs;
+    rs.Open("SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
+            "SELECT nInID FROM Invest WHERE nID=?1 "
+            "UNION ALL SELECT nInID FROM InvInc WHERE nInvID=?1 "
+            "UNION ALL SELECT nOutID FROM InvDec WHERE nInvID=?1 "
+            "UNION ALL SELECT nInOutID FROM InvProfit WHERE nInvID=?1 "
+            "UNION ALL SELECT nInOutID FROM InvLoss WHERE nInvID=?1)",
+            m_conn, {CDbVariant(nID)});
+    if (rs.IsEOF() || rs.GetCollect("nFirst").IsNull())
+        return false;
+    nFirst = rs.GetLong("nFirst");
+    nLast = rs.GetLong("nLast");
+    return true;
+}
+
+long CInvestTable::GetAccountID(long nID)
+{
+    CMovementRow opening;
+    return ReadOpening(m_conn, nID, opening) ? opening.nAccountID : -1;
+}
+
+long CInvestTable::GetCurrencyID(long nID)
+{
+    CMovementRow opening;
+    return ReadOpening(m_conn, nID, opening) ? opening.nCurrID : -1;
+}
+
+long CInvestTable::GetSurplus(long nID, long nDate)
+{
+    CMovementRow opening;
+    if (!ReadOpening(m_conn, nID, opening))
+        return 0;
+    CRecordset rs;
+    rs.Open("SELECT nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate<=?3 "
+            "ORDER BY nDate DESC, nSerial DESC LIMIT 1",
+            m_conn, {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID), CDbVariant(nDate)});
+    return rs.IsEOF() ? 0 : rs.GetLong("nSurplus");
+}

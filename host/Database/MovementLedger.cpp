@@ -1,0 +1,162 @@
+#include "host/Database/MovementLedger.h"
+
+#include "platform/OleDateTime.h"
+#include "platform/data/Recordset.h"
+
+#include <vector>
+
+bool CMovementLedger::Read(long nID, CMovementRow& row) const
+{
+    CRecordset rs;
+    rs.Open("SELECT nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark "
+            "FROM InOut WHERE nID=?1",
+            m_conn, {CDbVariant(nID)});
+    if (rs.IsEOF())
+        return false;
+    row.nID = rs.GetLong("nID");
+    row.nType = rs.GetShort("nType");
+    row.nDate = rs.GetLong("nDate");
+    row.nInOut = rs.GetLong("nInOut");
+    row.nSurplus = rs.GetLong("nSurplus");
+    row.nSerial = rs.GetLong("nSerial");
+    row.nAccountID = rs.GetLong("nAccountID");
+    row.nCurrID = rs.GetLong("nCurrID");
+    row.sRemark = rs.GetString("sRemark");
+    return true;
+}
+
+long CMovementLedger::NextSerial(long nDate) const
+{
+    CRecordset rs;
+    rs.Open("SELECT COALESCE(MAX(nSerial), 0) + 1 AS nNext FROM InOut WHERE nDate=?1", m_conn,
+            {CDbVariant(nDate)});
+    return rs.GetLong("nNext");
+}
+
+long CMovementLedger::Insert(short nType, long nDate, long nInOut, long nAccountID, long nCurrID,
+                             const CString& sRemark)
+{
+    const long nSerial = NextSerial(nDate);
+    m_conn.Execute("INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
+                   "VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6, ?7)",
+                   {CDbVariant(static_cast<int>(nType)), CDbVariant(nDate), CDbVariant(nInOut),
+                    CDbVariant(nSerial), CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(sRemark)});
+    const long nID = static_cast<long>(m_conn.GetLastInsertId());
+    Touch(nAccountID, nCurrID, nDate);
+    return nID;
+}
+
+void CMovementLedger::Update(long nID, long nDate, long nInOut, long nAccountID, long nCurrID,
+                             const CString& sRemark)
+{
+    CMovementRow old;
+    if (!Read(nID, old))
+        return;
+    const long nSerial = old.nDate == nDate ? old.nSerial : NextSerial(nDate);
+    m_conn.Execute("UPDATE InOut SET nDate=?1, nInOut=?2, nSerial=?3, nAccountID=?4, nCurrID=?5, sRemark=?6 "
+                   "WHERE nID=?7",
+                   {CDbVariant(nDate), CDbVariant(nInOut), CDbVariant(nSerial), CDbVariant(nAccountID),
+                    CDbVariant(nCurrID), CDbVariant(sRemark), CDbVariant(nID)});
+    Touch(old.nAccountID, old.nCurrID, old.nDate);
+    Touch(nAccountID, nCurrID, nDate);
+}
+
+void CMovementLedger::Remove(long nID)
+{
+    CMovementRow old;
+    if (!Read(nID, old))
+        return;
+    m_conn.Execute("DELETE FROM InOut WHERE nID=?1", {CDbVariant(nID)});
+    Touch(old.nAccountID, old.nCurrID, old.nDate);
+}
+
+void CMovementLedger::Touch(long nAccountID, long nCurrID, long nFromDate)
+{
+    auto key = std::make_pair(nAccountID, nCurrID);
+    auto it = m_mapTouched.find(key);
+    if (it == m_mapTouched.end())
+        m_mapTouched.emplace(key, nFromDate);
+    else if (nFromDate < it->second)
+        it->second = nFromDate;
+}
+
+bool CMovementLedger::Recompute(CString& strError)
+{
+    for (const auto& [key, nFrom] : m_mapTouched)
+        if (!RecomputeSeries(key.first, key.second, nFrom, strError))
+            return false;
+    m_mapTouched.clear();
+    return true;
+}
+
+bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromDate, CString& strError)
+{
+    std::int64_t nBalance = 0;
+    {
+        CRecordset rs;
+        rs.Open("SELECT nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate<?3 "
+                "ORDER BY nDate DESC, nSerial DESC LIMIT 1",
+                m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
+        if (!rs.IsEOF())
+            nBalance = rs.GetLong("nSurplus");
+    }
+    struct Change
+    {
+        long nID;
+        std::int64_t nSurplus;
+    };
+    std::vector<Change> changes;
+    {
+        CRecordset rs;
+        rs.Open("SELECT nID, nDate, nInOut, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate>=?3 "
+                "ORDER BY nDate, nSerial",
+                m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            nBalance += rs.GetLong("nInOut");
+            if (!ledger::IsMoneyInRange(nBalance))
+            {
+                strError.Format("%s 之后的账户余额将超出可记录的范围（%s），操作未执行。",
+                                ledger::DateText(rs.GetLong("nDate")).GetString(),
+                                ledger::MoneyText(nBalance).GetString());
+                return false;
+            }
+            if (rs.GetCollect("nSurplus").IsNull() || rs.GetLong("nSurplus") != nBalance)
+                changes.push_back({rs.GetLong("nID"), nBalance});
+        }
+    }
+    for (const Change& c : changes)
+        m_conn.Execute("UPDATE InOut SET nSurplus=?1 WHERE nID=?2",
+                       {CDbVariant(c.nSurplus), CDbVariant(c.nID)});
+    return true;
+}
+
+namespace ledger
+{
+bool IsDateNumber(long nDate)
+{
+    if (nDate < 0)
+        return false;
+    return COleDateTime::IsValidDate(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100),
+                                     static_cast<int>(nDate % 100));
+}
+
+std::int64_t ToInt64(const CDbVariant& value)
+{
+    const CDecimal dec = value.AsDecimal();
+    const auto nMagnitude = static_cast<std::int64_t>(dec.nLo64);
+    return dec.bNegative ? -nMagnitude : nMagnitude;
+}
+
+CString DateText(long nDate)
+{
+    return CString::Formatted("%04ld-%02ld-%02ld", nDate / 10000, nDate / 100 % 100, nDate % 100);
+}
+
+CString MoneyText(std::int64_t n)
+{
+    const std::uint64_t a = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    return CString::Formatted("%s%llu.%02llu", n < 0 ? "-" : "", static_cast<unsigned long long>(a / 100),
+                              static_cast<unsigned long long>(a % 100));
+}
+} // namespace ledger

@@ -1,0 +1,145 @@
+#include "host/Database/StoreCheck.h"
+
+#include "host/Database/MovementLedger.h"
+#include "platform/data/Recordset.h"
+
+#include <cstdint>
+
+namespace
+{
+long Long(const CRecordset& rs, const char* pszName) { return rs.GetLong(pszName); }
+
+void CheckBalances(CConnection& conn, std::vector<CString>& problems)
+{
+    CRecordset rs;
+    rs.Open("SELECT nID FROM InOut WHERE nAccountID IS NULL OR nCurrID IS NULL OR nDate IS NULL OR nInOut IS NULL "
+            "ORDER BY nID",
+            conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        problems.push_back(CString::Formatted("收支记录 %ld 缺少账户、币种、日期或金额。", Long(rs, "nID")));
+    rs.Close();
+    // One series at a time, so that a store of millions of movements is never held in memory whole.
+    std::vector<std::pair<long, long>> series;
+    rs.Open("SELECT DISTINCT nAccountID, nCurrID FROM InOut WHERE nAccountID IS NOT NULL AND nCurrID IS NOT NULL "
+            "ORDER BY nAccountID, nCurrID",
+            conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        series.emplace_back(Long(rs, "nAccountID"), Long(rs, "nCurrID"));
+    rs.Close();
+    for (const auto& [nAccount, nCurr] : series)
+    {
+        rs.Open("SELECT nID, nDate, nInOut, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 "
+                "AND nDate IS NOT NULL AND nInOut IS NOT NULL ORDER BY nDate, nSerial",
+                conn, {CDbVariant(nAccount), CDbVariant(nCurr)});
+        // Later rows are compared with the true running balance, so one bad row is reported once
+        // even when the rows after it were computed from it.
+        std::int64_t nBalance = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            nBalance += Long(rs, "nInOut");
+            const CDbVariant surplus = rs.GetCollect("nSurplus");
+            const long nID = Long(rs, "nID");
+            if (surplus.IsNull())
+                problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld）没有余额，应为 %s。", nID,
+                                                      nAccount, nCurr, ledger::MoneyText(nBalance).GetString()));
+            else if (ledger::ToInt64(surplus) != nBalance)
+                problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld，%s）的余额为 %s，应为 %s。", nID,
+                                                      nAccount, nCurr, ledger::DateText(Long(rs, "nDate")).GetString(),
+                                                      ledger::MoneyText(ledger::ToInt64(surplus)).GetString(),
+                                                      ledger::MoneyText(nBalance).GetString()));
+        }
+        rs.Close();
+    }
+}
+
+void CheckSerials(CConnection& conn, std::vector<CString>& problems)
+{
+    CRecordset rs;
+    rs.Open("SELECT nID FROM InOut WHERE nSerial IS NULL ORDER BY nID", conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        problems.push_back(CString::Formatted("收支记录 %ld 没有序号。", Long(rs, "nID")));
+    rs.Close();
+    rs.Open("SELECT nDate, nSerial, COUNT(*) AS nCount FROM InOut WHERE nSerial IS NOT NULL "
+            "GROUP BY nDate, nSerial HAVING COUNT(*) > 1 ORDER BY nDate, nSerial",
+            conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        problems.push_back(CString::Formatted("%s 有 %ld 笔收支记录的序号同为 %ld。",
+                                              ledger::DateText(Long(rs, "nDate")).GetString(), Long(rs, "nCount"),
+                                              Long(rs, "nSerial")));
+}
+
+// One movement that a link row names: it must exist, be of the kind, lie on the investment's
+// account and currency (or, for the receiving side, in its currency on another account).
+void CheckLinks(CConnection& conn, std::vector<CString>& problems)
+{
+    struct Link
+    {
+        const char* pszTable;
+        const char* pszCol;
+        int nType;
+        int nSign; // required sign of the amount
+        bool bOwnAccount;
+        const char* pszWhat;
+    };
+    static const Link links[] = {
+        {"InvInc", "nInID", 521, +1, true, "追加投资"},      {"InvDec", "nOutID", 522, -1, true, "取现"},
+        {"InvDec", "nInID", 522, +1, false, "取现的转入"},   {"InvProfit", "nInOutID", 523, +1, true, "盈利"},
+        {"InvLoss", "nInOutID", 524, -1, true, "亏损"},
+    };
+    CRecordset rs;
+    rs.Open("SELECT i.nID, i.nInID, o.nID AS nMoveID, o.nType, o.nInOut FROM Invest i "
+            "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY i.nID",
+            conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const long nInvID = Long(rs, "nID");
+        if (rs.GetCollect("nMoveID").IsNull())
+            problems.push_back(CString::Formatted("投资 %ld 的首次投资记录不存在。", nInvID));
+        else if (rs.GetShort("nType") != 520 || Long(rs, "nInOut") <= 0)
+            problems.push_back(CString::Formatted("投资 %ld 的首次投资记录类型或金额不正确。", nInvID));
+    }
+    rs.Close();
+    for (const Link& link : links)
+    {
+        rs.Open(CString::Formatted(
+                    "SELECT l.nID, l.nInvID, m.nID AS nMoveID, m.nType, m.nInOut, m.nAccountID, m.nCurrID, "
+                    "m.nDate, o.nAccountID AS nOwnAccount, o.nCurrID AS nOwnCurr, o.nDate AS nOpenDate "
+                    "FROM %s l LEFT JOIN InOut m ON l.%s=m.nID LEFT JOIN Invest i ON l.nInvID=i.nID "
+                    "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY l.nID",
+                    link.pszTable, link.pszCol),
+                conn, CDbParams{});
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const long nID = Long(rs, "nID");
+            if (rs.GetCollect("nOwnAccount").IsNull())
+            {
+                problems.push_back(CString::Formatted("%s 记录 %ld 所属的投资不存在。", link.pszTable, nID));
+                continue;
+            }
+            if (rs.GetCollect("nMoveID").IsNull())
+            {
+                problems.push_back(CString::Formatted("%s 记录 %ld 的%s收支记录不存在。", link.pszTable, nID, link.pszWhat));
+                continue;
+            }
+            const long nAmount = Long(rs, "nInOut");
+            const bool bOnOwn = Long(rs, "nAccountID") == Long(rs, "nOwnAccount");
+            if (rs.GetShort("nType") != link.nType || nAmount * link.nSign <= 0 || bOnOwn != link.bOwnAccount ||
+                Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
+                problems.push_back(CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
+                                                      link.pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
+            else if (Long(rs, "nDate") <= Long(rs, "nOpenDate"))
+                problems.push_back(CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。", link.pszTable, nID));
+        }
+        rs.Close();
+    }
+}
+} // namespace
+
+int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
+{
+    const size_t nBefore = problems.size();
+    CheckBalances(connection, problems);
+    CheckSerials(connection, problems);
+    CheckLinks(connection, problems);
+    return static_cast<int>(problems.size() - nBefore);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// CStoreCheck: verifies a store from scratch. Balances are recomputed for every account and
+// currency in date and serial order and compared with the stored ones; serials must be present
+// and unique within a day; every link row and investment must name existing movements of the right
+// kind on the investment's own account and currency.
+
+#include "platform/String.h"
+#include "platform/data/Connection.h"
+
+#include <vector>
+
+class CStoreCheck
+{
+public:
+    // Appends one Chinese line per inconsistency; answers the number found.
+    static int Run(CConnection& connection, std::vector<CString>& problems);
+};

@@ -1,0 +1,42 @@
+#include "host/Database/VXBaseTable.h"
+
+#include "platform/data/StoreError.h"
+
+CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection)
+{
+}
+
+BOOL CVXBaseTable::Fail(const CString& strError)
+{
+    m_strError = strError;
+    return FALSE;
+}
+
+BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
+{
+    m_strError.Empty();
+    // Our connection nests: inside a caller's transaction BeginTrans opens a savepoint, so with
+    // EnableCtnTrans(0) the work lands in the caller's transaction while a refusal can still take
+    // back exactly what this operation wrote. Without a caller's transaction it is one of its own.
+    const int nLevel = m_conn.BeginTrans();
+    try
+    {
+        if (body())
+        {
+            m_conn.CommitTrans();
+            return TRUE;
+        }
+        if (m_strError.IsEmpty())
+            m_strError = "操作未能完成。";
+    }
+    catch (const CStoreError& e)
+    {
+        m_strError.Format("数据库操作失败：%s", e.ErrorMessage().GetString());
+        if (!e.Description().IsEmpty())
+            m_strError.AppendFormat("\r\n%s", e.Description().GetString());
+    }
+    // Undo only our own level, whatever happened inside.
+    while (m_conn.GetTransLevel() >= nLevel && m_conn.GetTransLevel() > 0)
+        m_conn.RollbackTrans();
+    return FALSE;
+}

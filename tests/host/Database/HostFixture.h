@@ -1,0 +1,150 @@
+#pragma once
+// A fresh store in a temporary folder per test, with the main currency and the root group, and
+// short ways to add what a test needs.
+
+#include "host/Database/AccountTable.h"
+#include "host/Database/CurrencyTable.h"
+#include "host/Database/InOutTable.h"
+#include "host/Database/InvGroupTable.h"
+#include "host/Database/InvMoveTable.h"
+#include "host/Database/InvestTable.h"
+#include "host/Database/MovementLedger.h"
+#include "host/Database/StoreCheck.h"
+#include "host/Database/StoreSetup.h"
+#include "platform/data/Recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class HostFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "invest-host-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_conn.Create((m_dir / "store.db").string().c_str());
+        CStoreSetup::InitNewStore(m_conn);
+        m_nCny = CCurrencyTable(m_conn).GetMainCurrencyID();
+        m_nRoot = CInvGroupTable(m_conn).GetRootID();
+        ASSERT_GE(m_nCny, 0);
+        ASSERT_GE(m_nRoot, 0);
+    }
+    void TearDown() override
+    {
+        m_conn.Close();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    long AddCurrency(const char* name, const char* sign)
+    {
+        long id = -1;
+        CCurrencyTable t(m_conn);
+        EXPECT_TRUE(t.Add(name, sign, 0, FALSE, id)) << t.GetError().GetString();
+        return id;
+    }
+    void SetRate(long curr, long date, long rate)
+    {
+        CCurrencyTable t(m_conn);
+        EXPECT_TRUE(t.SetRate(curr, date, rate)) << t.GetError().GetString();
+    }
+    long AddGroup(long parent, const char* name)
+    {
+        long id = -1;
+        CInvGroupTable t(m_conn);
+        EXPECT_TRUE(t.Add(parent, name, id)) << t.GetError().GetString();
+        return id;
+    }
+    long AddAccount(const char* name)
+    {
+        long id = -1;
+        CAccountTable t(m_conn);
+        EXPECT_TRUE(t.Add(name, id)) << t.GetError().GetString();
+        return id;
+    }
+    long AddInvest(const char* name, long date, long money, long curr = -1, std::vector<long> groups = {})
+    {
+        CInvestRecord r;
+        r.sName = name;
+        r.nCurrID = curr < 0 ? m_nCny : curr;
+        r.nDate = date;
+        r.nMoney = money;
+        for (long g : groups)
+            r.listGroupID.AddTail(g);
+        long id = -1;
+        CInvestTable t(m_conn);
+        EXPECT_TRUE(t.Add(r, id)) << t.GetError().GetString();
+        return id;
+    }
+    template <class Table> long AddMove(long inv, long date, long money)
+    {
+        long id = -1;
+        Table t(m_conn);
+        EXPECT_TRUE(t.Add(inv, date, money, "", id)) << t.GetError().GetString();
+        return id;
+    }
+    long AddWithdrawal(long inv, long date, long money, long toAccount)
+    {
+        long id = -1;
+        CInvDecTable t(m_conn);
+        EXPECT_TRUE(t.Add(inv, date, money, toAccount, "", id)) << t.GetError().GetString();
+        return id;
+    }
+
+    // One number from the store.
+    long long Scalar(const char* sql)
+    {
+        CRecordset rs;
+        rs.Open(sql, m_conn, CDbParams{});
+        return ledger::ToInt64(rs.GetCollect(rs.GetFieldName(0)));
+    }
+    // Everything the store holds, as text, to show that a refused operation wrote nothing.
+    std::string Snapshot()
+    {
+        std::string s;
+        for (const char* table : {"InOut", "Invest", "InvInc", "InvDec", "InvProfit", "InvLoss", "InvAtGroup",
+                                  "Account", "InvGroup", "Currency", "CurrencyRate"})
+        {
+            CRecordset rs;
+            rs.Open(CString::Formatted("SELECT * FROM %s ORDER BY 1", table), m_conn, CDbParams{});
+            s += table;
+            s += ":";
+            for (; !rs.IsEOF(); rs.MoveNext())
+            {
+                for (int i = 0; i < rs.GetFieldCount(); ++i)
+                    s += std::string(rs.GetCollect(rs.GetFieldName(i)).AsString()) + ",";
+                s += ";";
+            }
+            s += "\n";
+        }
+        return s;
+    }
+    std::vector<CString> Problems()
+    {
+        std::vector<CString> problems;
+        CStoreCheck::Run(m_conn, problems);
+        return problems;
+    }
+    // (date, serial, amount, balance) of an account's movements in order.
+    std::vector<std::vector<long>> Series(long account, long curr)
+    {
+        std::vector<std::vector<long>> rows;
+        CRecordset rs;
+        rs.Open("SELECT nDate, nSerial, nInOut, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 "
+                "ORDER BY nDate, nSerial",
+                m_conn, {CDbVariant(account), CDbVariant(curr)});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows.push_back({rs.GetLong("nDate"), rs.GetLong("nSerial"), rs.GetLong("nInOut"), rs.GetLong("nSurplus")});
+        return rows;
+    }
+
+    std::filesystem::path m_dir;
+    CConnection m_conn;
+    long m_nCny = -1;
+    long m_nRoot = -1;
+};
