@@ -9,7 +9,10 @@ bool IsValidDateNumber(long dateNumber);
 long MakeDateNumber(int year, int month, int day);
 // The parts as they stand, also for a number that is not a valid date.
 void SplitDateNumber(long dateNumber, int& year, int& month, int& day);
-inline int DateNumberYear(long dateNumber) { return static_cast<int>(dateNumber / 10000); }
+inline int DateNumberYear(long dateNumber)
+{
+    return static_cast<int>(dateNumber / 10000);
+}
 
 // Midnight of that date; a number that is not a valid date gives a date with status invalid.
 COleDateTime DateNumberToDate(long dateNumber);

@@ -5,87 +5,84 @@
 
 namespace
 {
-// 32-bit hundredths: a larger amount cannot be shown or summed by the pages.
-#define INVEST_AMOUNT_CHECK(col) "CHECK (" col " BETWEEN -2147483648 AND 2147483647)"
+// Amounts and balances are 32-bit hundredths: a larger one cannot be shown or summed by the pages.
 
-const char* const g_schema =
-    "CREATE TABLE Account ("
-    " nID INTEGER PRIMARY KEY,"
-    " sName TEXT NOT NULL,"
-    " sRemark TEXT NOT NULL DEFAULT '');"
+const char* const g_schema = "CREATE TABLE Account ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " sName TEXT NOT NULL,"
+                             " sRemark TEXT NOT NULL DEFAULT '');"
 
-    "CREATE TABLE Currency ("
-    " nID INTEGER PRIMARY KEY,"
-    " sName TEXT NOT NULL,"
-    " nShowFormat INTEGER NOT NULL DEFAULT 0,"
-    " sSign TEXT NOT NULL DEFAULT '',"
-    " bMain INTEGER NOT NULL DEFAULT 0 CHECK (bMain IN (0, 1)));"
-    // At most one main currency.
-    "CREATE UNIQUE INDEX Currency_Main ON Currency (bMain) WHERE bMain = 1;"
+                             "CREATE TABLE Currency ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " sName TEXT NOT NULL,"
+                             " nShowFormat INTEGER NOT NULL DEFAULT 0,"
+                             " sSign TEXT NOT NULL DEFAULT '',"
+                             " bMain INTEGER NOT NULL DEFAULT 0 CHECK (bMain IN (0, 1)));"
+                             // At most one main currency.
+                             "CREATE UNIQUE INDEX Currency_Main ON Currency (bMain) WHERE bMain = 1;"
 
-    "CREATE TABLE CurrencyRate ("
-    " nID INTEGER PRIMARY KEY,"
-    " nCurrID INTEGER NOT NULL,"
-    " nStartDate INTEGER NOT NULL,"
-    " nRate INTEGER NOT NULL CHECK (nRate > 0),"
-    " UNIQUE (nCurrID, nStartDate));"
+                             "CREATE TABLE CurrencyRate ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nCurrID INTEGER NOT NULL,"
+                             " nStartDate INTEGER NOT NULL,"
+                             " nRate INTEGER NOT NULL CHECK (nRate > 0),"
+                             " UNIQUE (nCurrID, nStartDate));"
 
-    "CREATE TABLE InOut ("
-    " nID INTEGER PRIMARY KEY,"
-    " nType INTEGER NOT NULL,"
-    " nDate INTEGER NOT NULL,"
-    " nInOut INTEGER NOT NULL " INVEST_AMOUNT_CHECK("nInOut") ","
-    " nSurplus INTEGER NOT NULL " INVEST_AMOUNT_CHECK("nSurplus") ","
-    " nSerial INTEGER NOT NULL,"
-    " nAccountID INTEGER NOT NULL,"
-    " nCurrID INTEGER NOT NULL,"
-    " sRemark TEXT NOT NULL DEFAULT '');"
-    // Balances and the latest movement of an account in a currency.
-    "CREATE INDEX InOut_Account ON InOut (nAccountID, nCurrID, nDate, nSerial);"
-    // The next serial of a day, and movements of a period.
-    "CREATE INDEX InOut_Date ON InOut (nDate, nSerial);"
+                             "CREATE TABLE InOut ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nType INTEGER NOT NULL,"
+                             " nDate INTEGER NOT NULL,"
+                             " nInOut INTEGER NOT NULL CHECK (nInOut BETWEEN -2147483648 AND 2147483647),"
+                             " nSurplus INTEGER NOT NULL CHECK (nSurplus BETWEEN -2147483648 AND 2147483647),"
+                             " nSerial INTEGER NOT NULL,"
+                             " nAccountID INTEGER NOT NULL,"
+                             " nCurrID INTEGER NOT NULL,"
+                             " sRemark TEXT NOT NULL DEFAULT '');"
+                             // Balances and the latest movement of an account in a currency.
+                             "CREATE INDEX InOut_Account ON InOut (nAccountID, nCurrID, nDate, nSerial);"
+                             // The next serial of a day, and movements of a period.
+                             "CREATE INDEX InOut_Date ON InOut (nDate, nSerial);"
 
-    "CREATE TABLE Invest ("
-    " nID INTEGER PRIMARY KEY,"
-    " nInID INTEGER NOT NULL UNIQUE,"
-    " sRemark TEXT NOT NULL DEFAULT '');"
+                             "CREATE TABLE Invest ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nInID INTEGER NOT NULL UNIQUE,"
+                             " sRemark TEXT NOT NULL DEFAULT '');"
 
-    "CREATE TABLE InvInc ("
-    " nID INTEGER PRIMARY KEY,"
-    " nInvID INTEGER NOT NULL,"
-    " nInID INTEGER NOT NULL UNIQUE);"
-    "CREATE INDEX InvInc_Invest ON InvInc (nInvID);"
+                             "CREATE TABLE InvInc ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nInvID INTEGER NOT NULL,"
+                             " nInID INTEGER NOT NULL UNIQUE);"
+                             "CREATE INDEX InvInc_Invest ON InvInc (nInvID);"
 
-    "CREATE TABLE InvDec ("
-    " nID INTEGER PRIMARY KEY,"
-    " nInvID INTEGER NOT NULL,"
-    " nOutID INTEGER NOT NULL UNIQUE,"
-    " nInID INTEGER NOT NULL UNIQUE);"
-    "CREATE INDEX InvDec_Invest ON InvDec (nInvID);"
+                             "CREATE TABLE InvDec ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nInvID INTEGER NOT NULL,"
+                             " nOutID INTEGER NOT NULL UNIQUE,"
+                             " nInID INTEGER NOT NULL UNIQUE);"
+                             "CREATE INDEX InvDec_Invest ON InvDec (nInvID);"
 
-    "CREATE TABLE InvProfit ("
-    " nID INTEGER PRIMARY KEY,"
-    " nInvID INTEGER NOT NULL,"
-    " nInOutID INTEGER NOT NULL UNIQUE);"
-    "CREATE INDEX InvProfit_Invest ON InvProfit (nInvID);"
+                             "CREATE TABLE InvProfit ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nInvID INTEGER NOT NULL,"
+                             " nInOutID INTEGER NOT NULL UNIQUE);"
+                             "CREATE INDEX InvProfit_Invest ON InvProfit (nInvID);"
 
-    "CREATE TABLE InvLoss ("
-    " nID INTEGER PRIMARY KEY,"
-    " nInvID INTEGER NOT NULL,"
-    " nInOutID INTEGER NOT NULL UNIQUE);"
-    "CREATE INDEX InvLoss_Invest ON InvLoss (nInvID);"
+                             "CREATE TABLE InvLoss ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " nInvID INTEGER NOT NULL,"
+                             " nInOutID INTEGER NOT NULL UNIQUE);"
+                             "CREATE INDEX InvLoss_Invest ON InvLoss (nInvID);"
 
-    "CREATE TABLE InvGroup ("
-    " nID INTEGER PRIMARY KEY,"
-    " sName TEXT NOT NULL,"
-    " sGrade TEXT NOT NULL UNIQUE);"
+                             "CREATE TABLE InvGroup ("
+                             " nID INTEGER PRIMARY KEY,"
+                             " sName TEXT NOT NULL,"
+                             " sGrade TEXT NOT NULL UNIQUE);"
 
-    "CREATE TABLE InvAtGroup ("
-    " nInvID INTEGER NOT NULL,"
-    " nGroupID INTEGER NOT NULL,"
-    " PRIMARY KEY (nInvID, nGroupID)) WITHOUT ROWID;"
-    "CREATE INDEX InvAtGroup_Group ON InvAtGroup (nGroupID, nInvID);";
-#undef INVEST_AMOUNT_CHECK
+                             "CREATE TABLE InvAtGroup ("
+                             " nInvID INTEGER NOT NULL,"
+                             " nGroupID INTEGER NOT NULL,"
+                             " PRIMARY KEY (nInvID, nGroupID)) WITHOUT ROWID;"
+                             "CREATE INDEX InvAtGroup_Group ON InvAtGroup (nGroupID, nInvID);";
 } // namespace
 
 void CreateStoreSchema(CConnection& connection)
@@ -116,8 +113,9 @@ void CreateStoreSchema(CConnection& connection)
 const std::vector<CString>& RequiredStoreTables()
 {
     static const std::vector<CString> tables = {
-        TABLE_INVEST,   TABLE_INOUT,        TABLE_INV_INC, TABLE_INV_DEC,  TABLE_INV_PROFIT,    TABLE_INV_LOSS,
-        TABLE_INV_GROUP, TABLE_INV_AT_GROUP, TABLE_ACCOUNT, TABLE_CURRENCY, TABLE_CURRENCY_RATE,
+        TABLE_INVEST,     TABLE_INOUT,    TABLE_INV_INC,       TABLE_INV_DEC,
+        TABLE_INV_PROFIT, TABLE_INV_LOSS, TABLE_INV_GROUP,     TABLE_INV_AT_GROUP,
+        TABLE_ACCOUNT,    TABLE_CURRENCY, TABLE_CURRENCY_RATE,
     };
     return tables;
 }

@@ -4,7 +4,8 @@
 
 CString StoreErrorText(const CStoreError& error)
 {
-    return CString::Formatted("%s\r\n\r\n%s", error.ErrorMessage().GetString(), error.Description().GetString());
+    return CString::Formatted("%s\r\n\r\n%s", error.ErrorMessage().GetString(),
+                              error.Description().GetString());
 }
 
 void ReportStoreErrorAndExit(const CStoreError& error)

@@ -13,10 +13,8 @@
 
 namespace
 {
-// Long enough for another program's write to finish, short enough that nothing waits forever.
-const int g_busyTimeoutMs = 5000;
-
-const char g_sqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+const char g_sqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 } // namespace
 
@@ -79,8 +77,8 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
         throw CStoreError(STORE_E_OPEN, "数据库连接已打开。");
     CString problem;
     if (!HasSqliteHeader(path, problem))
-        throw CStoreError(STORE_E_NOTSTORE,
-                          CString::Formatted("无法打开数据库“%s”：%s。", path.GetString(), problem.GetString()));
+        throw CStoreError(STORE_E_NOTSTORE, CString::Formatted("无法打开数据库“%s”：%s。", path.GetString(),
+                                                               problem.GetString()));
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -92,7 +90,7 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
         sqlite3_close_v2(db);
         throw error;
     }
-    sqlite3_busy_timeout(db, g_busyTimeoutMs);
+    sqlite3_busy_timeout(db, m_nBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
 
     // Reading the schema is the first read of the file: a damaged file fails here, before anything
@@ -101,8 +99,9 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
     try
     {
         sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE", -1,
-                                &stmt, nullptr);
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+                                -1, &stmt, nullptr);
         if (rc != SQLITE_OK)
             RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
         for (const CString& table : requiredTables)
@@ -166,7 +165,7 @@ void CConnection::Create(const CString& path)
     int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
     {
-        sqlite3_busy_timeout(db, g_busyTimeoutMs);
+        sqlite3_busy_timeout(db, m_nBusyTimeoutMs);
         sqlite3_extended_result_codes(db, 1);
         // Writing a header field makes the empty file a real SQLite file straight away.
         rc = sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
@@ -183,6 +182,13 @@ void CConnection::Create(const CString& path)
     m_pDb = db;
     m_path = path;
     m_nTransLevel = 0;
+}
+
+void CConnection::SetBusyTimeout(int milliseconds)
+{
+    m_nBusyTimeoutMs = milliseconds < 0 ? 0 : milliseconds;
+    if (m_pDb)
+        sqlite3_busy_timeout(m_pDb, m_nBusyTimeoutMs);
 }
 
 void CConnection::Close()
@@ -232,8 +238,8 @@ int CConnection::CommitTrans()
     }
     if (m_nTransLevel == 0)
         throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
-    CString sql = m_nTransLevel == 1 ? CString("COMMIT")
-                                     : CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1);
+    CString sql =
+        m_nTransLevel == 1 ? CString("COMMIT") : CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1);
     int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseFromDb(m_pDb, rc, "无法提交事务"); // still open: the caller rolls it back
@@ -251,10 +257,9 @@ int CConnection::RollbackTrans()
     }
     if (m_nTransLevel == 0)
         throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
-    CString sql = m_nTransLevel == 1
-                      ? CString("ROLLBACK")
-                      : CString::Formatted("ROLLBACK TO invest_sp%d; RELEASE invest_sp%d", m_nTransLevel - 1,
-                                           m_nTransLevel - 1);
+    CString sql = m_nTransLevel == 1 ? CString("ROLLBACK")
+                                     : CString::Formatted("ROLLBACK TO invest_sp%d; RELEASE invest_sp%d",
+                                                          m_nTransLevel - 1, m_nTransLevel - 1);
     int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         RaiseFromDb(m_pDb, rc, "无法回滚事务");
@@ -284,12 +289,14 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const CDbParams& params)
         case CDbVariant::Double:
             rc = sqlite3_bind_double(stmt, i + 1, v.AsDouble());
             break;
-        case CDbVariant::Text: {
+        case CDbVariant::Text:
+        {
             CString s = v.AsString();
             rc = sqlite3_bind_text(stmt, i + 1, s.GetString(), s.GetLength(), SQLITE_TRANSIENT);
             break;
         }
-        case CDbVariant::Decimal: {
+        case CDbVariant::Decimal:
+        {
             CDecimal d = v.AsDecimal();
             // A whole number is stored exactly as an integer; a fraction as the nearest double.
             if (d.nScale == 0 && d.nHi32 == 0 && d.nLo64 <= static_cast<std::uint64_t>(INT64_MAX))

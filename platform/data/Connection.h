@@ -42,8 +42,13 @@ public:
 
     sqlite3* GetHandle() const { return m_pDb; }
 
+    // How long a statement waits for another program's lock before it fails with SQLITE_BUSY
+    // (5 seconds unless set); applies at once and to later opens.
+    void SetBusyTimeout(int milliseconds);
+
 private:
     sqlite3* m_pDb = nullptr;
     CString m_path;
     int m_nTransLevel = 0;
+    int m_nBusyTimeoutMs = 5000;
 };

@@ -132,7 +132,8 @@ CDecimal CDecimal::FromInt64(std::int64_t n)
     CDecimal d;
     d.bNegative = n < 0;
     // The magnitude of the smallest int64 does not fit an int64; compute it unsigned.
-    std::uint64_t magnitude = n < 0 ? static_cast<std::uint64_t>(-(n + 1)) + 1 : static_cast<std::uint64_t>(n);
+    std::uint64_t magnitude =
+        n < 0 ? static_cast<std::uint64_t>(-(n + 1)) + 1 : static_cast<std::uint64_t>(n);
     d.nLo64 = magnitude;
     return d;
 }
@@ -266,30 +267,20 @@ CDbVariant CDbVariant::MakeNull()
     return v;
 }
 
-CDbVariant::CDbVariant(long long n) : m_kind(Integer), m_int(n)
-{
-}
+CDbVariant::CDbVariant(long long n) : m_kind(Integer), m_int(n) {}
 
-CDbVariant::CDbVariant(double d) : m_kind(Double), m_double(d)
-{
-}
+CDbVariant::CDbVariant(double d) : m_kind(Double), m_double(d) {}
 
-CDbVariant::CDbVariant(const CString& s) : m_kind(Text), m_text(s)
-{
-}
+CDbVariant::CDbVariant(const CString& s) : m_kind(Text), m_text(s) {}
 
-CDbVariant::CDbVariant(const char* psz) : m_kind(Text), m_text(psz)
-{
-}
+CDbVariant::CDbVariant(const char* psz) : m_kind(Text), m_text(psz) {}
 
-CDbVariant::CDbVariant(const CDecimal& dec) : m_kind(Decimal), m_decimal(dec)
-{
-}
+CDbVariant::CDbVariant(const CDecimal& dec) : m_kind(Decimal), m_decimal(dec) {}
 
 namespace
 {
-std::int64_t NarrowedInteger(const CDbVariant& v, std::int64_t n, double d, const CDecimal& dec, const CString& text,
-                             std::int64_t lo, std::int64_t hi)
+std::int64_t NarrowedInteger(const CDbVariant& v, std::int64_t n, double d, const CDecimal& dec,
+                             const CString& text, std::int64_t lo, std::int64_t hi)
 {
     switch (v.GetKind())
     {
@@ -301,7 +292,8 @@ std::int64_t NarrowedInteger(const CDbVariant& v, std::int64_t n, double d, cons
         return RoundedInRange(d, lo, hi);
     case CDbVariant::Decimal:
         return DecimalRounded(dec, lo, hi);
-    case CDbVariant::Text: {
+    case CDbVariant::Text:
+    {
         bool isInteger = false;
         std::int64_t pn = 0;
         double pd = 0;
@@ -340,7 +332,8 @@ std::int32_t CDbVariant::AsLong() const
 
 std::int64_t CDbVariant::AsInt64() const
 {
-    return NarrowedInteger(*this, m_int, m_double, m_decimal, m_text, std::numeric_limits<std::int64_t>::min(),
+    return NarrowedInteger(*this, m_int, m_double, m_decimal, m_text,
+                           std::numeric_limits<std::int64_t>::min(),
                            std::numeric_limits<std::int64_t>::max());
 }
 
@@ -354,7 +347,8 @@ double CDbVariant::AsDouble() const
         return m_double;
     case Decimal:
         return m_decimal.ToDouble();
-    case Text: {
+    case Text:
+    {
         bool isInteger = false;
         std::int64_t n = 0;
         double d = 0;

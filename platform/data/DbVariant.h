@@ -10,9 +10,9 @@
 
 struct CDecimal
 {
-    std::uint32_t nHi32 = 0;   // bits 64..95 of the integer
-    std::uint64_t nLo64 = 0;   // bits 0..63
-    std::uint8_t nScale = 0;   // digits after the decimal point, 0..28
+    std::uint32_t nHi32 = 0; // bits 64..95 of the integer
+    std::uint64_t nLo64 = 0; // bits 0..63
+    std::uint8_t nScale = 0; // digits after the decimal point, 0..28
     bool bNegative = false;
 
     static CDecimal FromInt64(std::int64_t n);
@@ -25,7 +25,7 @@ struct CDecimal
     // STORE_E_OVERFLOW beyond 96 bits or 28 digits after the point.
     static CDecimal FromString(const CString& text);
 
-    double ToDouble() const; // the nearest double
+    double ToDouble() const;  // the nearest double
     CString ToString() const; // plain form, "-1234.5678"; zero never carries a sign
     bool IsZero() const { return nHi32 == 0 && nLo64 == 0; }
 
@@ -67,7 +67,7 @@ public:
     std::int32_t AsLong() const;
     std::int64_t AsInt64() const;
     double AsDouble() const;
-    CString AsString() const; // null and empty give ""; numbers in their plain decimal form
+    CString AsString() const;   // null and empty give ""; numbers in their plain decimal form
     CDecimal AsDecimal() const; // integers and decimals exactly; doubles to 15 significant digits
 
     bool operator==(const CDbVariant&) const;

@@ -27,8 +27,8 @@ struct CIniLine
         Key,
     };
     Kind kind = Other;
-    std::string text; // without its line end
-    std::string name; // section or key name, trimmed
+    std::string text;  // without its line end
+    std::string name;  // section or key name, trimmed
     std::string value; // key value, trimmed
 };
 
@@ -123,7 +123,8 @@ int FindSection(const CIniFile& ini, const char* section)
 int SectionEnd(const CIniFile& ini, int index)
 {
     int i = index + 1;
-    while (i < static_cast<int>(ini.lines.size()) && ini.lines[static_cast<size_t>(i)].kind != CIniLine::Section)
+    while (i < static_cast<int>(ini.lines.size()) &&
+           ini.lines[static_cast<size_t>(i)].kind != CIniLine::Section)
         ++i;
     return i;
 }
@@ -249,8 +250,8 @@ bool ReplaceFile(const std::string& requestedPath, const std::string& content)
     fs::path folder = target.parent_path();
     if (!folder.empty())
         fs::create_directories(folder, ec);
-    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
-                          target.filename().string() + ".XXXXXX";
+    std::string pattern =
+        (folder.empty() ? std::string(".") : folder.string()) + "/." + target.filename().string() + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
@@ -412,7 +413,8 @@ BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, co
     }
 
     // A value cannot hold a line end: it would make lines of its own.
-    if (std::strpbrk(lpString, "\r\n") || std::strpbrk(lpKeyName, "\r\n=") || std::strpbrk(lpAppName, "\r\n]"))
+    if (std::strpbrk(lpString, "\r\n") || std::strpbrk(lpKeyName, "\r\n=") ||
+        std::strpbrk(lpAppName, "\r\n]"))
         return FALSE;
     CIniLine newLine = ParseLine(std::string(lpKeyName) + "=" + lpString);
     if (s < 0)

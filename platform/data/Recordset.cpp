@@ -22,7 +22,8 @@ CDbVariant ColumnValue(sqlite3_stmt* stmt, int i)
         return CDbVariant::MakeNull();
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-    default: {
+    default:
+    {
         const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
         int n = sqlite3_column_bytes(stmt, i);
         return CDbVariant(CString(p ? p : "", p ? n : 0));
@@ -145,7 +146,8 @@ CDbVariant CRecordset::GetCollect(const char* pszName) const
     if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_rows.size()))
         RaiseNoCurrent();
     const char* name = pszName ? pszName : "";
-    auto find = [this](const char* n) -> int {
+    auto find = [this](const char* n) -> int
+    {
         for (size_t i = 0; i < m_columns.size(); ++i)
             if (strcasecmp(m_columns[i].GetString(), n) == 0)
                 return static_cast<int>(i);

@@ -5,7 +5,8 @@
 TEST(DateNumber, Validity)
 {
     const long valid[] = {20051231, 20240229, 20000229, 99991231, 1000101};
-    const long invalid[] = {20230229, 19000229, 20051301, 20050100, 20050432, 0, -20050101, 990101, 100000101};
+    const long invalid[] = {20230229, 19000229,  20051301, 20050100, 20050432,
+                            0,        -20050101, 990101,   100000101};
     for (long n : valid)
         EXPECT_TRUE(IsValidDateNumber(n)) << n;
     for (long n : invalid)
@@ -36,7 +37,7 @@ TEST(DateNumber, LastDayOfMonth)
     {
         int year, month, last;
     };
-    const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29},
+    const Case cases[] = {{2024, 2, 29}, {2023, 2, 28},  {1900, 2, 28}, {2000, 2, 29},
                           {2023, 4, 30}, {2023, 12, 31}, {2023, 13, 0}, {2023, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(LastDayOfMonth(c.year, c.month), c.last) << c.year << "-" << c.month;

@@ -60,7 +60,8 @@ TEST(FormatDecimal, Cases)
         {"12.340", -1, false, false, "12.340"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatDecimal(CDecimal::FromString(c.value), c.decimals, c.trim, c.thousands), c.text) << c.value;
+        EXPECT_EQ(FormatDecimal(CDecimal::FromString(c.value), c.decimals, c.trim, c.thousands), c.text)
+            << c.value;
 
     // As a group total arrives: a double turned into an exact decimal.
     EXPECT_EQ(FormatDecimal(CDecimal::FromDouble(1234.5678), 2, false, true), "1,234.56");

@@ -92,10 +92,7 @@ TEST_F(QueriesTest, SubGroupsAreDirectChildrenByName)
     const Case cases[] = {
         {m_root, "基金,股票"}, // the root's empty grade: every two-character grade
         {m_g01, "港股"},       // 0101, not 010101
-        {m_g0101, "科技"},
-        {m_g010101, ""},
-        {m_g02, ""},
-        {999, ""},
+        {m_g0101, "科技"},     {m_g010101, ""}, {m_g02, ""}, {999, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Column(QueryListSubGroups(c.group), "sName"), c.names) << c.group;
@@ -103,12 +100,19 @@ TEST_F(QueriesTest, SubGroupsAreDirectChildrenByName)
 
 TEST_F(QueriesTest, ListInvestmentsOfTheGroupItself)
 {
-    std::vector<Row> rows = Read(QueryListInvestments(m_g02),
-                                 {"nID", "nInID", "nDate", "nMoney", "nAccountID", "sAccount", "nShowFormat", "sSign"});
+    std::vector<Row> rows =
+        Read(QueryListInvestments(m_g02),
+             {"nID", "nInID", "nDate", "nMoney", "nAccountID", "sAccount", "nShowFormat", "sSign"});
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.at("nID") < b.at("nID"); });
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (Row{{"nID", "2"}, {"nInID", "201"}, {"nDate", "20190101"}, {"nMoney", "200000"},
-                            {"nAccountID", "2"}, {"sAccount", "基金账户"}, {"nShowFormat", "0"}, {"sSign", "¥"}}));
+    EXPECT_EQ(rows[0], (Row{{"nID", "2"},
+                            {"nInID", "201"},
+                            {"nDate", "20190101"},
+                            {"nMoney", "200000"},
+                            {"nAccountID", "2"},
+                            {"sAccount", "基金账户"},
+                            {"nShowFormat", "0"},
+                            {"sSign", "¥"}}));
     EXPECT_EQ(rows[1].at("nDate"), "20200101");
     EXPECT_EQ(rows[1].at("nAccountID"), "2");
 
@@ -122,11 +126,13 @@ TEST_F(QueriesTest, ListInvestmentsOfTheGroupItself)
 
 TEST_F(QueriesTest, CurrentMarketValueIsTheLatestMovementPerAccountAndCurrency)
 {
-    auto values = [&](int group) {
+    auto values = [&](int group)
+    {
         std::set<std::string> out;
-        for (const Row& r : Read(QueryCurrentMarketValue(group), {"nID", "nAccountID", "nCurrID", "nSurplus", "sSign"}))
-            out.insert(r.at("nAccountID") + "/" + r.at("nCurrID") + ":" + r.at("nSurplus") + r.at("sSign") + "#" +
-                       r.at("nID"));
+        for (const Row& r :
+             Read(QueryCurrentMarketValue(group), {"nID", "nAccountID", "nCurrID", "nSurplus", "sSign"}))
+            out.insert(r.at("nAccountID") + "/" + r.at("nCurrID") + ":" + r.at("nSurplus") + r.at("sSign") +
+                       "#" + r.at("nID"));
         return out;
     };
     // The stock account: in yuan the last of three movements of 1 June (serial 3), and its dollars.
@@ -154,7 +160,8 @@ TEST_F(StoreTest, MarketValueNeverMatchesAnotherAccountsLatestMovement)
     AddMember(1, group);
     AddMember(2, group);
 
-    auto surpluses = [&](const CString& sql) {
+    auto surpluses = [&](const CString& sql)
+    {
         std::multiset<std::string> out;
         for (const Row& r : Read(sql, {"nAccountID", "nSurplus"}))
             out.insert(r.at("nAccountID") + ":" + r.at("nSurplus"));
@@ -171,13 +178,13 @@ TEST_F(StoreTest, MarketValueNeverMatchesAnotherAccountsLatestMovement)
 
 TEST_F(QueriesTest, CaseDetailIsNewestFirstOnTheInvestmentsOwnAccount)
 {
-    std::vector<Row> rows =
-        Read(QueryCaseDetail(1), {"nType", "nID", "nDate", "nInOut", "nSurplus", "sAccount", "sRemark", "nSerial"});
+    std::vector<Row> rows = Read(QueryCaseDetail(1), {"nType", "nID", "nDate", "nInOut", "nSurplus",
+                                                      "sAccount", "sRemark", "nSerial"});
     ASSERT_EQ(rows.size(), 6u); // the withdrawal's receiving side on the bank card is not listed
     const char* expected[][4] = {
         // nType, nID (of the investment or the link row), nInOut, nSurplus
-        {"523", "12", "1000", "124000"}, {"522", "41", "-30000", "123000"}, {"521", "31", "50000", "153000"},
-        {"524", "21", "-2000", "103000"}, {"523", "11", "5000", "105000"},  {"520", "1", "100000", "100000"},
+        {"523", "12", "1000", "124000"},  {"522", "41", "-30000", "123000"}, {"521", "31", "50000", "153000"},
+        {"524", "21", "-2000", "103000"}, {"523", "11", "5000", "105000"},   {"520", "1", "100000", "100000"},
     };
     for (size_t i = 0; i < rows.size(); ++i)
     {
@@ -226,7 +233,8 @@ TEST_F(QueriesTest, GroupInvestmentsCoverTheGroupsBelowEachOnce)
 
 TEST_F(QueriesTest, GroupYieldMovementsInDateOrderWithCurrencyAndInvestment)
 {
-    std::vector<Row> rows = Read(QueryGroupYieldMovements(m_g0101), {"nType", "nDate", "nInOut", "nCurrID", "nInvID"});
+    std::vector<Row> rows =
+        Read(QueryGroupYieldMovements(m_g0101), {"nType", "nDate", "nInOut", "nCurrID", "nInvID"});
     ASSERT_EQ(rows.size(), 4u);
     const char* expected[][5] = {
         {"0", "20200101", "100000", "1", "3"},
@@ -235,8 +243,11 @@ TEST_F(QueriesTest, GroupYieldMovementsInDateOrderWithCurrencyAndInvestment)
         {"1", "20200901", "500", "2", "4"},
     };
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i], (Row{{"nType", expected[i][0]}, {"nDate", expected[i][1]}, {"nInOut", expected[i][2]},
-                                {"nCurrID", expected[i][3]}, {"nInvID", expected[i][4]}}))
+        EXPECT_EQ(rows[i], (Row{{"nType", expected[i][0]},
+                                {"nDate", expected[i][1]},
+                                {"nInOut", expected[i][2]},
+                                {"nCurrID", expected[i][3]},
+                                {"nInvID", expected[i][4]}}))
             << i;
 
     // The root: every investment once, although investment 3 is in two groups.
@@ -257,7 +268,8 @@ TEST_F(QueriesTest, RatesCurrenciesGroupsAndNames)
               (std::vector<Row>{{{"sName", "美元"}, {"nShowFormat", "1"}, {"sSign", "$"}, {"bMain", "0"}}}));
     EXPECT_EQ(Read(QueryCaseDetailCurrency(4), {"nShowFormat", "sSign"}),
               (std::vector<Row>{{{"nShowFormat", "1"}, {"sSign", "$"}}}));
-    EXPECT_EQ(Read(QueryCaseYieldCurrency(2), {"nID", "sSign"}), (std::vector<Row>{{{"nID", "1"}, {"sSign", "¥"}}}));
+    EXPECT_EQ(Read(QueryCaseYieldCurrency(2), {"nID", "sSign"}),
+              (std::vector<Row>{{{"nID", "1"}, {"sSign", "¥"}}}));
 
     EXPECT_EQ(Read(QueryGroupRow(m_root), {"sName", "sGrade"}),
               (std::vector<Row>{{{"sName", "我的投资"}, {"sGrade", ""}}}));

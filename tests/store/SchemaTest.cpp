@@ -27,9 +27,10 @@ TEST_F(StoreTest, SchemaRefusesRowsThatWouldCorruptTheStore)
         "VALUES (1, 20200101, 2147483648, 0, 2, 1, 1)", // beyond 32-bit hundredths
         "INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID) "
         "VALUES (1, 20200101, 1, -2147483649, 2, 1, 1)",
-        "INSERT INTO InOut (nType, nDate, nInOut, nSerial, nAccountID, nCurrID) VALUES (1, 20200101, 1, 2, 1, 1)",
-        "INSERT INTO Invest (nInID) VALUES (1)",                           // a second investment on one movement
-        "INSERT INTO InvGroup (sName, sGrade) VALUES ('另一个根', '')",   // grades are unique
+        "INSERT INTO InOut (nType, nDate, nInOut, nSerial, nAccountID, nCurrID) VALUES (1, 20200101, 1, 2, "
+        "1, 1)",
+        "INSERT INTO Invest (nInID) VALUES (1)",                        // a second investment on one movement
+        "INSERT INTO InvGroup (sName, sGrade) VALUES ('另一个根', '')", // grades are unique
         "INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (1, 1)",
         "INSERT INTO Account (sName) VALUES (NULL)",
     };

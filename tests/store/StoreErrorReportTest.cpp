@@ -44,5 +44,6 @@ TEST(StoreErrorReportDeathTest, ShowsAStopBoxThenExitsWithCodeOne)
             VXSetUserSeam(&seam);
             ReportStoreErrorAndExit(CStoreError(SQLITE_CORRUPT, "数据库文件已损坏"));
         },
-        ::testing::ExitedWithCode(1), "box type=16 text=database disk image is malformed<CR><LF><CR><LF>数据库文件已损坏");
+        ::testing::ExitedWithCode(1),
+        "box type=16 text=database disk image is malformed<CR><LF><CR><LF>数据库文件已损坏");
 }

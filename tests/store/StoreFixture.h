@@ -32,7 +32,8 @@ protected:
     }
     void AddRate(int currency, int startDate, int rate)
     {
-        Run("INSERT INTO CurrencyRate (nCurrID, nStartDate, nRate) VALUES (?1, ?2, ?3)", {currency, startDate, rate});
+        Run("INSERT INTO CurrencyRate (nCurrID, nStartDate, nRate) VALUES (?1, ?2, ?3)",
+            {currency, startDate, rate});
     }
     void AddAccount(int id, const char* name)
     {
@@ -44,14 +45,17 @@ protected:
         Run("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, ?2)", {name, grade});
         return static_cast<int>(m_db.GetLastInsertId());
     }
-    void AddMovement(int id, int type, int date, int amount, int surplus, int serial, int account, int currency,
-                     const char* remark = "")
+    void AddMovement(int id, int type, int date, int amount, int surplus, int serial, int account,
+                     int currency, const char* remark = "")
     {
         Run("INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
             {id, type, date, amount, surplus, serial, account, currency, remark});
     }
-    void AddInvest(int id, int firstMovement) { Run("INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)", {id, firstMovement}); }
+    void AddInvest(int id, int firstMovement)
+    {
+        Run("INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)", {id, firstMovement});
+    }
     void AddMember(int invest, int group)
     {
         Run("INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (?1, ?2)", {invest, group});

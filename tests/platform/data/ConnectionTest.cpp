@@ -17,7 +17,8 @@ int CountRows(CConnection& db, const char* table)
     return n;
 }
 
-std::int32_t OpenError(const std::string& path, const std::vector<CString>& tables, CString* description = nullptr)
+std::int32_t OpenError(const std::string& path, const std::vector<CString>& tables,
+                       CString* description = nullptr)
 {
     CConnection db;
     try
@@ -43,7 +44,8 @@ TEST(Connection, CreateThenOpenWithRequiredTables)
         CConnection db;
         db.Create(path.c_str());
         EXPECT_TRUE(db.IsOpen());
-        db.Execute("CREATE TABLE Invest (nID INTEGER PRIMARY KEY, nInID INTEGER); CREATE TABLE InOut (nID INTEGER)");
+        db.Execute(
+            "CREATE TABLE Invest (nID INTEGER PRIMARY KEY, nInID INTEGER); CREATE TABLE InOut (nID INTEGER)");
         EXPECT_EQ(db.Execute("INSERT INTO Invest (nInID) VALUES (?1)", {7}), 1);
         EXPECT_EQ(db.GetLastInsertId(), 1);
     }
@@ -205,4 +207,33 @@ TEST(Connection, ErrorsCarryTheSqliteCode)
     CConnection closed;
     EXPECT_THROW(closed.Execute("SELECT 1"), CStoreError);
     EXPECT_THROW(closed.BeginTrans(), CStoreError);
+}
+
+TEST(Connection, AWriterWaitsOnlyAsLongAsTheBusyTimeout)
+{
+    CTempDir dir;
+    std::string path = dir.File("t.db");
+    CConnection first;
+    first.Create(path.c_str());
+    first.Execute("CREATE TABLE T (n INTEGER)");
+    first.BeginTrans();
+    first.Execute("INSERT INTO T VALUES (1)");
+
+    CConnection second;
+    second.Open(path.c_str(), {"T"});
+    second.SetBusyTimeout(50);
+    try
+    {
+        second.BeginTrans();
+        FAIL() << "two writers at once";
+    }
+    catch (const CStoreError& e)
+    {
+        EXPECT_EQ(e.Error() & 0xff, SQLITE_BUSY);
+    }
+    EXPECT_EQ(second.GetTransLevel(), 0);
+    EXPECT_EQ(CountRows(second, "T"), 0); // readers still see the last committed state
+    first.CommitTrans();
+    EXPECT_EQ(second.BeginTrans(), 1);
+    second.RollbackTrans();
 }

@@ -83,9 +83,9 @@ TEST(Decimal, FromDoubleKeepsFifteenDigits)
         const char* text;
     };
     const Case cases[] = {
-        {1234.5678, "1234.5678"}, {-0.5, "-0.5"},        {0.1, "0.1"},        {1234567.0, "1234567"},
-        {0.0, "0"},               {1e20, "100000000000000000000"}, {1.0 / 3.0, "0.333333333333333"},
-        {-1e-30, "0"}, // below 28 places it rounds away to zero
+        {1234.5678, "1234.5678"},         {-0.5, "-0.5"}, {0.1, "0.1"},
+        {1234567.0, "1234567"},           {0.0, "0"},     {1e20, "100000000000000000000"},
+        {1.0 / 3.0, "0.333333333333333"}, {-1e-30, "0"}, // below 28 places it rounds away to zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDecimal::FromDouble(c.value).ToString(), c.text) << c.value;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -32,15 +34,11 @@ TEST(Profile, ReadsIntegersAsWindowsDoes)
         int expected;
     };
     const Case cases[] = {
-        {"Module", "GCW_Date", 80},
-        {"MODULE", "gcw_date", 80}, // names are case-insensitive
-        {"Module", "Split", -12},   // leading digits with their sign
-        {"Module", "Hex", 26},
-        {"Module", "Word", 0},      // present but not a number
-        {"Module", "Blank", -1},    // present but empty counts as missing
-        {"Module", "Missing", -1},
-        {"Missing", "GCW_Date", -1},
-        {"Other", "Keep", 1},
+        {"Module", "GCW_Date", 80}, {"MODULE", "gcw_date", 80}, // names are case-insensitive
+        {"Module", "Split", -12},                               // leading digits with their sign
+        {"Module", "Hex", 26},      {"Module", "Word", 0},      // present but not a number
+        {"Module", "Blank", -1},                                // present but empty counts as missing
+        {"Module", "Missing", -1},  {"Missing", "GCW_Date", -1}, {"Other", "Keep", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA(c.section, c.key, -1, path.c_str())), c.expected)
@@ -122,4 +120,27 @@ TEST(Profile, FailedWriteLeavesTheFileAsItWas)
     EXPECT_FALSE(WritePrivateProfileStringA("Module", "A", "2", path.c_str()));
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
+}
+
+TEST(Profile, WriteThatCannotFinishLeavesTheOldFile)
+{
+    CTempDir dir;
+    std::string path = dir.File("invest.ini");
+    CTempDir::WriteAll(path, "[Module]\nA=1\n");
+    // A file size limit makes the write of the new content fail half way, as a full disk would.
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    BOOL written =
+        WritePrivateProfileStringA("Module", "GCW_Name", "a value longer than the limit", path.c_str());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+        1);
 }

@@ -12,11 +12,12 @@ protected:
     void SetUp() override
     {
         m_db.Create(m_dir.File("rs.db").c_str());
-        m_db.Execute("CREATE TABLE InOut (nID INTEGER PRIMARY KEY, nType INTEGER, nInOut INTEGER, sRemark TEXT, "
-                     "dRate REAL, bData BLOB);"
-                     "INSERT INTO InOut VALUES (1, 520, 123456, '首次', 1.5, x'4142');"
-                     "INSERT INTO InOut VALUES (2, 40000, NULL, NULL, NULL, NULL);"
-                     "INSERT INTO InOut VALUES (3, 524, -5, '', 2.5, NULL);");
+        m_db.Execute(
+            "CREATE TABLE InOut (nID INTEGER PRIMARY KEY, nType INTEGER, nInOut INTEGER, sRemark TEXT, "
+            "dRate REAL, bData BLOB);"
+            "INSERT INTO InOut VALUES (1, 520, 123456, '首次', 1.5, x'4142');"
+            "INSERT INTO InOut VALUES (2, 40000, NULL, NULL, NULL, NULL);"
+            "INSERT INTO InOut VALUES (3, 524, -5, '', 2.5, NULL);");
     }
 
     std::int32_t Code(const std::function<void()>& f)
