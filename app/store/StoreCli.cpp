@@ -1,0 +1,120 @@
+#include "app/store/StoreCli.h"
+
+#include "app/store/StoreTool.h"
+#include "platform/data/StoreError.h"
+#include "store/Schema.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+const char* const kUsage = "用法：\n"
+                           "  invest-store create FILE\n"
+                           "  invest-store demo FILE\n"
+                           "  invest-store large FILE --investments N --years Y\n"
+                           "  invest-store check FILE\n";
+
+bool ParseCount(const char* text, int nMax, int& value)
+{
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 1 || n > nMax)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+} // namespace
+
+int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    if (argc < 3)
+    {
+        err << kUsage;
+        return 2;
+    }
+    const std::string command = argv[1];
+    const CString path = argv[2];
+    int nInvestments = 0, nYears = 0;
+    if (command == "large")
+    {
+        for (int i = 3; i + 1 < argc; i += 2)
+        {
+            const std::string option = argv[i];
+            if (option == "--investments" && ParseCount(argv[i + 1], 100000, nInvestments))
+                continue;
+            if (option == "--years" && ParseCount(argv[i + 1], 100, nYears))
+                continue;
+            err << "无法识别的参数：" << option << " " << argv[i + 1] << "\n" << kUsage;
+            return 2;
+        }
+        if (nInvestments == 0 || nYears == 0 || argc % 2 == 0)
+        {
+            err << kUsage;
+            return 2;
+        }
+    }
+    else if (argc != 3 || (command != "create" && command != "demo" && command != "check"))
+    {
+        err << kUsage;
+        return 2;
+    }
+
+    try
+    {
+        CConnection connection;
+        if (command == "check")
+        {
+            connection.Open(path, RequiredStoreTables());
+            std::vector<CString> problems;
+            const int n = CStoreTool::Check(connection, problems);
+            for (const CString& p : problems)
+                out << p.GetString() << "\n";
+            if (n == 0)
+            {
+                out << "检查完毕：" << path.GetString() << " 没有发现问题。\n";
+                return 0;
+            }
+            out << "检查完毕：" << path.GetString() << " 发现 " << n << " 处问题。\n";
+            return 1;
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(path.GetString(), ec))
+        {
+            err << "文件已存在，不会覆盖：" << path.GetString() << "\n";
+            return 1;
+        }
+        CStoreTool::CreateEmpty(path, connection);
+        try
+        {
+            if (command == "demo")
+                CStoreTool::FillDemo(connection);
+            else if (command == "large")
+                CStoreTool::FillLarge(connection, nInvestments, nYears);
+        }
+        catch (...)
+        {
+            // A half-filled store is of no use to anybody: take the new file away again.
+            connection.Close();
+            std::filesystem::remove(path.GetString(), ec);
+            throw;
+        }
+        out << "已创建：" << path.GetString() << "\n";
+        return 0;
+    }
+    catch (const CStoreError& e)
+    {
+        err << "错误：" << e.ErrorMessage().GetString();
+        if (!e.Description().IsEmpty())
+            err << "（" << e.Description().GetString() << "）";
+        err << "\n";
+        return 1;
+    }
+    catch (const std::exception& e)
+    {
+        err << "错误：" << e.what() << "\n";
+        return 1;
+    }
+}

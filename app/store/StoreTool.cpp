@@ -1,0 +1,212 @@
+#include "app/store/StoreTool.h"
+
+#include "host/Database/AccountTable.h"
+#include "host/Database/CurrencyTable.h"
+#include "host/Database/InOutTable.h"
+#include "host/Database/InvGroupTable.h"
+#include "host/Database/InvMoveTable.h"
+#include "host/Database/InvestTable.h"
+#include "host/Database/StoreCheck.h"
+#include "host/Database/StoreSetup.h"
+#include "platform/OleDateTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+void CStoreTool::CreateEmpty(const CString& path, CConnection& connection)
+{
+    connection.Create(path);
+    CStoreSetup::InitNewStore(connection);
+}
+
+int CStoreTool::Check(CConnection& connection, std::vector<CString>& problems)
+{
+    return CStoreCheck::Run(connection, problems);
+}
+
+namespace
+{
+// A table write that the demo expects to succeed; a refusal is a fault of the generator.
+void Must(BOOL ok, const CVXBaseTable& table)
+{
+    if (!ok)
+        throw std::runtime_error(std::string("演示数据写入失败：") + table.GetError().GetString());
+}
+
+// Deterministic pseudo-random numbers, the same on every platform.
+class CDemoRandom
+{
+public:
+    explicit CDemoRandom(std::uint32_t seed) : m_nState(seed * 2654435761u + 1u) {}
+    // Uniform in [0, 1).
+    double Next()
+    {
+        m_nState = m_nState * 1664525u + 1013904223u;
+        return (m_nState >> 8) / 16777216.0;
+    }
+
+private:
+    std::uint32_t m_nState;
+};
+
+long DateNumber(int y, int m, int d) { return y * 10000L + m * 100L + d; }
+long MonthEnd(int y, int m) { return DateNumber(y, m, COleDateTime::DaysInMonth(y, m)); }
+
+struct DemoInvest
+{
+    const char* pszName;
+    int nCurrency;        // index into the demo's currencies
+    int nGroup;           // index into the demo's groups
+    int nGroup2;          // a second group, or -1
+    long nStart;          // date of the first investment
+    long nMoney;          // hundredths
+    int nStepMonths;      // profits and losses every so many months
+    double dDrift, dVol;  // return per step: drift plus or minus up to vol
+    long nMonthlyInc;     // increase on the 10th of every month, hundredths (0: none)
+    int nWithdrawEvery;   // a withdrawal of 5 % every so many months (0: none)
+    long nEnd;            // date the investment ended with a full withdrawal (0: still running)
+};
+} // namespace
+
+void CStoreTool::FillDemo(CConnection& conn)
+{
+    conn.BeginTrans();
+    try
+    {
+        CCurrencyTable currencies(conn);
+        const long nCny = currencies.GetMainCurrencyID();
+        long nUsd = -1, nHkd = -1, nEur = -1;
+        Must(currencies.Add("美元", "$", 0, FALSE, nUsd), currencies);
+        Must(currencies.Add("港币", "HK$", 1, FALSE, nHkd), currencies);
+        Must(currencies.Add("欧元", "€", 3, FALSE, nEur), currencies);
+        const struct
+        {
+            long curr;
+            long date;
+            long rate;
+        } rates[] = {
+            {nUsd, 20120101, 6300000}, {nUsd, 20150811, 6400000}, {nUsd, 20160601, 6600000},
+            {nUsd, 20170101, 6900000}, {nUsd, 20180401, 6300000}, {nUsd, 20190801, 7000000},
+            {nUsd, 20210101, 6500000}, {nUsd, 20220501, 6700000}, {nUsd, 20230101, 6950000},
+            {nUsd, 20240101, 7100000}, {nUsd, 20250401, 7250000}, {nHkd, 20120101, 812000},
+            {nHkd, 20160101, 835000},  {nHkd, 20170101, 890000},  {nHkd, 20190801, 900000},
+            {nHkd, 20210101, 838000},  {nHkd, 20230101, 893000},  {nHkd, 20250101, 920000},
+            {nEur, 20180101, 7800000}, {nEur, 20200101, 7750000}, {nEur, 20220101, 7200000},
+            {nEur, 20230101, 7500000}, {nEur, 20250101, 7900000},
+        };
+        for (const auto& r : rates)
+            Must(currencies.SetRate(r.curr, r.date, r.rate), currencies);
+        const long currs[] = {nCny, nUsd, nHkd, nEur};
+
+        CInvGroupTable groups(conn);
+        const long nRoot = groups.GetRootID();
+        long g[10];
+        Must(groups.Add(nRoot, "股票", g[0]), groups);
+        Must(groups.Add(g[0], "A股", g[1]), groups);
+        Must(groups.Add(g[0], "港美股", g[2]), groups);
+        Must(groups.Add(nRoot, "基金", g[3]), groups);
+        Must(groups.Add(g[3], "指数基金", g[4]), groups);
+        Must(groups.Add(g[3], "债券基金", g[5]), groups);
+        Must(groups.Add(nRoot, "存款与理财", g[6]), groups);
+        Must(groups.Add(g[6], "银行理财", g[7]), groups);
+        Must(groups.Add(g[6], "定期存款", g[8]), groups);
+        Must(groups.Add(nRoot, "贵金属", g[9]), groups);
+
+        CAccountTable accounts(conn);
+        long nBank = -1, nWage = -1;
+        Must(accounts.Add("招商银行储蓄卡", nBank), accounts);
+        Must(accounts.Add("工资卡", nWage), accounts);
+
+        // The household's own money: wages in, living costs out, a transfer to the savings card.
+        CInOutTable inout(conn);
+        long id = -1;
+        for (int y = 2013; y <= 2025; ++y)
+            for (int m = 1; m <= 12; ++m)
+            {
+                Must(inout.Add(TypeIncome, DateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000, "工资", id),
+                     inout);
+                Must(inout.Add(TypeExpense, DateNumber(y, m, 18), nWage, nCny, -650000 - (y - 2013) * 25000, "生活开支",
+                               id),
+                     inout);
+                Must(inout.Add(TypeExpense, DateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id), inout);
+                Must(inout.Add(TypeIncome, DateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id), inout);
+            }
+
+        static const DemoInvest invests[] = {
+            {"贵州茅台", 0, 1, -1, 20130315, 5000000, 1, 0.012, 0.06, 0, 0, 0},
+            {"招商银行股票", 0, 1, 7, 20140610, 3000000, 3, 0.02, 0.08, 0, 12, 0},
+            {"沪深300指数基金", 0, 4, -1, 20130108, 1000000, 1, 0.006, 0.05, 100000, 0, 0},
+            {"中证500指数基金", 0, 4, -1, 20150520, 2000000, 1, 0.004, 0.07, 50000, 0, 20191220},
+            {"易方达纯债债券", 0, 5, -1, 20140214, 4000000, 3, 0.011, 0.004, 0, 24, 0},
+            {"腾讯控股", 2, 2, -1, 20160411, 8000000, 1, 0.008, 0.09, 0, 0, 0},
+            {"苹果公司", 1, 2, -1, 20170801, 500000, 3, 0.03, 0.1, 0, 0, 0},
+            {"美元定期存款", 1, 8, -1, 20150105, 1000000, 12, 0.025, 0.0, 0, 0, 0},
+            {"朝朝宝理财", 0, 7, -1, 20180102, 10000000, 1, 0.0022, 0.0005, 0, 6, 0},
+            {"欧洲斯托克50基金", 3, 4, -1, 20190301, 300000, 3, 0.015, 0.06, 0, 0, 0},
+            {"储蓄国债", 0, 8, -1, 20131110, 2000000, 12, 0.039, 0.0, 0, 0, 0},
+            {"黄金积存", 0, 9, -1, 20200707, 1500000, 1, 0.007, 0.04, 20000, 0, 0},
+        };
+        CInvestTable investTable(conn);
+        CInvIncTable incs(conn);
+        CInvDecTable decs(conn);
+        CInvProfitTable profits(conn);
+        CInvLossTable losses(conn);
+        std::uint32_t nSeed = 1;
+        for (const DemoInvest& d : invests)
+        {
+            CDemoRandom rnd(nSeed++);
+            CInvestRecord r;
+            r.sName = d.pszName;
+            r.nCurrID = currs[d.nCurrency];
+            r.nDate = d.nStart;
+            r.nMoney = d.nMoney;
+            r.sRemark = "首次买入";
+            r.listGroupID.AddTail(g[d.nGroup]);
+            if (d.nGroup2 >= 0)
+                r.listGroupID.AddTail(g[d.nGroup2]);
+            long inv = -1;
+            Must(investTable.Add(r, inv), investTable);
+
+            const long nLast = d.nEnd ? d.nEnd : 20251231;
+            int y = static_cast<int>(d.nStart / 10000), m = static_cast<int>(d.nStart / 100 % 100);
+            for (int step = 1;; ++step)
+            {
+                if (++m > 12)
+                {
+                    m = 1;
+                    ++y;
+                }
+                if (DateNumber(y, m, 1) > nLast)
+                    break;
+                if (d.nMonthlyInc > 0 && DateNumber(y, m, 10) < nLast)
+                    Must(incs.Add(inv, DateNumber(y, m, 10), d.nMonthlyInc, "定投", id), incs);
+                const long nDay = std::min(MonthEnd(y, m), nLast - 1);
+                if (step % d.nStepMonths == 0 && nDay > d.nStart)
+                {
+                    const long nValue = investTable.GetSurplus(inv, nDay);
+                    const double dReturn = d.dDrift + d.dVol * (2 * rnd.Next() - 1);
+                    const long nMove = std::lround(nValue * dReturn);
+                    if (nMove > 0)
+                        Must(profits.Add(inv, nDay, nMove, dReturn > 0.05 ? "大涨" : "", id), profits);
+                    else if (nMove < 0)
+                        Must(losses.Add(inv, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", id), losses);
+                }
+                if (d.nWithdrawEvery > 0 && step % d.nWithdrawEvery == 0 && MonthEnd(y, m) < nLast)
+                {
+                    const long nValue = investTable.GetSurplus(inv, MonthEnd(y, m));
+                    Must(decs.Add(inv, MonthEnd(y, m), nValue / 20, nBank, "部分赎回", id), decs);
+                }
+            }
+            if (d.nEnd)
+                Must(decs.Add(inv, d.nEnd, investTable.GetSurplus(inv, d.nEnd), nBank, "全部赎回", id), decs);
+        }
+        conn.CommitTrans();
+    }
+    catch (...)
+    {
+        conn.RollbackTrans();
+        throw;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// CStoreTool: the store files that invest-store makes and checks.
+
+#include "platform/String.h"
+#include "platform/data/Connection.h"
+
+#include <vector>
+
+class CStoreTool
+{
+public:
+    // Household movement kinds of the generated stores (any code outside 520..524 is the household's).
+    enum : short
+    {
+        TypeIncome = 1,
+        TypeExpense = 2,
+    };
+
+    // A new store file: the schema, the main currency 人民币 "¥" and the root group. Raises
+    // CStoreError when the file exists already or cannot be written; an existing file is never touched.
+    static void CreateEmpty(const CString& path, CConnection& connection);
+    // A realistic household's books, the same every time: four currencies with rate histories, a
+    // two-level tree of groups, a dozen investments from 2013 to 2025 with monthly or quarterly
+    // profits and losses, increases, withdrawals to a bank account, foreign-currency investments,
+    // one investment that ended, and the household's own movements. Written through the host's
+    // tables, as a person entering them would, in one transaction.
+    static void FillDemo(CConnection& connection);
+    // A large store for benchmarks: nInvestments investments over nYears years ending 2025 plus the
+    // movements of many household accounts (about a million movements for 500 over 20). Written in
+    // bulk in one transaction, with serials and balances computed as the tables compute them.
+    static void FillLarge(CConnection& connection, int nInvestments, int nYears);
+    // Every inconsistency of the store, one line each; answers their number.
+    static int Check(CConnection& connection, std::vector<CString>& problems);
+};

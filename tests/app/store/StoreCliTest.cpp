@@ -1,0 +1,180 @@
+#include "app/store/StoreCli.h"
+
+#include "host/Database/InvGroupTable.h"
+#include "host/Database/InvestTable.h"
+#include "platform/data/Recordset.h"
+#include "store/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class StoreCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "invest-store-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    int Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "invest-store");
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        m_out.str("");
+        m_err.str("");
+        return RunInvestStore(static_cast<int>(argv.size()), argv.data(), m_out, m_err);
+    }
+    std::string File(const char* name) const { return (m_dir / name).string(); }
+    static long long Scalar(CConnection& conn, const char* sql)
+    {
+        CRecordset rs;
+        rs.Open(sql, conn, CDbParams{});
+        return rs.GetCollect(rs.GetFieldName(0)).AsDecimal().nLo64;
+    }
+
+    std::filesystem::path m_dir;
+    std::ostringstream m_out, m_err;
+};
+} // namespace
+
+TEST_F(StoreCliTest, CreateMakesAnEmptyStoreAndNeverOverwrites)
+{
+    const std::string path = File("empty.db");
+    ASSERT_EQ(Run({"create", path}), 0) << m_err.str();
+    CConnection conn;
+    conn.Open(path.c_str(), RequiredStoreTables());
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Currency"), 1);
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Currency WHERE bMain=1 AND sName='人民币' AND sSign='¥'"), 1);
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM InvGroup WHERE sGrade=''"), 1);
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM InOut"), 0);
+    conn.Close();
+
+    for (const char* command : {"create", "demo"})
+    {
+        EXPECT_EQ(Run({command, path}), 1);
+        EXPECT_NE(m_err.str().find("已存在"), std::string::npos);
+    }
+    const std::string other = File("notes.txt");
+    std::ofstream(other) << "mine";
+    EXPECT_EQ(Run({"large", other, "--investments", "2", "--years", "2"}), 1);
+    std::ifstream in(other);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "mine");
+}
+
+TEST_F(StoreCliTest, WrongCommandLinesAreRefused)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"create"},
+        {"frobnicate", File("x.db")},
+        {"create", File("x.db"), "extra"},
+        {"large", File("x.db")},
+        {"large", File("x.db"), "--investments", "0", "--years", "2"},
+        {"large", File("x.db"), "--investments", "3", "--years"},
+        {"large", File("x.db"), "--years", "2", "--colour", "red"},
+    };
+    for (const auto& args : cases)
+    {
+        EXPECT_EQ(Run(args), 2) << args.size();
+        EXPECT_NE(m_err.str().find("用法"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("x.db")));
+}
+
+TEST_F(StoreCliTest, DemoIsARealisticConsistentStore)
+{
+    const std::string path = File("demo.db");
+    ASSERT_EQ(Run({"demo", path}), 0) << m_err.str();
+    CConnection conn;
+    conn.Open(path.c_str(), RequiredStoreTables());
+    EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Currency"), 3);
+    EXPECT_GE(Scalar(conn, "SELECT COUNT(DISTINCT nCurrID) FROM CurrencyRate"), 2);
+    EXPECT_GE(Scalar(conn, "SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM CurrencyRate GROUP BY nCurrID)"), 2);
+    EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM InvGroup WHERE length(sGrade)=4"), 2);
+    EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Invest"), 12);
+    EXPECT_GE(Scalar(conn, "SELECT MAX(nDate)/10000 - MIN(nDate)/10000 FROM InOut"), 10);
+    for (const char* table : {"InvInc", "InvDec", "InvProfit", "InvLoss"})
+        EXPECT_GT(Scalar(conn, CString::Formatted("SELECT COUNT(*) FROM %s", table)), 10) << table;
+    // A foreign-currency investment, and one that ended with nothing left.
+    EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Invest i JOIN InOut o ON i.nInID=o.nID JOIN Currency c "
+                           "ON o.nCurrID=c.nID WHERE c.bMain=0"),
+              1);
+    CInvestTable invests(conn);
+    int nEnded = 0;
+    CRecordset rs;
+    rs.Open("SELECT nID FROM Invest", conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        long first = 0, last = 0;
+        const long id = rs.GetLong("nID");
+        ASSERT_TRUE(invests.GetInvestDateBound(id, first, last));
+        if (last < 20250101 && invests.GetSurplus(id, 20251231) == 0)
+            ++nEnded;
+    }
+    rs.Close();
+    EXPECT_EQ(nEnded, 1);
+    // The same every time.
+    conn.Close();
+    const std::string again = File("again.db");
+    ASSERT_EQ(Run({"demo", again}), 0);
+    CConnection conn2;
+    conn2.Open(again.c_str(), RequiredStoreTables());
+    conn.Open(path.c_str(), RequiredStoreTables());
+    const char* digest = "SELECT SUM(nID * 7 + nDate * 3 + nInOut + nSurplus * 5 + nSerial + nAccountID) FROM InOut";
+    EXPECT_EQ(Scalar(conn, digest), Scalar(conn2, digest));
+
+    EXPECT_EQ(Run({"check", path}), 0) << m_out.str();
+    EXPECT_NE(m_out.str().find("没有发现问题"), std::string::npos);
+}
+
+TEST_F(StoreCliTest, CheckReportsAPlantedBalanceAndSerial)
+{
+    const std::string path = File("demo.db");
+    ASSERT_EQ(Run({"demo", path}), 0);
+    {
+        CConnection conn;
+        conn.Open(path.c_str(), RequiredStoreTables());
+        conn.Execute("UPDATE InOut SET nSurplus=nSurplus+100 WHERE nID=(SELECT nID FROM InOut WHERE nType=523 "
+                     "ORDER BY nID LIMIT 1 OFFSET 20)");
+        conn.Execute("UPDATE InOut SET nSerial=nSerial+1 WHERE nID=(SELECT nID FROM InOut WHERE nDate IN "
+                     "(SELECT nDate FROM InOut GROUP BY nDate HAVING COUNT(*) >= 3) ORDER BY nDate, nSerial LIMIT 1)");
+    }
+    EXPECT_EQ(Run({"check", path}), 1);
+    const std::string out = m_out.str();
+    EXPECT_NE(out.find("的余额为"), std::string::npos) << out;
+    EXPECT_NE(out.find("序号同为"), std::string::npos) << out;
+    EXPECT_NE(out.find("发现 "), std::string::npos) << out;
+}
+
+TEST_F(StoreCliTest, LargeStoreIsConsistentAndCheckRefusesAFileThatIsNoStore)
+{
+    const std::string path = File("large.db");
+    ASSERT_EQ(Run({"large", path, "--investments", "20", "--years", "3"}), 0) << m_err.str();
+    EXPECT_EQ(Run({"check", path}), 0) << m_out.str();
+    CConnection conn;
+    conn.Open(path.c_str(), RequiredStoreTables());
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Invest"), 20);
+    EXPECT_GT(Scalar(conn, "SELECT COUNT(*) FROM InOut WHERE nType NOT BETWEEN 520 AND 524"),
+              Scalar(conn, "SELECT COUNT(*) FROM InOut WHERE nType BETWEEN 520 AND 524"));
+    EXPECT_GT(Scalar(conn, "SELECT COUNT(*) FROM InvDec"), 0);
+
+    const std::string other = File("notes.txt");
+    std::ofstream(other) << "not a store";
+    EXPECT_EQ(Run({"check", other}), 1);
+    EXPECT_NE(m_err.str().find("错误"), std::string::npos);
+    EXPECT_EQ(Run({"check", File("missing.db")}), 1);
+}
