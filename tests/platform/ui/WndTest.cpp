@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -148,4 +151,27 @@ TEST(Wnd, InvalidateWithEraseFillsTheBackground)
     EXPECT_FALSE(wnd.GetWidget()->autoFillBackground());
     wnd.Invalidate(TRUE);
     EXPECT_TRUE(wnd.GetWidget()->autoFillBackground());
+}
+
+TEST(Wnd, OnPaintDrawsOverTheWidgetsOwnPainting)
+{
+    class CPaintingWnd : public CWnd
+    {
+    public:
+        int m_nPaints = 0;
+
+    protected:
+        void OnPaint() override
+        {
+            ++m_nPaints;
+            QPainter painter(GetWidget());
+            painter.fillRect(0, 0, 10, 10, Qt::red);
+        }
+    } wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, CRect(0, 0, 40, 30), 0));
+    wnd.Invalidate(TRUE);
+    const QImage image = wnd.GetWidget()->grab().toImage();
+    EXPECT_GE(wnd.m_nPaints, 1);
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(30, 20), QColor(Qt::red)) << "only what OnPaint drew is red";
 }
