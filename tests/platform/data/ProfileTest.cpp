@@ -52,6 +52,13 @@ TEST(Profile, ReadsIntegersAsWindowsDoes)
     EXPECT_STREQ(buf, "默认");
     EXPECT_EQ(GetPrivateProfileStringA("Module", "GCW_Date", "", buf, 2, path.c_str()), 1u); // truncated
     EXPECT_STREQ(buf, "8");
+
+    // Null section or key: the names, each ended by a null, the list by a second one.
+    char list[64];
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, path.c_str()), 13u);
+    EXPECT_EQ(std::string(list, 14), std::string("Module\0Other\0\0", 14));
+    EXPECT_EQ(GetPrivateProfileStringA("other", nullptr, "", list, sizeof list, path.c_str()), 5u);
+    EXPECT_EQ(std::string(list, 6), std::string("Keep\0\0", 6));
 }
 
 TEST(Profile, WritesKeepEverythingElse)
