@@ -5,6 +5,7 @@
 #include "platform/Types.h"
 
 #include <cassert>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     {
         (void)nGrowBy;
         assert(nNewSize >= 0);
-        m_data.resize(static_cast<size_t>(nNewSize));
+        m_data.resize(static_cast<std::size_t>(nNewSize));
     }
     void FreeExtra() { m_data.shrink_to_fit(); }
     void RemoveAll() { m_data.clear(); }
@@ -67,7 +68,7 @@ public:
         assert(nIndex >= 0 && nCount >= 0);
         if (nIndex > GetSize())
             SetSize(nIndex);
-        m_data.insert(m_data.begin() + nIndex, static_cast<size_t>(nCount), newElement);
+        m_data.insert(m_data.begin() + nIndex, static_cast<std::size_t>(nCount), newElement);
     }
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1)
     {
@@ -85,10 +86,10 @@ public:
     auto end() const { return m_data.end(); }
 
 private:
-    static size_t Index(INT_PTR nIndex)
+    static std::size_t Index(INT_PTR nIndex)
     {
         assert(nIndex >= 0);
-        return static_cast<size_t>(nIndex);
+        return static_cast<std::size_t>(nIndex);
     }
     std::vector<TYPE> m_data;
 };

@@ -150,6 +150,7 @@ COleDateTime COleDateTime::GetCurrentTime()
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    // tm_sec is 60 during a leap second, which the date type does not know.
     return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                        local.tm_sec);
+                        local.tm_sec > 59 ? 59 : local.tm_sec);
 }

@@ -1,0 +1,90 @@
+#include "app/yield/YieldCli.h"
+
+#include "app/yield/YieldCsv.h"
+#include "app/yield/YieldMovement.h"
+#include "app/yield/YieldReport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kUsage =
+    "用法：invest-yield 文件.csv\n"
+    "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
+    "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
+    "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
+    "    date    YYYY-MM-DD\n"
+    "    amount  金额，最多两位小数；decrease 写正数，loss 正负均记为亏损\n"
+    "  第一行可以是表头 investment,kind,date,amount；空行和以 # 开头的行被忽略。\n";
+
+constexpr int kExitUsage = 2;
+constexpr int kExitBadInput = 2;
+} // namespace
+
+int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string sArg = argv[i];
+        if (sArg == "-h" || sArg == "--help")
+        {
+            out << kUsage;
+            return 0;
+        }
+        if (sArg.size() > 1 && sArg[0] == '-')
+        {
+            err << "invest-yield: 未知选项：" << sArg << "\n" << kUsage;
+            return kExitUsage;
+        }
+        files.push_back(sArg);
+    }
+    if (files.size() != 1)
+    {
+        err << (files.empty() ? "invest-yield: 缺少文件名\n" : "invest-yield: 只能给出一个文件\n") << kUsage;
+        return kExitUsage;
+    }
+
+    const std::string& sFile = files[0];
+    std::error_code ec;
+    if (std::filesystem::is_directory(sFile, ec))
+    {
+        err << sFile << ": 无法读取：这是一个目录\n";
+        return kExitBadInput;
+    }
+    std::ifstream in(sFile, std::ios::binary);
+    if (!in)
+    {
+        err << sFile << ": 无法打开文件：" << std::strerror(errno) << "\n";
+        return kExitBadInput;
+    }
+
+    std::vector<CYieldMovement> movements;
+    CYieldCsvError error;
+    if (!ReadYieldCsv(in, movements, error))
+    {
+        err << sFile;
+        if (error.nLine > 0)
+            err << ":" << error.nLine;
+        err << ": " << error.sText << "\n";
+        return kExitBadInput;
+    }
+
+    // Everything is computed and formatted before anything is printed.
+    std::vector<CYieldNote> notes;
+    const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes);
+    std::ostringstream text;
+    WriteYieldTables(text, tables);
+
+    for (const CYieldNote& note : notes)
+        err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
+    out << text.str();
+    out.flush();
+    return out ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The movements file of invest-yield: UTF-8 CSV, one movement a line,
+//     investment,kind,date,amount
+// with an optional header line of exactly those words, kind one of first, increase, decrease, profit,
+// loss, the date YYYY-MM-DD and the amount in units with up to two decimals. Blank lines and lines
+// starting with "#" are skipped; a field may be quoted ("a, b") with "" for a quote inside.
+
+#include "app/yield/YieldMovement.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+struct CYieldCsvError
+{
+    int nLine = 0;     // 1-based
+    std::string sText; // what is wrong
+};
+
+// Appends the movements of the stream, their nSource being the line number. False at the first bad line,
+// with the error filled; the movements read so far are then not to be used.
+bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error);
+
+// An amount in units with up to two decimals, optionally signed, into hundredths; exact (no binary
+// floating point involved). False when the text is not such a number or exceeds the store's range of
+// 32-bit hundredths.
+bool ParseYieldAmount(const std::string& sText, long long& nHundredths);
+
+// A date YYYY-MM-DD into year × 10000 + month × 100 + day. False when the form is wrong or the day does not
+// exist; bFormOk tells which.
+bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk);

@@ -1,0 +1,51 @@
+#pragma once
+// The movements of investments as the yield pages feed them into the engine, and the year tables computed
+// from them: one per investment, then one for all of them together as a portfolio.
+
+#include "engine/InvestSerial.h"
+
+#include <string>
+#include <vector>
+
+// One dated movement of one investment.
+struct CYieldMovement
+{
+    std::string sInvestment; // the investment's name; movements with the same name form one series
+    CInvestSerial::ItemType nType;
+    int nDate;         // year × 10000 + month × 100 + day
+    long long nAmount; // hundredths, with the sign that the series takes: first investments,
+                       // increases and profits positive, losses negative, decreases positive
+    int nSource;       // where it came from (a line number), for messages
+};
+
+// One year record, as CInvestSerial::YieldInfo.
+struct CYieldRow
+{
+    int nYear;
+    double dBeginMoney;
+    double dEndMoney;
+    double dYield;
+};
+
+struct CYieldTable
+{
+    std::string sName;
+    std::vector<CYieldRow> rows;
+};
+
+// A movement that the series did not take, with the reason.
+struct CYieldNote
+{
+    int nSource;
+    std::string sText;
+};
+
+// The heading of the portfolio table.
+extern const char* const kPortfolioName;
+
+// Feeds the movements in date order (equal dates in the given order) into one CYearUnitInvestSerial per
+// investment and into one CYearUnitMultiInvestSerial, as the case and group yield pages do (money =
+// amount × 0.01), and returns the tables: one per investment in order of first appearance, then the
+// portfolio. Movements that the series refuse or drop are reported in notes, if given.
+std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
+                                            std::vector<CYieldNote>* pNotes = nullptr);

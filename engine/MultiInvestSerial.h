@@ -1,0 +1,34 @@
+#pragma once
+// CMultiInvestSerial: several investment series computed as one portfolio (Part 1.3): the value of all
+// investments at each year end and the annualised money-weighted yield of the whole.
+
+#include "engine/InvestSerial.h"
+#include "platform/Array.h"
+
+class CMultiInvestSerial
+{
+public:
+    CMultiInvestSerial();
+    CMultiInvestSerial(const CMultiInvestSerial& other);
+    CMultiInvestSerial& operator=(const CMultiInvestSerial& other);
+    virtual ~CMultiInvestSerial();
+
+    // The index of a new empty series.
+    int AddInvestSerial();
+    void AddInvestSerials(int nCount);
+    // AddItem of the series at nIndex, which must be below the number of series.
+    bool AddItem(int nIndex, CInvestSerial::ItemType nType, double dTime, double dMoney);
+    // Every series' records, then the portfolio's records in m_vecYield. A second call replaces the
+    // records of the first.
+    void ComputeYieldList();
+
+    // Owning, one per year in ascending consecutive years.
+    CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_vecYield;
+    // Owning; a series is addressed by its index.
+    CArray<CInvestSerial*, CInvestSerial*> m_vecSerial;
+
+private:
+    void CopyFrom(const CMultiInvestSerial& other);
+    void FreeAll();
+    void FreeYields();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// CYearUnitInvestSerial: a CInvestSerial fed with calendar dates (Part 1.3). Each date becomes a time in
+// years, year + (day of the year − 1) / 365, so every rate is an annual rate.
+
+#include "engine/InvestSerial.h"
+#include "platform/OleDateTime.h"
+
+class CYearUnitInvestSerial : public CInvestSerial
+{
+public:
+    CYearUnitInvestSerial();
+    CYearUnitInvestSerial(const CYearUnitInvestSerial& other);
+    CYearUnitInvestSerial& operator=(const CYearUnitInvestSerial& other);
+    virtual ~CYearUnitInvestSerial();
+
+    // Converts the date and adds the item; a refused item is dropped silently. An accepted first
+    // investment sets m_nFirstYear to its calendar year.
+    void AddItem(CInvestSerial::ItemType nType, COleDateTime date, double dMoney);
+
+    int m_nFirstYear;
+};

@@ -1,0 +1,34 @@
+#include "host/Print/PrintDlg_Pr.h"
+
+#include "host/Print/GridPrintDocument.h"
+#include "platform/Seam.h"
+#include "platform/ui/Wnd.h"
+
+#include <cstdlib>
+
+BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent)
+{
+    return PrintSnapshot(CGridSnapshot::FromGrid(grid), title, second, pParent);
+}
+
+BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid* pGrid, const char* title, const char* second, CWnd* pParent)
+{
+    if (pGrid == nullptr)
+        return FALSE;
+    return PrintGrid(*pGrid, title, second, pParent);
+}
+
+BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second, CWnd* pParent)
+{
+    CGridPrintDocument document(snapshot, CString(title), CString(second), pParent ? pParent->GetWidget() : nullptr);
+    const char* pszDirect = std::getenv(DirectPdfVariable());
+    if (pszDirect != nullptr && *pszDirect != '\0')
+    {
+        if (document.WritePdf(pszDirect))
+            return TRUE;
+        AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect, document.GetLastError().GetString()),
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    return VXGetUserSeam().PrintPreview(document) == IDOK ? TRUE : FALSE;
+}

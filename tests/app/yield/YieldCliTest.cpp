@@ -1,0 +1,459 @@
+#include "app/yield/YieldCli.h"
+#include "app/yield/YieldCsv.h"
+#include "app/yield/YieldMovement.h"
+#include "app/yield/YieldReport.h"
+#include "engine/YearUnitInvestSerial.h"
+#include "engine/YearUnitMultiInvestSerial.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct CRun
+{
+    int nExit;
+    std::string sOut;
+    std::string sErr;
+};
+
+class YieldCliFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("invest-yield-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& sName, const std::string& sText)
+    {
+        const fs::path p = m_dir / sName;
+        std::ofstream(p, std::ios::binary) << sText;
+        return p.string();
+    }
+
+    static CRun Run(std::initializer_list<std::string> args)
+    {
+        std::vector<const char*> argv{"invest-yield"};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        const int nExit = RunInvestYield(static_cast<int>(argv.size()), argv.data(), out, err);
+        return {nExit, out.str(), err.str()};
+    }
+
+    CRun RunText(const std::string& sText)
+    {
+        m_sFile = Write("movements.csv", sText);
+        return Run({m_sFile});
+    }
+
+    fs::path m_dir;
+    std::string m_sFile;
+};
+
+const char* const kGood = "investment,kind,date,amount\n"
+                          "稳健基金,first,2005-01-01,1000.00\n"
+                          "定期存款,first,2005-07-02,500\n"
+                          "稳健基金,profit,2006-01-01,100.00\n";
+} // namespace
+
+TEST_F(YieldCliFile, GoodFilePrintsEveryInvestmentThenThePortfolio)
+{
+    const CRun r = RunText(kGood);
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.sErr, "");
+    EXPECT_EQ(r.sOut, "稳健基金\n"
+                      "年份  年初金额          年末金额  年化收益率\n"
+                      "2005      0.00          1,100.00      10.00%\n"
+                      "2006  1,100.00  [预计]  1,210.00      10.00%\n"
+                      "\n"
+                      "定期存款\n"
+                      "年份  年初金额        年末金额  年化收益率\n"
+                      "2005      0.00  [预计]  500.00       0.00%\n"
+                      "\n"
+                      "全部投资\n"
+                      "年份  年初金额          年末金额  年化收益率\n"
+                      "2005      0.00          1,600.00       8.03%\n"
+                      "2006  1,600.00  [预计]  1,710.00       6.88%\n");
+}
+
+TEST_F(YieldCliFile, TablesAreTheEnginesRecords)
+{
+    std::istringstream in(kGood);
+    std::vector<CYieldMovement> movements;
+    CYieldCsvError error;
+    ASSERT_TRUE(ReadYieldCsv(in, movements, error));
+    const std::vector<CYieldTable> tables = ComputeYieldTables(movements);
+    ASSERT_EQ(tables.size(), 3u);
+
+    // Fed by hand as the pages do: amounts × 0.01, dates converted by the year-unit series.
+    CYearUnitInvestSerial fund;
+    fund.AddItem(CInvestSerial::FirstInvest, COleDateTime(2005, 1, 1, 0, 0, 0), 100000 * 0.01);
+    fund.AddItem(CInvestSerial::ProfitLoss, COleDateTime(2006, 1, 1, 0, 0, 0), 10000 * 0.01);
+    fund.ComputeYieldList();
+    CYearUnitMultiInvestSerial all;
+    all.AddInvestSerials(2);
+    all.AddItem(0, CInvestSerial::FirstInvest, COleDateTime(2005, 1, 1, 0, 0, 0), 100000 * 0.01);
+    all.AddItem(1, CInvestSerial::FirstInvest, COleDateTime(2005, 7, 2, 0, 0, 0), 50000 * 0.01);
+    all.AddItem(0, CInvestSerial::ProfitLoss, COleDateTime(2006, 1, 1, 0, 0, 0), 10000 * 0.01);
+    all.ComputeYieldList();
+
+    ASSERT_EQ(tables[0].rows.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(tables[0].rows[i].nYear, fund.m_vecYield[i]->nYear);
+        EXPECT_EQ(tables[0].rows[i].dEndMoney, fund.m_vecYield[i]->dEndMoney);
+        EXPECT_EQ(tables[0].rows[i].dYield, fund.m_vecYield[i]->dYield);
+    }
+    EXPECT_EQ(tables[2].sName, "全部投资");
+    ASSERT_EQ(tables[2].rows.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(tables[2].rows[i].dBeginMoney, all.m_vecYield[i]->dBeginMoney);
+        EXPECT_EQ(tables[2].rows[i].dEndMoney, all.m_vecYield[i]->dEndMoney);
+        EXPECT_EQ(tables[2].rows[i].dYield, all.m_vecYield[i]->dYield);
+    }
+}
+
+TEST_F(YieldCliFile, HeaderByteOrderMarkAndLineEndsAreOptional)
+{
+    const std::string sPlain = RunText(kGood).sOut;
+    std::string sNoHeader = kGood;
+    sNoHeader.erase(0, sNoHeader.find('\n') + 1);
+    std::string sCrlf;
+    for (char c : std::string(kGood))
+        sCrlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& sText :
+         {sNoHeader, "\xEF\xBB\xBF" + sCrlf, "# 注释行\n\n" + std::string(kGood) + "\n  \n"})
+    {
+        const CRun r = RunText(sText);
+        EXPECT_EQ(r.nExit, 0) << r.sErr;
+        EXPECT_EQ(r.sOut, sPlain);
+    }
+}
+
+TEST_F(YieldCliFile, LinesAreTakenInDateOrder)
+{
+    std::string sShuffled = "稳健基金,profit,2006-01-01,100.00\n"
+                            "定期存款,first,2005-07-02,500\n"
+                            "稳健基金,first,2005-01-01,1000.00\n";
+    const CRun r = RunText(sShuffled);
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.sErr, "");
+    // The investments appear in the order of their first movement by date.
+    EXPECT_EQ(r.sOut, RunText(kGood).sOut);
+}
+
+TEST_F(YieldCliFile, LossIsBookedAsLossWhateverItsSign)
+{
+    const CRun negative = RunText("a,first,2010-01-01,1000\na,loss,2011-01-01,-100\n");
+    const CRun positive = RunText("a,first,2010-01-01,1000\na,loss,2011-01-01,100\n");
+    EXPECT_EQ(negative.nExit, 0);
+    EXPECT_EQ(negative.sOut, positive.sOut);
+    EXPECT_NE(negative.sOut.find("900.00"), std::string::npos);
+    EXPECT_NE(negative.sOut.find("-10.00%"), std::string::npos);
+}
+
+TEST_F(YieldCliFile, DecreaseIsSubtracted)
+{
+    const CRun r = RunText("a,first,2010-01-01,1000\na,decrease,2010-07-01,400.50\n");
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(r.sOut.find("[预计]  599.50"), std::string::npos) << r.sOut;
+}
+
+TEST_F(YieldCliFile, RefusedMovementsAreWarnedAbout)
+{
+    const CRun r = RunText("a,increase,2009-05-01,10\n"
+                           "a,first,2010-01-01,1000\n"
+                           "a,profit,2010-01-01,5\n"
+                           "a,first,2011-01-01,1\n"
+                           "b,increase,2011-01-01,7\n");
+    EXPECT_EQ(r.nExit, 0);
+    const std::string f = m_sFile;
+    EXPECT_EQ(r.sErr, f + ":1: 警告：早于“a”的首次投资，此行被忽略\n" + f +
+                          ":3: 警告：不晚于“a”的首次投资，此行被忽略\n" + f +
+                          ":4: 警告：“a”已有首次投资，此行被忽略\n" + f +
+                          ":5: 警告：“b”没有首次投资（first），此行不参与计算\n");
+    EXPECT_NE(r.sOut.find("b\n（无年度记录）\n"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find("[预计]  1,000.00"), std::string::npos) << r.sOut;
+}
+
+struct BadLine
+{
+    const char* what;
+    const char* line;
+    const char* message;
+};
+
+void PrintTo(const BadLine& b, std::ostream* os)
+{
+    *os << b.what;
+}
+
+class YieldCliBadLine : public ::testing::TestWithParam<BadLine>
+{
+};
+
+TEST_P(YieldCliBadLine, StopsWithFileLineAndReason)
+{
+    const BadLine& b = GetParam();
+    const fs::path p =
+        fs::temp_directory_path() / ("invest-yield-bad-" + std::to_string(::getpid()) + ".csv");
+    // The bad line is line 3, after the header and one good line.
+    std::ofstream(p) << "investment,kind,date,amount\n"
+                     << "a,first,2010-01-01,1000\n"
+                     << b.line << "\n"
+                     << "a,profit,2011-01-01,50\n";
+    const std::string sFile = p.string();
+    std::vector<const char*> argv{"invest-yield", sFile.c_str()};
+    std::ostringstream out, err;
+    const int nExit = RunInvestYield(2, argv.data(), out, err);
+    fs::remove(p);
+    EXPECT_EQ(nExit, 2);
+    EXPECT_EQ(out.str(), "") << "nothing that looks like a result";
+    EXPECT_EQ(err.str(), sFile + ":3: " + b.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    YieldCli, YieldCliBadLine,
+    ::testing::Values(
+        BadLine{"too few fields", "a,profit,2010-05-01", "应有 4 个字段（投资,类型,日期,金额），实际有 3 个"},
+        BadLine{"too many fields", "a,profit,2010-05-01,1,000.00",
+                "应有 4 个字段（投资,类型,日期,金额），实际有 5 个"},
+        BadLine{"empty name", " ,profit,2010-05-01,1", "投资名称为空"},
+        BadLine{"unknown kind", "a,dividend,2010-05-01,1",
+                "类型无效：“dividend”（应为 first、increase、decrease、profit 或 loss）"},
+        BadLine{"date in another form", "a,profit,2010/05/01,1", "日期无效：“2010/05/01”（应为 YYYY-MM-DD）"},
+        BadLine{"date without leading zeros", "a,profit,2010-5-1,1",
+                "日期无效：“2010-5-1”（应为 YYYY-MM-DD）"},
+        BadLine{"impossible date", "a,profit,2005-02-30,1", "日期无效：“2005-02-30”（没有这一天）"},
+        BadLine{"no leap day", "a,profit,2011-02-29,1", "日期无效：“2011-02-29”（没有这一天）"},
+        BadLine{"amount not a number", "a,profit,2010-05-01,abc",
+                "金额无效：“abc”（应为最多两位小数的数字，绝对值不超过 21,474,836.47）"},
+        BadLine{"three decimals", "a,profit,2010-05-01,1.005",
+                "金额无效：“1.005”（应为最多两位小数的数字，绝对值不超过 21,474,836.47）"},
+        BadLine{"exponent", "a,profit,2010-05-01,1e3",
+                "金额无效：“1e3”（应为最多两位小数的数字，绝对值不超过 21,474,836.47）"},
+        BadLine{"empty amount", "a,profit,2010-05-01,",
+                "金额无效：“”（应为最多两位小数的数字，绝对值不超过 21,474,836.47）"},
+        BadLine{"beyond 32-bit hundredths", "a,increase,2010-05-01,21474836.48",
+                "金额无效：“21474836.48”（应为最多两位小数的数字，绝对值不超过 21,474,836.47）"},
+        BadLine{"negative profit", "a,profit,2010-05-01,-5", "金额不能为负数：“-5”（亏损请用 loss）"},
+        BadLine{"negative decrease", "a,decrease,2010-05-01,-5", "金额不能为负数：“-5”（减少金额写正数）"},
+        BadLine{"negative increase", "a,increase,2010-05-01,-5", "金额不能为负数：“-5”"},
+        BadLine{"zero increase", "a,increase,2010-05-01,0.00", "金额不能为零：“0.00”"},
+        BadLine{"unclosed quote", "\"a,profit,2010-05-01,5", "引号未闭合"}));
+
+TEST_F(YieldCliFile, QuotedFieldsMayHoldCommas)
+{
+    const CRun r = RunText("\"基金, A类\",first,2010-01-01,\"1000\"\n\"基金, A类\",profit,2011-01-01,100\n");
+    EXPECT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut.rfind("基金, A类\n", 0), 0u) << r.sOut;
+}
+
+TEST_F(YieldCliFile, MissingOrUnreadableFile)
+{
+    const std::string sMissing = (m_dir / "nope.csv").string();
+    CRun r = Run({sMissing});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr.rfind(sMissing + ": 无法打开文件：", 0), 0u) << r.sErr;
+
+    r = Run({m_dir.string()});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_NE(r.sErr.find("目录"), std::string::npos) << r.sErr;
+}
+
+TEST_F(YieldCliFile, CommandLine)
+{
+    CRun r = Run({});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_NE(r.sErr.find("用法"), std::string::npos);
+    r = Run({"a.csv", "b.csv"});
+    EXPECT_EQ(r.nExit, 2);
+    r = Run({"--frobnicate"});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_NE(r.sErr.find("--frobnicate"), std::string::npos);
+    r = Run({"--help"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(r.sOut.find("用法"), std::string::npos);
+    EXPECT_EQ(r.sErr, "");
+}
+
+TEST_F(YieldCliFile, EmptyFileHasAnEmptyPortfolio)
+{
+    const CRun r = RunText("investment,kind,date,amount\n");
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.sOut, "全部投资\n（无年度记录）\n");
+}
+
+// ---- Parsing and formatting ----
+
+TEST(YieldCliParse, AmountsAreExactHundredths)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        long long hundredths;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"1", true, 100},
+        {"0.1", true, 10},
+        {"0.07", true, 7},
+        {"1.05", true, 105},
+        {"-3", true, -300},
+        {"+2.5", true, 250},
+        {".5", true, 50},
+        {"1234567.89", true, 123456789},
+        {"21474836.47", true, 2147483647},
+        {"-21474836.47", true, -2147483647},
+        {"21474836.48", false, 0},
+        {"1.", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1.234", false, 0},
+        {"1,5", false, 0},
+        {" 1", false, 0},
+        {"9999999999999", false, 0},
+        {"0x10", false, 0},
+        {"1e2", false, 0},
+        {"--1", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        long long n = -1;
+        EXPECT_EQ(ParseYieldAmount(c.text, n), c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(n, c.hundredths) << c.text;
+        }
+    }
+}
+
+TEST(YieldCliParse, Dates)
+{
+    int nDate = 0;
+    bool bForm = false;
+    EXPECT_TRUE(ParseYieldDate("2004-02-29", nDate, bForm));
+    EXPECT_EQ(nDate, 20040229);
+    EXPECT_FALSE(ParseYieldDate("2005-02-29", nDate, bForm));
+    EXPECT_TRUE(bForm);
+    EXPECT_FALSE(ParseYieldDate("2005-13-01", nDate, bForm));
+    EXPECT_TRUE(bForm);
+    EXPECT_FALSE(ParseYieldDate("20050101", nDate, bForm));
+    EXPECT_FALSE(bForm);
+    EXPECT_FALSE(ParseYieldDate("2005-01-01x", nDate, bForm));
+    EXPECT_FALSE(bForm);
+}
+
+TEST(YieldCliFormat, NumbersAsThePagesShowThem)
+{
+    EXPECT_EQ(FormatYieldNumber(1234567.891, 2, false, true), "1,234,567.89");
+    EXPECT_EQ(FormatYieldNumber(1234567.891, 0, false, true), "1,234,568");
+    EXPECT_EQ(FormatYieldNumber(12.5, 2, true, false), "12.5");
+    EXPECT_EQ(FormatYieldNumber(12.0, 2, true, false), "12");
+    EXPECT_EQ(FormatYieldNumber(-0.001, 2, false, false), "-0.00");
+    EXPECT_EQ(FormatYieldNumber(0.5, -1, false, false), "0.500000");
+    EXPECT_EQ(FormatYieldAmount(123456789 * 0.01), "1,234,567.89");
+    EXPECT_EQ(FormatYieldAmount(-1000), "-1,000.00");
+    EXPECT_EQ(FormatYieldAmount(999.999), "1,000.00");
+    EXPECT_EQ(FormatYieldAmount(100), "100.00");
+    EXPECT_EQ(FormatYieldPercent(0.1234), "12.34%");
+    EXPECT_EQ(FormatYieldPercent(12.5), "1,250.00%");
+    EXPECT_EQ(FormatYieldPercent(-0.05), "-5.00%");
+    EXPECT_EQ(DisplayWidth("年份"), 4);
+    EXPECT_EQ(DisplayWidth("[预计]  1.00"), 12);
+    EXPECT_EQ(DisplayWidth("（无）"), 6);
+}
+
+TEST(YieldCliFormat, ProjectedMarkOnlyOnTheLastRow)
+{
+    std::ostringstream out;
+    WriteYieldTables(out, {{"x", {{2001, 0, 1, 0}, {2002, 1, 2, 0}, {2003, 2, 3, 0}}}});
+    const std::string s = out.str();
+    EXPECT_EQ(s.find("[预计]"), s.rfind("[预计]"));
+    const std::string sLast = s.substr(s.rfind('\n', s.size() - 2) + 1);
+    EXPECT_EQ(sLast.rfind("2003 ", 0), 0u) << s;
+    EXPECT_NE(sLast.find("  [预计]  3.00  "), std::string::npos) << s;
+}
+
+// ---- The real program on the shipped example ----
+
+namespace
+{
+CRun RunProgram(const std::string& sArgs)
+{
+    const fs::path dir = fs::temp_directory_path();
+    const std::string sOut = (dir / ("invest-yield-out-" + std::to_string(::getpid()))).string();
+    const std::string sErr = sOut + ".err";
+    const std::string sCommand =
+        std::string("'") + INVEST_YIELD_EXE + "' " + sArgs + " >'" + sOut + "' 2>'" + sErr + "'";
+    const int nStatus = std::system(sCommand.c_str());
+    auto slurp = [](const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    CRun r{WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, slurp(sOut), slurp(sErr)};
+    fs::remove(sOut);
+    fs::remove(sErr);
+    return r;
+}
+} // namespace
+
+TEST(YieldCliProgram, RunsOnTheShippedExample)
+{
+    const std::string sExample = std::string(INVEST_EXAMPLES_DIR) + "/movements.csv";
+    const CRun r = RunProgram("'" + sExample + "'");
+    EXPECT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sErr, "");
+    for (const char* name :
+         {"华夏成长混合基金\n", "招商证券股票账户\n", "工商银行定期存款\n", "凭证式国债\n", "\n全部投资\n"})
+        EXPECT_NE(r.sOut.find(name), std::string::npos) << name;
+    // Five tables, each with its last year projected; the example runs from 2012 to 2024.
+    size_t nProjected = 0;
+    for (size_t at = r.sOut.find("[预计]"); at != std::string::npos; at = r.sOut.find("[预计]", at + 1))
+        ++nProjected;
+    EXPECT_EQ(nProjected, 5u);
+    const std::string sPortfolio = r.sOut.substr(r.sOut.find("\n全部投资\n"));
+    EXPECT_NE(sPortfolio.find("\n2012 "), std::string::npos);
+    EXPECT_NE(sPortfolio.find("\n2024 "), std::string::npos);
+    // The same text as the in-process call.
+    std::vector<const char*> argv{"invest-yield", sExample.c_str()};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunInvestYield(2, argv.data(), out, err), 0);
+    EXPECT_EQ(out.str(), r.sOut);
+}
+
+TEST(YieldCliProgram, BadFileExitsWithStatusTwo)
+{
+    const fs::path p =
+        fs::temp_directory_path() / ("invest-yield-prog-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(p) << "a,first,2010-01-01,1000\na,profit,2010-02-30,5\n";
+    const CRun r = RunProgram("'" + p.string() + "'");
+    fs::remove(p);
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, p.string() + ":2: 日期无效：“2010-02-30”（没有这一天）\n");
+}
