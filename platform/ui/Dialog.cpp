@@ -228,7 +228,11 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool bModal)
     AttachWidget(pWidget, GetDlgCtrlID());
     const CRect rcClient = DialogUnitsToPixels(CRect(0, 0, tmpl.size.cx, tmpl.size.cy));
     if (bModal)
+    {
+        const QSize oldSize = pWidget->size();
         pWidget->resize(rcClient.Width(), rcClient.Height());
+        VXSendResizeIfHidden(pWidget, oldSize);
+    }
     else
         MoveWindow(0, 0, rcClient.Width(), rcClient.Height(), FALSE);
     if (!IsWindow())

@@ -28,6 +28,17 @@ QHash<const QWidget*, CWnd*>& WindowMap()
 }
 } // namespace
 
+void VXSendResizeIfHidden(QWidget* pWidget, const QSize& oldSize)
+{
+    // A hidden widget gets its resize event only when it is shown; windows expect their size
+    // message at once, whether visible or not (layouts size hidden pages).
+    if (pWidget == nullptr || pWidget->isVisible() || oldSize == pWidget->size())
+        return;
+    pWidget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(pWidget->size(), oldSize);
+    QCoreApplication::sendEvent(pWidget, &event);
+}
+
 CWndEventFilter::CWndEventFilter(CWnd* pWnd) : m_pWnd(pWnd)
 {
 }
@@ -109,9 +120,9 @@ void CWnd::AttachWidget(QWidget* pWidget, UINT nID)
     WindowMap().insert(pWidget, this);
     m_pFilter = new CWndEventFilter(this);
     pWidget->installEventFilter(m_pFilter);
-    // The filter is the connection's context: deleting it (window destroyed by us, or object gone)
-    // cuts the connection, so a dead object is never called.
-    QObject::connect(pWidget, &QObject::destroyed, m_pFilter, [this](QObject*) { HandleWidgetGone(); });
+    // Cut again in DetachWidget, so that an object that gave its widget up (or is gone) is never called.
+    m_pFilter->m_connection =
+        QObject::connect(pWidget, &QObject::destroyed, m_pFilter, [this](QObject*) { HandleWidgetGone(); });
     OnWidgetCreated();
 }
 
@@ -121,6 +132,7 @@ QWidget* CWnd::DetachWidget()
     if (pWidget == nullptr)
         return nullptr;
     pWidget->removeEventFilter(m_pFilter);
+    QObject::disconnect(m_pFilter->m_connection);
     delete m_pFilter;
     m_pFilter = nullptr;
     WindowMap().remove(pWidget);
@@ -135,9 +147,10 @@ void CWnd::HandleWidgetGone()
         WindowMap().remove(m_pWidget);
     m_pWidget = nullptr;
     m_bDestroying = false;
-    // Deleting the filter from inside its own connection is not safe; let Qt do it later.
+    // The filter is the receiver of the signal that is running now: it may only go later.
     if (m_pFilter != nullptr)
     {
+        QObject::disconnect(m_pFilter->m_connection);
         m_pFilter->m_pWnd = nullptr;
         m_pFilter->deleteLater();
         m_pFilter = nullptr;
@@ -197,16 +210,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     if (m_pWidget == nullptr)
         return;
     const QSize oldSize = m_pWidget->size();
-    const QSize newSize(std::max(0, nWidth), std::max(0, nHeight));
-    m_pWidget->setGeometry(x, y, newSize.width(), newSize.height());
-    // A hidden widget gets its resize event only when it is shown; windows expect their size
-    // message at once, whether visible or not (layouts size hidden pages).
-    if (!m_pWidget->isVisible() && oldSize != m_pWidget->size())
-    {
-        m_pWidget->setAttribute(Qt::WA_PendingResizeEvent, false);
-        QResizeEvent event(m_pWidget->size(), oldSize);
-        QCoreApplication::sendEvent(m_pWidget, &event);
-    }
+    m_pWidget->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
+    VXSendResizeIfHidden(m_pWidget, oldSize);
     if (bRepaint && m_pWidget != nullptr)
         m_pWidget->update();
 }
@@ -220,7 +225,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (m_pWidget == nullptr)
         return FALSE;
-    const BOOL bWasVisible = m_pWidget->isVisibleTo(m_pWidget->parentWidget()) && !m_pWidget->isHidden();
+    const BOOL bWasVisible = m_pWidget->isHidden() ? FALSE : TRUE;
     m_pWidget->setVisible(nCmdShow != SW_HIDE);
     return bWasVisible;
 }
@@ -332,8 +337,14 @@ void CWnd::SetWindowText(const CString& text)
         p->setText(s);
     else if (auto* p = qobject_cast<QGroupBox*>(m_pWidget))
         p->setTitle(s);
-    else if (auto* p = qobject_cast<QComboBox*>(m_pWidget); p && p->isEditable())
-        p->setEditText(s);
+    else if (auto* p = qobject_cast<QComboBox*>(m_pWidget))
+    {
+        // A drop-down list has no text of its own: the entry with that text becomes the selection.
+        if (p->isEditable())
+            p->setEditText(s);
+        else
+            p->setCurrentIndex(p->findText(s, Qt::MatchExactly));
+    }
     else
         m_pWidget->setWindowTitle(s);
 }

@@ -9,6 +9,7 @@
 class QTreeWidget;
 class QDateEdit;
 class QWidget;
+class QSize;
 
 class CWndEventFilter : public QObject
 {
@@ -17,6 +18,7 @@ public:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
     CWnd* m_pWnd;
+    QMetaObject::Connection m_connection; // the widget's destroyed signal
 
 private:
     bool m_bInPaint = false;
@@ -25,3 +27,5 @@ private:
 // The widgets of the framework's tree and date picker, shared by the template and the controls.
 QTreeWidget* VXCreateTreeWidget(QWidget* pParent, DWORD dwStyle);
 QDateEdit* VXCreateDateEdit(QWidget* pParent);
+// Delivers the size message of a hidden widget at once, as a window expects.
+void VXSendResizeIfHidden(QWidget* pWidget, const QSize& oldSize);

@@ -71,6 +71,9 @@ TEST_F(ControlsTest, ComboHoldsTextsDataAndSelection)
     EXPECT_EQ(c.FindStringExact(-1, "没有"), CB_ERR);
     EXPECT_EQ(c.SetCurSel(-1), CB_ERR);
     EXPECT_EQ(c.GetCurSel(), CB_ERR);
+    // Text exchange with a drop-down list selects the entry of that text.
+    c.SetWindowText("活期");
+    EXPECT_EQ(c.GetCurSel(), 0);
     // The drop-down height of the template is not the field's height.
     CRect rc;
     c.GetWindowRect(&rc);
