@@ -42,6 +42,9 @@ const char* const g_schema = "CREATE TABLE Account ("
                              "CREATE INDEX InOut_Account ON InOut (nAccountID, nCurrID, nDate, nSerial);"
                              // The next serial of a day, and movements of a period.
                              "CREATE INDEX InOut_Date ON InOut (nDate, nSerial);"
+    // Period totals of one movement kind over many accounts (the group summaries): without it every
+    // movement of every listed account is read to find one month's few.
+    "CREATE INDEX InOut_TypeDate ON InOut (nType, nDate);"
 
                              "CREATE TABLE Invest ("
                              " nID INTEGER PRIMARY KEY,"

@@ -62,9 +62,11 @@ long CInOutTable::GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAc
     long nFirst = 0, nLast = 0;
     if (!period.GetBounds(nFirst, nLast))
         return 0;
+    // "+nType" keeps the planner on the account's own index: one account's month is a few rows,
+    // one kind's month across the whole store can be thousands.
     CRecordset rs;
     rs.Open("SELECT COALESCE(SUM(nInOut), 0) AS nTotal FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 "
-            "AND nDate BETWEEN ?3 AND ?4 AND nType=?5",
+            "AND nDate BETWEEN ?3 AND ?4 AND +nType=?5",
             m_conn,
             {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFirst), CDbVariant(nLast),
              CDbVariant(static_cast<int>(nType))});

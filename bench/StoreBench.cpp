@@ -1,0 +1,215 @@
+// The store's queries and host table calls on a large household store: by default 500 investments
+// over 20 years plus the movements of 60 household accounts, about a million movements.
+// INVEST_BENCH_INVESTMENTS and INVEST_BENCH_YEARS make it smaller for a quick run. The store is
+// generated once per size and kept in the temporary folder for later runs.
+
+#include "app/store/StoreTool.h"
+#include "host/Database/InOutTable.h"
+#include "host/Database/InvGroupTable.h"
+#include "host/Database/InvMoveTable.h"
+#include "host/Database/InvestTable.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
+#include "store/Queries.h"
+#include "store/Schema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+int EnvCount(const char* name, int nDefault)
+{
+    const char* text = std::getenv(name);
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : nDefault;
+}
+
+struct BenchStore
+{
+    CConnection conn;
+    long nRoot = -1;
+    long nSubGroup = -1;  // a top-level group with its sub-groups
+    long nInvest = -1;    // the investment with the most movements
+    long nMovements = 0;
+};
+
+BenchStore& Store()
+{
+    static BenchStore* s_pStore = [] {
+        const int nInvestments = EnvCount("INVEST_BENCH_INVESTMENTS", 500);
+        const int nYears = EnvCount("INVEST_BENCH_YEARS", 20);
+        const std::filesystem::path dir = std::filesystem::temp_directory_path();
+        const std::filesystem::path path =
+            dir / ("invest-bench-store-" + std::to_string(nInvestments) + "-" + std::to_string(nYears) + "-v2.db");
+        auto* p = new BenchStore;
+        if (!std::filesystem::exists(path))
+        {
+            // Generated under a name of its own, then renamed: a run that stops half way leaves no
+            // half-made store behind for the next one.
+            const std::filesystem::path part = path.string() + "." + std::to_string(::getpid()) + ".part";
+            std::filesystem::remove(part);
+            {
+                CConnection make;
+                CStoreTool::CreateEmpty(part.string().c_str(), make);
+                CStoreTool::FillLarge(make, nInvestments, nYears);
+            }
+            std::filesystem::rename(part, path);
+        }
+        p->conn.Open(path.string().c_str(), RequiredStoreTables());
+        CRecordset rs;
+        rs.Open("SELECT COUNT(*) AS n FROM InOut", p->conn, CDbParams{});
+        p->nMovements = rs.GetLong("n");
+        rs.Close();
+        p->nRoot = CInvGroupTable(p->conn).GetRootID();
+        rs.Open("SELECT nID FROM InvGroup WHERE length(sGrade)=2 ORDER BY sGrade LIMIT 1", p->conn, CDbParams{});
+        p->nSubGroup = rs.GetLong("nID");
+        rs.Close();
+        rs.Open("SELECT nInvID, COUNT(*) AS n FROM InvProfit GROUP BY nInvID ORDER BY n DESC, nInvID LIMIT 1", p->conn,
+                CDbParams{});
+        p->nInvest = rs.GetLong("nInvID");
+        return p;
+    }();
+    return *s_pStore;
+}
+
+// Runs a query text as the pages do: open, read every row to the end, close.
+void RunQuery(benchmark::State& state, const CString& sql)
+{
+    BenchStore& s = Store();
+    CRecordset rs;
+    long nRows = 0;
+    for (auto _ : state)
+    {
+        rs.Open(sql, s.conn);
+        nRows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ++nRows;
+        rs.Close();
+    }
+    state.counters["rows"] = static_cast<double>(nRows);
+    state.counters["movements"] = static_cast<double>(s.nMovements);
+}
+} // namespace
+
+static void BM_ListSubGroupsOfRoot(benchmark::State& state) { RunQuery(state, QueryListSubGroups(Store().nRoot)); }
+BENCHMARK(BM_ListSubGroupsOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_ListInvestmentsOfGroup(benchmark::State& state)
+{
+    RunQuery(state, QueryListInvestments(Store().nSubGroup + 1)); // a leaf group below the first top group
+}
+BENCHMARK(BM_ListInvestmentsOfGroup)->Unit(benchmark::kMillisecond);
+
+static void BM_ListInvestmentsOfRoot(benchmark::State& state) { RunQuery(state, QueryListInvestments(Store().nRoot)); }
+BENCHMARK(BM_ListInvestmentsOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_CurrentMarketValueOfRoot(benchmark::State& state)
+{
+    RunQuery(state, QueryCurrentMarketValue(Store().nRoot));
+}
+BENCHMARK(BM_CurrentMarketValueOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_CurrentMarketValueOfGroup(benchmark::State& state)
+{
+    RunQuery(state, QueryCurrentMarketValue(Store().nSubGroup));
+}
+BENCHMARK(BM_CurrentMarketValueOfGroup)->Unit(benchmark::kMillisecond);
+
+static void BM_CaseDetail(benchmark::State& state) { RunQuery(state, QueryCaseDetail(Store().nInvest)); }
+BENCHMARK(BM_CaseDetail)->Unit(benchmark::kMillisecond);
+
+static void BM_CaseYieldMovements(benchmark::State& state) { RunQuery(state, QueryCaseYieldMovements(Store().nInvest)); }
+BENCHMARK(BM_CaseYieldMovements)->Unit(benchmark::kMillisecond);
+
+static void BM_GroupYieldMovementsOfRoot(benchmark::State& state)
+{
+    RunQuery(state, QueryGroupYieldMovements(Store().nRoot));
+}
+BENCHMARK(BM_GroupYieldMovementsOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_LatestRates(benchmark::State& state) { RunQuery(state, QueryLatestRates()); }
+BENCHMARK(BM_LatestRates)->Unit(benchmark::kMillisecond);
+
+static void BM_GetSurplus(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    CInvestTable t(s.conn);
+    long nDate = 20000101;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(t.GetSurplus(s.nInvest, nDate));
+        nDate = nDate >= 20250101 ? 20000101 : nDate + 10000;
+    }
+}
+BENCHMARK(BM_GetSurplus)->Unit(benchmark::kMillisecond);
+
+static void BM_GroupAllInvestSurplusMoneyOfRoot(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    CInvGroupTable t(s.conn);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.GetGroupAllInvestSurplusMoney(s.nRoot, 20201231));
+}
+BENCHMARK(BM_GroupAllInvestSurplusMoneyOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_TotalMoneyOfRoot(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    CInvGroupTable t(s.conn);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.GetTotalMoney(s.nRoot));
+}
+BENCHMARK(BM_TotalMoneyOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_MonthConversionTotalOfRoot(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    CInvGroupTable groups(s.conn);
+    CList<long, long> accounts;
+    groups.GetGroupAllInvestAccountID(s.nRoot, accounts);
+    CInOutTable t(s.conn);
+    const KSDatePeriod period(2020, 6, 15, KSDatePeriod::KindMonth);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.GetPeriodInOutConversionTotalByType(period, accounts, 523));
+    state.counters["accounts"] = static_cast<double>(accounts.GetCount());
+}
+BENCHMARK(BM_MonthConversionTotalOfRoot)->Unit(benchmark::kMillisecond);
+
+static void BM_MonthTotalOfInvestment(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    CInvestTable invests(s.conn);
+    const long nAccount = invests.GetAccountID(s.nInvest), nCurr = invests.GetCurrencyID(s.nInvest);
+    CInOutTable t(s.conn);
+    const KSDatePeriod period(2020, 6, 15, KSDatePeriod::KindMonth);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.GetPeriodInOutTotalByType(period, nAccount, nCurr, 523));
+}
+BENCHMARK(BM_MonthTotalOfInvestment)->Unit(benchmark::kMillisecond);
+
+// A profit entered years back: every later balance of the account is recomputed. Rolled back, so
+// that the cached store stays as generated.
+static void BM_AddEarlyProfitRolledBack(benchmark::State& state)
+{
+    BenchStore& s = Store();
+    long nFirst = 0, nLast = 0;
+    CInvestTable(s.conn).GetInvestDateBound(s.nInvest, nFirst, nLast);
+    const long nDate = nFirst / 10000 * 10000 + 10000 + 615; // June of the year after the opening
+    for (auto _ : state)
+    {
+        s.conn.BeginTrans();
+        CInvProfitTable t(s.conn);
+        t.EnableCtnTrans(0);
+        long id = -1;
+        if (!t.Add(s.nInvest, nDate, 100, "", id))
+            state.SkipWithError(t.GetError().GetString());
+        s.conn.RollbackTrans();
+    }
+}
+BENCHMARK(BM_AddEarlyProfitRolledBack)->Unit(benchmark::kMillisecond);
