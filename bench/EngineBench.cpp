@@ -1,4 +1,4 @@
-// The yield engine's cases of issue 2 §6.
+// Benchmarks of the yield engine: the bisection alone, one investment over thirty years, a large portfolio.
 
 #include "engine/InvestCompute.h"
 #include "engine/InvestSerial.h"

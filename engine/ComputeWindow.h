@@ -36,7 +36,7 @@ ChangeSpan MakeCheckedSpan(const ChangeArray* pChanges);
 // The part of a sorted span that lies in [dBeginTime, dEndTime); an unsorted span is returned unchanged.
 ChangeSpan NarrowToWindow(const ChangeSpan& span, double dBeginTime, double dEndTime);
 
-// ComputeTimeMoney and the five-argument ComputeYield of Part 1.1 over a span.
+// InvestCompute::ComputeTimeMoney and the five-argument InvestCompute::ComputeYield over a span.
 double TimeMoney(double dBeginMoney, double dBeginTime, double dEndTime, double dRate,
                  const ChangeSpan& span);
 double Yield(double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime,

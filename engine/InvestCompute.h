@@ -1,5 +1,5 @@
 #pragma once
-// InvestCompute: the arithmetic of the yield engine (Part 1.1). Grows money at a constant rate and
+// InvestCompute: the arithmetic of the yield engine. Grows money at a constant rate and
 // finds, by bisection, the rate under which a begin sum plus dated changes becomes an end sum.
 // Times are plain numbers in any unit; the rate is a fraction per unit of time.
 

@@ -1,5 +1,5 @@
 #pragma once
-// CInvestSerial: the dated items of one investment and the yields computed from them (Part 1.2):
+// CInvestSerial: the dated items of one investment and the yields computed from them:
 // a rate for each period between two profit/loss bookings and one record per calendar year.
 // The whole part of an item's time is its year, so every rate is a rate per year.
 

@@ -1,5 +1,5 @@
 #pragma once
-// CMultiInvestSerial: several investment series computed as one portfolio (Part 1.3): the value of all
+// CMultiInvestSerial: several investment series computed as one portfolio: the value of all
 // investments at each year end and the annualised money-weighted yield of the whole.
 
 #include "engine/InvestSerial.h"

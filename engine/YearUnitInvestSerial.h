@@ -1,5 +1,5 @@
 #pragma once
-// CYearUnitInvestSerial: a CInvestSerial fed with calendar dates (Part 1.3). Each date becomes a time in
+// CYearUnitInvestSerial: a CInvestSerial fed with calendar dates. Each date becomes a time in
 // years, year + (day of the year − 1) / 365, so every rate is an annual rate.
 
 #include "engine/InvestSerial.h"

@@ -1,5 +1,5 @@
 #pragma once
-// CYearUnitMultiInvestSerial: a CMultiInvestSerial fed with calendar dates (Part 1.3); its member series
+// CYearUnitMultiInvestSerial: a CMultiInvestSerial fed with calendar dates; its member series
 // are plain CInvestSerial objects, the dates being converted here.
 
 #include "engine/MultiInvestSerial.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the engine: the date-to-time conversion of both year-unit series (Part 1.3).
+// Internal to the engine: the date-to-time conversion of both year-unit series.
 
 #include "platform/OleDateTime.h"
 

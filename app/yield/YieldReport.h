@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The number formatter of Part 2.1: decimals (or "%f" when negative), thousands grouped if asked, trailing
+// The module's number formatter: decimals (or "%f" when negative), thousands grouped if asked, trailing
 // zeros trimmed if asked, "-" kept before a value below zero even when its digits round to zero.
 std::string FormatYieldNumber(double dValue, int nDecimals, bool bTrim, bool bThousands);
 

@@ -96,7 +96,7 @@ TEST_P(EngineComputeYield, Bisection)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EnginePart11, EngineComputeYield,
+    EngineCases, EngineComputeYield,
     ::testing::Values(YieldCase{"ten per cent", 100, 110, 0, 1, {}, 0.1, 2},
                       YieldCase{"nothing at all: first difference 0", 0, 0, 0, 1, {}, 49.0, 0},
                       YieldCase{"constant difference below: second midpoint", 0, 50, 0, 1, {}, 74.0, 0},

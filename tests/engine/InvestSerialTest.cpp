@@ -119,7 +119,7 @@ constexpr Type I = CInvestSerial::Increase;
 constexpr Type D = CInvestSerial::Decrease;
 
 INSTANTIATE_TEST_SUITE_P(
-    EnginePart12, EngineSerialAddItem,
+    EngineCases, EngineSerialAddItem,
     ::testing::Values(
         AddCase{"empty series takes a first investment", {}, {F, 2005.0, 1000}, true, {{F, 2005.0, 1000}}},
         AddCase{"empty series takes any kind", {}, {P, 2005.0, 10}, true, {{P, 2005.0, 10}}},
@@ -210,7 +210,7 @@ TEST_P(EngineSerialRecords, YearRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EnginePart12, EngineSerialRecords,
+    EngineCases, EngineSerialRecords,
     ::testing::Values(
         SeriesCase{"first investment alone", {{F, 2005.0, 1000}}, {{2005, 0, 1000, 0}}, 0},
         SeriesCase{"one profit at the next year start",

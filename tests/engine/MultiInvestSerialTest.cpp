@@ -17,7 +17,7 @@ constexpr auto P = CInvestSerial::ProfitLoss;
 constexpr auto I = CInvestSerial::Increase;
 constexpr auto D = CInvestSerial::Decrease;
 
-// A: records 2003 to 2005; B: records 2005 to 2007 (Part 1.3's example).
+// A: records 2003 to 2005; B: records 2005 to 2007, so that they overlap in one year.
 void AddTwoSeries(CMultiInvestSerial& m)
 {
     EXPECT_EQ(m.AddInvestSerial(), 0);

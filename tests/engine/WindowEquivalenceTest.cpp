@@ -1,6 +1,6 @@
 // The engine sums only the changes inside each window, found by binary search on the time-ordered
-// changes. These tests hold it to a plain walk of Parts 1.1 to 1.3, written here as directly as the Parts
-// read: every change tested at every step, in array order. Results must agree bit for bit.
+// changes. These tests hold it to a plain walk of the same arithmetic, written here as directly as it reads:
+// every change tested at every step, in array order. Results must agree bit for bit.
 
 #include "engine/InvestCompute.h"
 #include "engine/InvestSerial.h"
@@ -38,7 +38,7 @@ struct Record
     double dBegin, dEnd, dYield;
 };
 
-// ---- The plain walk (Part 1.1) ----
+// ---- The plain walk: growth and bisection ----
 
 double RefTimeMoney(double b, double bt, double et, double r, const std::vector<Change>& changes)
 {
@@ -68,7 +68,7 @@ double RefYield(double b, double e, double bt, double et, const std::vector<Chan
     }
 }
 
-// ---- Part 1.2 over a list of items already in series order ----
+// ---- One series, over a list of items already in series order ----
 
 std::vector<double> RefPeriodYields(const std::vector<Item>& items)
 {
@@ -161,7 +161,7 @@ std::vector<Record> RefRecords(const std::vector<Item>& items)
     return records;
 }
 
-// ---- Part 1.3's portfolio over the members' reference records ----
+// ---- The portfolio over the members' reference records ----
 
 std::vector<Record> RefPortfolio(const std::vector<std::vector<Item>>& members)
 {

@@ -48,7 +48,7 @@ TEST_P(EngineYearUnitTime, Conversion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EnginePart13, EngineYearUnitTime,
+    EngineDates, EngineYearUnitTime,
     ::testing::Values(DateCase{2005, 1, 1, 2005.0}, DateCase{2004, 3, 15, 2004 + 74 * kDay},
                       DateCase{2005, 12, 31, 2005 + 364 * kDay}, DateCase{2004, 12, 30, 2004 + 364 * kDay},
                       DateCase{2004, 12, 31, 2004 + 364 * kDay}, DateCase{2004, 2, 29, 2004 + 59 * kDay},
