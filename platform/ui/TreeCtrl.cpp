@@ -249,6 +249,50 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
     return ToHandle(pTree->topLevelItem(pTree->indexOfTopLevelItem(pItem) + 1));
 }
 
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
+{
+    QTreeWidget* pTree = Tree();
+    if (pTree == nullptr || hItem == nullptr || IsSpecial(hItem))
+        return nullptr;
+    QTreeWidgetItem* pItem = ToItem(hItem);
+    if (QTreeWidgetItem* pParent = pItem->parent())
+        return ToHandle(pParent->child(pParent->indexOfChild(pItem) - 1));
+    return ToHandle(pTree->topLevelItem(pTree->indexOfTopLevelItem(pItem) - 1));
+}
+
+HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
+{
+    switch (nCode)
+    {
+    case TVGN_ROOT:
+        return GetRootItem();
+    case TVGN_NEXT:
+        return GetNextSiblingItem(hItem);
+    case TVGN_PREVIOUS:
+        return GetPrevSiblingItem(hItem);
+    case TVGN_PARENT:
+        return GetParentItem(hItem);
+    case TVGN_CHILD:
+        return GetChildItem(hItem);
+    case TVGN_CARET:
+        return GetSelectedItem();
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
+{
+    QTreeWidget* pTree = Tree();
+    if (pTree == nullptr || hItem == nullptr || IsSpecial(hItem))
+        return FALSE;
+    QTreeWidgetItem* pItem = ToItem(hItem);
+    for (QTreeWidgetItem* p = pItem->parent(); p != nullptr; p = p->parent())
+        p->setExpanded(true);
+    pTree->scrollToItem(pItem);
+    return TRUE;
+}
+
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 {
     if (Tree() == nullptr || hItem == nullptr || IsSpecial(hItem))

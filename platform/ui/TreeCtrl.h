@@ -12,6 +12,16 @@ using HTREEITEM = _TREEITEM*;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF)))
 #define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
+// What GetNextItem looks for (framework values).
+enum : UINT
+{
+    TVGN_ROOT = 0x0000u,
+    TVGN_NEXT = 0x0001u,
+    TVGN_PREVIOUS = 0x0002u,
+    TVGN_PARENT = 0x0003u,
+    TVGN_CHILD = 0x0004u,
+    TVGN_CARET = 0x0009u,
+};
 enum : UINT
 {
     TVE_COLLAPSE = 1,
@@ -40,6 +50,9 @@ public:
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
     HTREEITEM GetChildItem(HTREEITEM hItem) const;
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    BOOL EnsureVisible(HTREEITEM hItem);
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const;
 

@@ -369,6 +369,27 @@ CString CWnd::GetWindowText() const
     return CString(s.toUtf8().toStdString());
 }
 
+void CWnd::SetDlgItemText(int nID, const CString& text)
+{
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->SetWindowText(text);
+}
+
+CString CWnd::GetDlgItemText(int nID) const
+{
+    CWnd* pItem = GetDlgItem(nID);
+    return pItem ? pItem->GetWindowText() : CString();
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    if (m_pWidget == nullptr)
+        return;
+    m_pWidget->setUpdatesEnabled(bRedraw != FALSE);
+    if (bRedraw)
+        m_pWidget->update();
+}
+
 void CWnd::SetFocus()
 {
     if (m_pWidget != nullptr)

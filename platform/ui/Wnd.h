@@ -72,6 +72,11 @@ public:
     void SetDlgCtrlID(UINT nID) { m_nID = nID; }
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
+    // The text of the child window with that id (empty when there is none).
+    void SetDlgItemText(int nID, const CString& text);
+    CString GetDlgItemText(int nID) const;
+    // FALSE stops repainting (while a control is filled), TRUE lets it repaint again.
+    void SetRedraw(BOOL bRedraw = TRUE);
     void SetFocus();
 
     // A child control tells its parent window what happened (tree selection, button press, ...).

@@ -63,6 +63,10 @@ TEST_F(TreeCtrlTest, StructureTextAndData)
     EXPECT_EQ(m_tree.GetNextSiblingItem(m_hBank), m_hFund);
     EXPECT_EQ(m_tree.GetNextSiblingItem(m_hFund), nullptr);
     EXPECT_EQ(m_tree.GetNextSiblingItem(m_hRoot), nullptr);
+    EXPECT_EQ(m_tree.GetPrevSiblingItem(m_hFund), m_hBank);
+    EXPECT_EQ(m_tree.GetPrevSiblingItem(m_hBank), nullptr);
+    EXPECT_EQ(m_tree.GetNextItem(m_hBank, TVGN_NEXT), m_hFund);
+    EXPECT_EQ(m_tree.GetNextItem(m_hFixed, TVGN_PARENT), m_hBank);
     EXPECT_EQ(m_tree.GetParentItem(m_hFixed), m_hBank);
     EXPECT_TRUE(m_tree.ItemHasChildren(m_hBank));
     EXPECT_FALSE(m_tree.ItemHasChildren(m_hFund));
