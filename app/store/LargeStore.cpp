@@ -122,7 +122,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         }
 
         // Accounts: one per investment, then the household's.
-        const int nHousehold = 60;
+        // A household of many accounts for a large store, a couple for a small one.
+        const int nHousehold = std::clamp(nInvestments / 8, 2, 60);
         CStatement addAccount(db, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
         for (int i = 0; i < nInvestments + nHousehold; ++i)
             addAccount.Bind(1, i + 1)

@@ -90,7 +90,8 @@ BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
         const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
         CMovementLedger ledger(m_conn);
         const long nInID = ledger.Insert(520, record.nDate, record.nMoney, nAccountID, record.nCurrID, record.sRemark);
-        m_conn.Execute("INSERT INTO Invest (nInID) VALUES (?1)", {CDbVariant(nInID)});
+        m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
+                       {CDbVariant(nInID), CDbVariant(record.sRemark)});
         const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
         WriteGroups(m_conn, nInvID, record.listGroupID);
         CString strError;
@@ -132,6 +133,7 @@ BOOL CInvestTable::Change(long nID, const CInvestRecord& record)
         sName.Trim();
         m_conn.Execute("UPDATE Account SET sName=?1 WHERE nID=?2", {CDbVariant(sName), CDbVariant(opening.nAccountID)});
         ledger.Update(opening.nID, record.nDate, record.nMoney, opening.nAccountID, record.nCurrID, record.sRemark);
+        m_conn.Execute("UPDATE Invest SET sRemark=?1 WHERE nID=?2", {CDbVariant(record.sRemark), CDbVariant(nID)});
         WriteGroups(m_conn, nID, record.listGroupID);
         CString strError;
         if (!ledger.Recompute(strError))

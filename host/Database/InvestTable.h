@@ -15,7 +15,7 @@ struct CInvestRecord
     long nCurrID = -1;             // currency of the investment
     long nDate = 0;                // date number of the first investment
     long nMoney = 0;               // amount of the first investment, hundredths, above 0
-    CString sRemark;               // remark of the opening movement
+    CString sRemark;               // remark of the investment and of its opening movement
     CList<long, long> listGroupID; // groups it belongs to; none means the root group
 };
 

@@ -86,8 +86,16 @@ TEST_F(InvestTableTest, ChangeMovesDateAndCurrencyOfEveryMovementAndKeepsBalance
     r.nCurrID = usd;
     r.nDate = 20100201;
     r.nMoney = 20000;
+    r.sRemark = "改为美元账户";
     r.listGroupID.RemoveAll();
     ASSERT_TRUE(t.Change(inv, r)) << t.GetError().GetString();
+    CInvestRecord back;
+    ASSERT_TRUE(t.Get(inv, back));
+    EXPECT_EQ(back.sRemark, "改为美元账户");
+    CRecordset rs;
+    rs.Open("SELECT sRemark FROM Invest WHERE nID=?1", m_conn, {CDbVariant(inv)});
+    EXPECT_EQ(rs.GetString("sRemark"), "改为美元账户");
+    rs.Close();
 
     const long account = t.GetAccountID(inv);
     EXPECT_EQ(t.GetName(inv), "美股账户");
