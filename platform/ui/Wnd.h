@@ -5,6 +5,9 @@
 // Lifecycle: no widget before Create; DestroyWindow first calls OnDestroy of this window and then of
 // its child windows (parents first, as the framework sends its destroy message), then deletes the
 // widget; when a parent widget is deleted, the CWnd objects of its children notice and hold no widget.
+// A control whose widget calls back into the derived class should call DestroyWindow in its own
+// destructor: ~CWnd runs after the derived members are gone.
+// Size messages arrive also while a window is hidden (MoveWindow sends them at once).
 
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -106,6 +109,7 @@ protected:
     // A child window's notification; TRUE when handled.
     virtual BOOL OnNotify(UINT nCtrlID, UINT nCode, long* pResult);
     // The widget was painted (after the widget's own painting); for windows that draw themselves.
+    // A QPainter on GetWidget() may be used here. Scroll areas paint their viewport, not the widget.
     virtual void OnPaint();
 
 private:

@@ -244,6 +244,19 @@ TEST_F(DialogTest, DoModalRunsThroughTheSeamAndExchangesData)
     EXPECT_EQ(seam.GetModalRuns()[0].nTemplateID, kDlg);
     EXPECT_EQ(seam.GetModalRuns()[0].sCaption, "录入投资");
     EXPECT_EQ(seam.GetModalRuns()[0].nResult, IDOK);
+
+    // The same object runs again; a queued answer goes before the standing handler. A cancel
+    // leaves the member as it was.
+    seam.QueueModal([](CDialog& d) {
+        static_cast<CTestDlg&>(d).m_edit.SetWindowText("不要");
+        d.OnCancel();
+        return d.GetModalResult();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_sName, "工商银行理财");
+    EXPECT_EQ(dlg.m_nInit, 2);
+    ASSERT_EQ(seam.GetModalRuns().size(), 2u);
+    EXPECT_EQ(seam.GetModalRuns()[1].nResult, IDCANCEL);
 }
 
 TEST_F(DialogTest, RefusedDataKeepsTheDialogOpen)
