@@ -33,6 +33,10 @@ CYearUnitInvestSerial::~CYearUnitInvestSerial() {}
 
 void CYearUnitInvestSerial::AddItem(CInvestSerial::ItemType nType, COleDateTime date, double dMoney)
 {
+    // An impossible date has no year: converting it would place the item before year 0 and make the
+    // series span two thousand years. It is dropped like a refused item.
+    if (date.GetStatus() != COleDateTime::valid)
+        return;
     if (CInvestSerial::AddItem(nType, InvestEngineDetail::YearUnitTime(date), dMoney) && nType == FirstInvest)
         m_nFirstYear = date.GetYear();
 }

@@ -13,8 +13,8 @@ public:
     CYearUnitInvestSerial& operator=(const CYearUnitInvestSerial& other);
     virtual ~CYearUnitInvestSerial();
 
-    // Converts the date and adds the item; a refused item is dropped silently. An accepted first
-    // investment sets m_nFirstYear to its calendar year.
+    // Converts the date and adds the item; a refused item, or one with an invalid date, is dropped
+    // silently. An accepted first investment sets m_nFirstYear to its calendar year.
     void AddItem(CInvestSerial::ItemType nType, COleDateTime date, double dMoney);
 
     int m_nFirstYear;

@@ -19,5 +19,8 @@ CYearUnitMultiInvestSerial::~CYearUnitMultiInvestSerial() {}
 void CYearUnitMultiInvestSerial::AddItem(int nIndex, CInvestSerial::ItemType nType, COleDateTime date,
                                          double dMoney)
 {
+    // Dropped like a refused item: an impossible date has no time in years.
+    if (date.GetStatus() != COleDateTime::valid)
+        return;
     CMultiInvestSerial::AddItem(nIndex, nType, InvestEngineDetail::YearUnitTime(date), dMoney);
 }

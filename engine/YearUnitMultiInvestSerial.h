@@ -13,6 +13,7 @@ public:
     CYearUnitMultiInvestSerial& operator=(const CYearUnitMultiInvestSerial& other);
     virtual ~CYearUnitMultiInvestSerial();
 
-    // Converts the date and adds the item to the series at nIndex; a refused item is dropped.
+    // Converts the date and adds the item to the series at nIndex; a refused item, or one with an
+    // invalid date, is dropped.
     void AddItem(int nIndex, CInvestSerial::ItemType nType, COleDateTime date, double dMoney);
 };

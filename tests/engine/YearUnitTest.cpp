@@ -121,3 +121,22 @@ TEST(EngineYearUnit, MultiConvertsDatesForPlainMembers)
     EXPECT_EQ(assigned.m_vecYield[1]->dEndMoney, 1500);
     EXPECT_NE(assigned.m_vecYield[1], copy.m_vecYield[1]);
 }
+
+TEST(EngineYearUnit, InvalidDatesAreDropped)
+{
+    const COleDateTime impossible(2005, 2, 30, 0, 0, 0);
+    ASSERT_EQ(impossible.GetStatus(), COleDateTime::invalid);
+    CYearUnitInvestSerial s;
+    s.AddItem(CInvestSerial::FirstInvest, impossible, 1000);
+    EXPECT_TRUE(s.m_mapItem.empty());
+    EXPECT_FALSE(s.m_bHasFirst);
+    EXPECT_EQ(s.m_nFirstYear, 2000);
+    s.AddItem(CInvestSerial::FirstInvest, Date(2005, 3, 1), 1000);
+    s.AddItem(CInvestSerial::ProfitLoss, impossible, 50);
+    EXPECT_EQ(s.m_mapItem.size(), 1u);
+
+    CYearUnitMultiInvestSerial m;
+    m.AddInvestSerial();
+    m.AddItem(0, CInvestSerial::FirstInvest, impossible, 1000);
+    EXPECT_TRUE(m.m_vecSerial[0]->m_mapItem.empty());
+}
