@@ -371,7 +371,8 @@ BOOL CDateTimeCtrl::SetTime(const COleDateTime& time)
 void CDateTimeCtrl::SetRange(const COleDateTime& earliest, const COleDateTime& latest)
 {
     auto* p = qobject_cast<QDateEdit*>(GetWidget());
-    if (p == nullptr || earliest.GetStatus() != COleDateTime::valid || latest.GetStatus() != COleDateTime::valid)
+    if (p == nullptr || earliest.GetStatus() != COleDateTime::valid ||
+        latest.GetStatus() != COleDateTime::valid)
         return;
     p->setDateRange(QDate(earliest.GetYear(), earliest.GetMonth(), earliest.GetDay()),
                     QDate(latest.GetYear(), latest.GetMonth(), latest.GetDay()));

@@ -215,8 +215,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool bModal)
     const QFont font = TemplateFont(tmpl);
     const QFontMetrics metrics(font);
     // The framework's dialog base units: average width of the 52 letters, rounded, and the height.
-    const int nLetters = metrics.horizontalAdvance(
-        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const int nLetters =
+        metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     m_nBaseUnitX = std::max(1, (nLetters / 26 + 1) / 2);
     m_nBaseUnitY = std::max(1, metrics.height());
 
@@ -256,7 +256,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent, bool bModal)
         if (auto* pButton = qobject_cast<QAbstractButton*>(pControlWidget))
         {
             const UINT nID = item.nID;
-            QObject::connect(pButton, &QAbstractButton::clicked, pButton, [this, nID]() { HandleButton(nID); });
+            QObject::connect(pButton, &QAbstractButton::clicked, pButton,
+                             [this, nID]() { HandleButton(nID); });
         }
         auto pControl = std::make_unique<CWnd>();
         pControl->m_dwStyle = item.dwStyle;
@@ -280,9 +281,9 @@ void CDialog::BindControl(int nIDC, CWnd& rControl)
     if (rControl.IsWindow() || !IsWindow())
         return;
     auto& controls = m_pImpl->m_controls;
-    auto it = std::find_if(controls.begin(), controls.end(), [nIDC](const std::unique_ptr<CWnd>& p) {
-        return p->IsWindow() && p->GetDlgCtrlID() == nIDC;
-    });
+    auto it = std::find_if(controls.begin(), controls.end(),
+                           [nIDC](const std::unique_ptr<CWnd>& p)
+                           { return p->IsWindow() && p->GetDlgCtrlID() == nIDC; });
     if (it == controls.end())
         return;
     CWnd* pPlaceholder = it->get();
@@ -379,9 +380,7 @@ BOOL CDialog::OnInitDialog()
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*)
-{
-}
+void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::OnOK()
 {
@@ -395,9 +394,7 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::OnCommand(UINT)
-{
-}
+void CDialog::OnCommand(UINT) {}
 
 void CDialog::HandleButton(UINT nID)
 {

@@ -14,7 +14,10 @@ class CDialog;
 class CDataExchange
 {
 public:
-    CDataExchange(CDialog* pDlg, BOOL bSaveAndValidate) : m_pDlgWnd(pDlg), m_bSaveAndValidate(bSaveAndValidate) {}
+    CDataExchange(CDialog* pDlg, BOOL bSaveAndValidate)
+        : m_pDlgWnd(pDlg), m_bSaveAndValidate(bSaveAndValidate)
+    {
+    }
     CDialog* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
     BOOL m_bFail = FALSE; // set by a DDX routine that refuses the typed value

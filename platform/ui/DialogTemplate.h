@@ -14,7 +14,8 @@
 struct CDlgItemTemplate
 {
     UINT nID = 0;
-    CString sClass;   // "STATIC", "BUTTON", "EDIT", "COMBOBOX", "LISTBOX", "SysTreeView32", "SysDateTimePick32", or a host control class
+    CString sClass; // "STATIC", "BUTTON", "EDIT", "COMBOBOX", "LISTBOX", "SysTreeView32",
+                    // "SysDateTimePick32", or a host control class
     CString sText;
     DWORD dwStyle = 0; // WS_* plus the class's own style bits (tree: TVS_*)
     CRect rect;        // dialog units: left, top, right, bottom
@@ -25,7 +26,7 @@ struct CDlgTemplate
     UINT nID = 0;
     CString sCaption;
     DWORD dwStyle = WS_CHILD;
-    CSize size;            // dialog units
+    CSize size; // dialog units
     CString sFontName = "宋体";
     int nPointSize = 9;
     std::vector<CDlgItemTemplate> items;

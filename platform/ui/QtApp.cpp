@@ -19,7 +19,7 @@ std::vector<char*> g_argv;
 
 void UseChineseFont()
 {
-    static const char* const s_fonts[] = {"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Noto Sans SC",
+    static const char* const s_fonts[] = {"WenQuanYi Zen Hei",  "Noto Sans CJK SC",    "Noto Sans SC",
                                           "Source Han Sans SC", "WenQuanYi Micro Hei", "AR PL UMing CN"};
     for (const char* pszFamily : s_fonts)
     {

@@ -35,7 +35,8 @@ public:
     CTreeCtrl();
     ~CTreeCtrl() override;
 
-    HTREEITEM InsertItem(const CString& text, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(const CString& text, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
     BOOL DeleteItem(HTREEITEM hItem);
     BOOL DeleteAllItems();
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);

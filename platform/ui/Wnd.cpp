@@ -39,9 +39,7 @@ void VXSendResizeIfHidden(QWidget* pWidget, const QSize& oldSize)
     QCoreApplication::sendEvent(pWidget, &event);
 }
 
-CWndEventFilter::CWndEventFilter(CWnd* pWnd) : m_pWnd(pWnd)
-{
-}
+CWndEventFilter::CWndEventFilter(CWnd* pWnd) : m_pWnd(pWnd) {}
 
 bool CWndEventFilter::eventFilter(QObject* pObject, QEvent* pEvent)
 {
@@ -407,31 +405,23 @@ BOOL CWnd::SendNotifyToParent(UINT nCode)
     return pParent->OnNotify(m_nID, nCode, &nResult);
 }
 
-void CWnd::OnWidgetCreated()
-{
-}
+void CWnd::OnWidgetCreated() {}
 
 BOOL CWnd::AcceptsWidget(const QWidget*) const
 {
     return FALSE;
 }
 
-void CWnd::OnSize(UINT, int, int)
-{
-}
+void CWnd::OnSize(UINT, int, int) {}
 
-void CWnd::OnDestroy()
-{
-}
+void CWnd::OnDestroy() {}
 
 BOOL CWnd::OnNotify(UINT, UINT, long*)
 {
     return FALSE;
 }
 
-void CWnd::OnPaint()
-{
-}
+void CWnd::OnPaint() {}
 
 void CWnd::HandleResize(int cx, int cy)
 {

@@ -67,10 +67,10 @@ public:
     // Schedules a repaint; with bErase the background is painted first.
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
-    void GetClientRect(CRect* pRect) const;  // (0, 0, width, height)
-    void GetWindowRect(CRect* pRect) const;  // in the parent's client coordinates (screen for top level)
+    void GetClientRect(CRect* pRect) const; // (0, 0, width, height)
+    void GetWindowRect(CRect* pRect) const; // in the parent's client coordinates (screen for top level)
     CWnd* GetParent() const;
-    CWnd* GetDlgItem(int nID) const;         // a direct or indirect child window with that id, or null
+    CWnd* GetDlgItem(int nID) const; // a direct or indirect child window with that id, or null
     int GetDlgCtrlID() const { return static_cast<int>(m_nID); }
     void SetDlgCtrlID(UINT nID) { m_nID = nID; }
     void SetWindowText(const CString& text);

@@ -2,9 +2,7 @@
 
 #include "platform/ui/Dialog.h"
 
-CScriptedSeam::CScriptedSeam() : m_pPrevious(VXSetUserSeam(this))
-{
-}
+CScriptedSeam::CScriptedSeam() : m_pPrevious(VXSetUserSeam(this)) {}
 
 CScriptedSeam::~CScriptedSeam()
 {

@@ -114,7 +114,8 @@ TEST_F(DialogTest, SizesComeFromDialogUnitsAndTheFontBaseUnits)
     QFont font = QApplication::font();
     font.setPixelSize(12);
     const QFontMetrics fm(font);
-    const int bx = (fm.horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") / 26 + 1) / 2;
+    const int bx =
+        (fm.horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") / 26 + 1) / 2;
     const int by = fm.height();
     ASSERT_GE(bx, 4);
     ASSERT_GE(by, 10);
@@ -222,18 +223,20 @@ TEST(ResourceChain, NewestModuleWinsAndTemplatesLeaveWithTheirModule)
 TEST_F(DialogTest, DoModalRunsThroughTheSeamAndExchangesData)
 {
     CScriptedSeam seam;
-    seam.SetModalHandler([](CDialog& d) {
-        auto& dlg = static_cast<CTestDlg&>(d);
-        EXPECT_TRUE(dlg.IsModal());
-        // A modal dialog shows its own OK and Cancel.
-        EXPECT_FALSE(dlg.GetDlgItem(IDOK)->GetWidget()->isHidden());
-        EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetWindowText(), "确定");
-        EXPECT_EQ(dlg.GetDlgItem(IDCANCEL)->GetWindowText(), "取消");
-        EXPECT_EQ(dlg.m_edit.GetWindowText(), "旧名称") << "the member's value was put into the field";
-        dlg.m_edit.SetWindowText("工商银行理财");
-        dlg.OnOK();
-        return dlg.GetModalResult();
-    });
+    seam.SetModalHandler(
+        [](CDialog& d)
+        {
+            auto& dlg = static_cast<CTestDlg&>(d);
+            EXPECT_TRUE(dlg.IsModal());
+            // A modal dialog shows its own OK and Cancel.
+            EXPECT_FALSE(dlg.GetDlgItem(IDOK)->GetWidget()->isHidden());
+            EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetWindowText(), "确定");
+            EXPECT_EQ(dlg.GetDlgItem(IDCANCEL)->GetWindowText(), "取消");
+            EXPECT_EQ(dlg.m_edit.GetWindowText(), "旧名称") << "the member's value was put into the field";
+            dlg.m_edit.SetWindowText("工商银行理财");
+            dlg.OnOK();
+            return dlg.GetModalResult();
+        });
     CTestDlg dlg;
     dlg.m_sName = "旧名称";
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -247,11 +250,13 @@ TEST_F(DialogTest, DoModalRunsThroughTheSeamAndExchangesData)
 
     // The same object runs again; a queued answer goes before the standing handler. A cancel
     // leaves the member as it was.
-    seam.QueueModal([](CDialog& d) {
-        static_cast<CTestDlg&>(d).m_edit.SetWindowText("不要");
-        d.OnCancel();
-        return d.GetModalResult();
-    });
+    seam.QueueModal(
+        [](CDialog& d)
+        {
+            static_cast<CTestDlg&>(d).m_edit.SetWindowText("不要");
+            d.OnCancel();
+            return d.GetModalResult();
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_sName, "工商银行理财");
     EXPECT_EQ(dlg.m_nInit, 2);
@@ -262,14 +267,16 @@ TEST_F(DialogTest, DoModalRunsThroughTheSeamAndExchangesData)
 TEST_F(DialogTest, RefusedDataKeepsTheDialogOpen)
 {
     CScriptedSeam seam;
-    seam.SetModalHandler([](CDialog& d) {
-        auto& dlg = static_cast<CTestDlg&>(d);
-        dlg.m_bRefuse = true;
-        dlg.m_edit.SetWindowText("abc");
-        dlg.OnOK();
-        EXPECT_EQ(dlg.GetModalResult(), IDCANCEL) << "OnOK must not end the dialog when data is refused";
-        return dlg.GetModalResult();
-    });
+    seam.SetModalHandler(
+        [](CDialog& d)
+        {
+            auto& dlg = static_cast<CTestDlg&>(d);
+            dlg.m_bRefuse = true;
+            dlg.m_edit.SetWindowText("abc");
+            dlg.OnOK();
+            EXPECT_EQ(dlg.GetModalResult(), IDCANCEL) << "OnOK must not end the dialog when data is refused";
+            return dlg.GetModalResult();
+        });
     CTestDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_nOk, 1);

@@ -73,7 +73,8 @@ TEST(ScriptedSeam, RestoresThePreviousSeamAndAnswersFileChoosers)
             inner.QueueFile(CString("/tmp/收益.xlsx"));
             inner.QueueFile(std::nullopt);
             CString path = "unchanged";
-            EXPECT_TRUE(VXGetUserSeam().ChooseSaveFile("导出", "投资收益.xlsx", "Excel 工作簿 (*.xlsx)", path));
+            EXPECT_TRUE(
+                VXGetUserSeam().ChooseSaveFile("导出", "投资收益.xlsx", "Excel 工作簿 (*.xlsx)", path));
             EXPECT_EQ(path, "/tmp/收益.xlsx");
             path = "unchanged";
             EXPECT_FALSE(VXGetUserSeam().ChooseSaveFile("导出", "b.xlsx", "", path));
@@ -119,10 +120,12 @@ TEST(QtSeam, ModalLoopEndsOnEndDialogAndCloseMeansCancel)
     CUseQtSeam useQt;
     {
         CDialog dlg(99200);
-        QTimer::singleShot(0, [&dlg]() {
-            ASSERT_TRUE(dlg.GetWidget() && dlg.GetWidget()->isVisible());
-            qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK)->GetWidget())->click();
-        });
+        QTimer::singleShot(0,
+                           [&dlg]()
+                           {
+                               ASSERT_TRUE(dlg.GetWidget() && dlg.GetWidget()->isVisible());
+                               qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK)->GetWidget())->click();
+                           });
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_FALSE(dlg.IsWindow());
     }
@@ -138,17 +141,19 @@ TEST(QtSeam, YesNoBoxHasChineseButtonsWithNoAsDefault)
     CUseQtSeam useQt;
     QString defaultText, iconOk;
     QStringList texts;
-    QTimer::singleShot(0, [&]() {
-        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(pBox, nullptr);
-        for (QAbstractButton* b : pBox->buttons())
-            texts << b->text();
-        defaultText = pBox->defaultButton() ? pBox->defaultButton()->text() : QString();
-        iconOk = pBox->icon() == QMessageBox::Question ? "q" : "other";
-        for (QAbstractButton* b : pBox->buttons())
-            if (b->text() == QStringLiteral("是"))
-                b->click();
-    });
+    QTimer::singleShot(0,
+                       [&]()
+                       {
+                           auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pBox, nullptr);
+                           for (QAbstractButton* b : pBox->buttons())
+                               texts << b->text();
+                           defaultText = pBox->defaultButton() ? pBox->defaultButton()->text() : QString();
+                           iconOk = pBox->icon() == QMessageBox::Question ? "q" : "other";
+                           for (QAbstractButton* b : pBox->buttons())
+                               if (b->text() == QStringLiteral("是"))
+                                   b->click();
+                       });
     EXPECT_EQ(AfxMessageBox("删除吗？", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDYES);
     texts.sort();
     QStringList expected{QStringLiteral("否"), QStringLiteral("是")};

@@ -18,7 +18,9 @@ namespace
 class CRecordingWnd : public CWnd
 {
 public:
-    CRecordingWnd(std::string sName, std::vector<std::string>* pLog) : m_sName(std::move(sName)), m_pLog(pLog) {}
+    CRecordingWnd(std::string sName, std::vector<std::string>* pLog) : m_sName(std::move(sName)), m_pLog(pLog)
+    {
+    }
     std::vector<CSize> m_sizes;
     std::vector<std::pair<UINT, UINT>> m_notes;
 
