@@ -1,0 +1,85 @@
+#include "main/InvestMainLayout.h"
+
+#include "host/KSGrid/KestrelGrid.h"
+#include "main/InvestSettings.h"
+#include "main/OutputWndLayout.h"
+#include "main/SplitWndLayout.h"
+#include "main/StackWndLayout.h"
+#include "main/WndLayoutMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+struct ListColumn
+{
+    const char* pszKey;
+    int nCol;
+    int nDefault;
+};
+
+// In the order in which they are applied and stored.
+constexpr ListColumn kListColumns[] = {
+    {"Invest_GCW_Date", 3, 90},
+    {"Invest_GCW_StartMoney", 4, 100},
+    {"Invest_GCW_Name", 1, 200},
+    {"Invest_GCW_Worth", 2, 100},
+};
+
+constexpr char kKeyGroupBar[] = "Invest_MoveBar_Group";
+constexpr char kKeyDetailBar[] = "Invest_MoveBar_Detail";
+
+// The upper pane's share in whole per cent, truncated. A share read back from a stored whole number
+// (57 of 100) comes out a hair below it in binary (56.999...); without the tolerance the bar would
+// creep up by a per cent every time the window is opened and closed.
+int PercentTruncated(double dRatio)
+{
+    return static_cast<int>(std::trunc(dRatio * 100.0 + 1e-9));
+}
+
+} // namespace
+
+void CInvestMainLayout::Build(CWndLayoutMgr& mgr)
+{
+    m_pStack = new CStackWndLayout(2);
+    m_pStack->SetPane(0, new COutputWndLayout(kLeafList), true);
+    m_pStack->SetPane(1, new COutputWndLayout(kLeafDetail), true);
+    m_pStack->SetPaneWeight(0, 55.0);
+    m_pStack->SetPaneWeight(1, 45.0);
+
+    m_pRoot = new CSplitWndLayout(1, m_pStack, new COutputWndLayout(kLeafTree), true);
+    mgr.SetRoot(m_pRoot, true);
+    m_pRoot->SetFirstMinSize(kListMinWidth);
+    m_pRoot->SetSecondMinSize(kTreeMinWidth);
+}
+
+void CInvestMainLayout::AppIni(CKestrelGrid* pList)
+{
+    if (pList)
+        for (const ListColumn& col : kListColumns)
+            InvestApplyGridColWidth(*pList, col.nCol, col.pszKey, col.nDefault);
+    if (!m_pRoot || !m_pStack)
+        return;
+
+    int nTreeWidth = InvestReadSetting(kKeyGroupBar, kDefaultTreeWidth);
+    nTreeWidth = std::max(nTreeWidth, m_pRoot->GetSecondMinSize());
+    m_pRoot->SetBarPos(nTreeWidth);
+
+    const int nPercent =
+        std::clamp(InvestReadSetting(kKeyDetailBar, kDefaultListPercent), kMinListPercent, kMaxListPercent);
+    m_pStack->SetPaneWeight(0, nPercent);
+    m_pStack->SetPaneWeight(1, 100 - nPercent);
+}
+
+void CInvestMainLayout::WriteParam(CKestrelGrid* pList) const
+{
+    if (pList)
+        for (const ListColumn& col : kListColumns)
+            InvestWriteGridColWidth(*pList, col.nCol, col.pszKey);
+    if (!m_pRoot || !m_pStack)
+        return;
+    InvestWriteSetting(kKeyGroupBar, m_pRoot->GetBarPos());
+    InvestWriteSetting(kKeyDetailBar, PercentTruncated(m_pStack->GetPaneRatio(0)));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// CInvestPageDlg_Inv: the base of every page. A page lives inside a container (its parent window),
+// which hands it its subject; the container's parent is the main window, which a page asks to
+// refresh after it changed the store.
+
+#include "platform/Types.h"
+#include "platform/ui/Dialog.h"
+
+class CWndLayoutDlg;
+
+class CInvestPageDlg_Inv : public CDialog
+{
+public:
+    explicit CInvestPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CInvestPageDlg_Inv() override;
+
+    // Rebuilds the page from the store. The argument is not used.
+    virtual void UpdateShow(INT_PTR nUnused = 0);
+    // Lays the page's children out in its client size.
+    virtual void UpdateSize(int cx, int cy);
+
+    BOOL IsInitialized() const { return m_bInitialized != 0; }
+
+    // The investment or group that the container shows, -1 for none (also when the page is not in a
+    // container). Read afresh at every use: the page keeps no identifier of its own.
+    long GetSubjectID() const;
+    // The main window, the parent of the page's container; null outside one.
+    CWndLayoutDlg* GetMainWnd() const;
+    // Asks the main window to read everything again, this page included.
+    void RefreshMainWnd();
+
+    // The layout most pages use: the button row over the top 44 pixels, the grid below it.
+    enum : int
+    {
+        kButtonRowHeight = 44,
+    };
+    static void LayoutButtonRowAndGrid(CWnd& btnRow, CWnd& grid, int cx, int cy);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+
+    BYTE m_bInitialized = 0;
+};
