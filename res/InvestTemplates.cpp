@@ -8,8 +8,8 @@ namespace
 {
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kTreeStyle = kChildStyle | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
-                             WS_BORDER | WS_TABSTOP;
+constexpr DWORD kTreeStyle = kChildStyle | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                             TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
 
 CDlgItemTemplate Item(UINT nID, const char* pszClass, DWORD dwStyle, int l, int t, int r, int b,
                       const char* pszText = "")
@@ -33,7 +33,8 @@ CDlgTemplate ChildDialog(UINT nID, int cx, int cy)
     dlg.size = CSize(cx, cy);
     dlg.sFontName = "宋体";
     dlg.nPointSize = 9;
-    dlg.items.push_back(Item(IDOK, "BUTTON", kChildStyle | WS_TABSTOP, cx - 110, cy - 20, cx - 60, cy - 6, "确定"));
+    dlg.items.push_back(
+        Item(IDOK, "BUTTON", kChildStyle | WS_TABSTOP, cx - 110, cy - 20, cx - 60, cy - 6, "确定"));
     dlg.items.push_back(
         Item(IDCANCEL, "BUTTON", kChildStyle | WS_TABSTOP, cx - 55, cy - 20, cx - 5, cy - 6, "取消"));
     return dlg;
