@@ -3,6 +3,7 @@
 #include "app/yield/YieldCsv.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
+#include "app/yield/YieldStore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace
 {
 const char* const kUsage =
     "用法：invest-yield 文件.csv\n"
+    "      invest-yield --store 数据文件\n"
+    "  --store 从投资数据文件读取每项投资及根分组（所有投资，按最新汇率折算为本位币）。\n"
     "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
     "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
     "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
@@ -30,9 +33,15 @@ constexpr int kExitBadInput = 2;
 int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> files;
+    std::string sStore;
     for (int i = 1; i < argc; ++i)
     {
         const std::string sArg = argv[i];
+        if (sArg == "--store" && i + 1 < argc && sStore.empty())
+        {
+            sStore = argv[++i];
+            continue;
+        }
         if (sArg == "-h" || sArg == "--help")
         {
             out << kUsage;
@@ -44,6 +53,26 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
             return kExitUsage;
         }
         files.push_back(sArg);
+    }
+    if (!sStore.empty())
+    {
+        if (!files.empty())
+        {
+            err << "invest-yield: --store 不能与 CSV 文件同时给出\n" << kUsage;
+            return kExitUsage;
+        }
+        std::vector<CYieldTable> tables;
+        std::string sError;
+        if (!ReadStoreYieldTables(sStore, tables, sError))
+        {
+            err << sStore << ": " << sError << "\n";
+            return kExitBadInput;
+        }
+        std::ostringstream text;
+        WriteYieldTables(text, tables);
+        out << text.str();
+        out.flush();
+        return out ? 0 : 1;
     }
     if (files.size() != 1)
     {

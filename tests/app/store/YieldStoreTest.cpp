@@ -1,0 +1,99 @@
+// invest-yield --store reads a store as the yield pages do.
+
+#include "app/store/StoreTool.h"
+#include "app/yield/YieldCli.h"
+#include "host/Database/CurrencyTable.h"
+#include "host/Database/InvestTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+class YieldStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "invest-yield-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_path = (m_dir / "store.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    int Run(std::initializer_list<std::string> args)
+    {
+        std::vector<std::string> all = {"invest-yield"};
+        all.insert(all.end(), args);
+        std::vector<const char*> argv;
+        for (const auto& a : all)
+            argv.push_back(a.c_str());
+        m_out.str("");
+        m_err.str("");
+        return RunInvestYield(static_cast<int>(argv.size()), argv.data(), m_out, m_err);
+    }
+
+    std::filesystem::path m_dir;
+    std::string m_path;
+    std::ostringstream m_out, m_err;
+};
+} // namespace
+
+TEST_F(YieldStoreTest, EachInvestmentInItsCurrencyAndTheRootGroupAtTheLatestRates)
+{
+    {
+        CConnection conn;
+        CStoreTool::CreateEmpty(m_path.c_str(), conn);
+        CCurrencyTable currencies(conn);
+        long usd = -1;
+        ASSERT_TRUE(currencies.Add("美元", "$", 0, FALSE, usd));
+        ASSERT_TRUE(currencies.SetRate(usd, 20000101, 6000000));
+        ASSERT_TRUE(currencies.SetRate(usd, 20200101, 7500000)); // the only rate the page uses
+        CInvestRecord r;
+        r.sName = "人民币存款";
+        r.nCurrID = currencies.GetMainCurrencyID();
+        r.nDate = 20050315;
+        r.nMoney = 100000;
+        long id = -1;
+        CInvestTable invests(conn);
+        ASSERT_TRUE(invests.Add(r, id));
+        r.sName = "美元存款";
+        r.nCurrID = usd;
+        r.nMoney = 10000;
+        ASSERT_TRUE(invests.Add(r, id));
+        r.sName = "不在分组中";
+        r.nCurrID = currencies.GetMainCurrencyID();
+        ASSERT_TRUE(invests.Add(r, id));
+        conn.Execute("DELETE FROM InvAtGroup WHERE nInvID=?1", {CDbVariant(id)});
+    }
+    ASSERT_EQ(Run({"--store", m_path}), 0) << m_err.str();
+    const std::string out = m_out.str();
+    const size_t cny = out.find("人民币存款"), usd = out.find("美元存款"), all = out.find("所有投资");
+    ASSERT_NE(cny, std::string::npos) << out;
+    ASSERT_NE(usd, std::string::npos) << out;
+    ASSERT_NE(all, std::string::npos) << out;
+    EXPECT_LT(cny, usd);
+    EXPECT_LT(usd, all);
+    // One year each: from 0 to the projected value, yield 0.
+    EXPECT_NE(out.find("[预计]  1,000.00", cny), std::string::npos) << out;
+    EXPECT_NE(out.find("[预计]  100.00", usd), std::string::npos) << out;
+    // The root group: 1,000.00 + 100.00 $ at 7.5; the investment in no group is not counted.
+    EXPECT_NE(out.find("[预计]  1,750.00", all), std::string::npos) << out;
+    EXPECT_NE(out.find("0.00%", all), std::string::npos) << out;
+}
+
+TEST_F(YieldStoreTest, AFileThatIsNoStoreOrAWrongCommandLineIsRefused)
+{
+    std::ofstream(m_path) << "no store";
+    EXPECT_EQ(Run({"--store", m_path}), 2);
+    EXPECT_NE(m_err.str().find(m_path), std::string::npos);
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_EQ(Run({"--store", m_path, "other.csv"}), 2);
+    EXPECT_EQ(Run({"--store"}), 2);
+}
