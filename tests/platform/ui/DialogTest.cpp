@@ -281,3 +281,27 @@ TEST_F(DialogTest, RefusedDataKeepsTheDialogOpen)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_nOk, 1);
 }
+
+TEST_F(DialogTest, SizeMessagesComeBeforeInitialisationAndWithEachResize)
+{
+    class CSizingDlg : public CTestDlg
+    {
+    public:
+        std::vector<std::pair<CSize, bool>> m_sizes; // size, initialised yet
+        BOOL OnInitDialog() override
+        {
+            CTestDlg::OnInitDialog();
+            m_bInit = true;
+            return TRUE;
+        }
+        void OnSize(UINT, int cx, int cy) override { m_sizes.push_back({CSize(cx, cy), m_bInit}); }
+        bool m_bInit = false;
+    } dlg;
+    ASSERT_TRUE(dlg.Create(kDlg));
+    ASSERT_EQ(dlg.m_sizes.size(), 1u);
+    const CRect rcTemplate = dlg.DialogUnitsToPixels(CRect(0, 0, 200, 100));
+    EXPECT_EQ(dlg.m_sizes[0], std::make_pair(rcTemplate.Size(), false));
+    dlg.MoveWindow(0, 0, 640, 480);
+    ASSERT_EQ(dlg.m_sizes.size(), 2u);
+    EXPECT_EQ(dlg.m_sizes[1], std::make_pair(CSize(640, 480), true));
+}
