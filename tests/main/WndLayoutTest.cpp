@@ -76,8 +76,8 @@ TEST_F(MainLayoutTest, BuildPutsTheTreeBarAtItsLeastWidthAndSharesTheStack55To45
 TEST_F(MainLayoutTest, DraggingTheStackBarSetsTheWeightsFromThePaneHeights)
 {
     Build();
-    // The bar reports where the person let go: the upper pane 300 high, the lower one 100.
-    Stack().OnBarMove(CStackWndLayout::kFirstBarID, 300, 306);
+    // The person lets go with the upper pane 300 high and the lower one 100.
+    EXPECT_EQ(Stack().GetBar(0).DragTo(300), 300);
     EXPECT_DOUBLE_EQ(Stack().GetPaneWeight(0), 75.0);
     EXPECT_DOUBLE_EQ(Stack().GetPaneWeight(1), 25.0);
     EXPECT_DOUBLE_EQ(Stack().GetPaneRatio(0), 0.75);
@@ -98,7 +98,13 @@ TEST_F(MainLayoutTest, DraggingTheStackBarSetsTheWeightsFromThePaneHeights)
 TEST_F(MainLayoutTest, DraggingTheTreeBarStoresItsPosition)
 {
     Build();
-    Root().OnBarMove(CSplitWndLayout::kBarID, 200, 206);
+    // The bar keeps its drags inside the least widths the layout gave it: 120 for the tree, 350
+    // right of the bar.
+    EXPECT_EQ(Root().GetBar().DragTo(50), 120);
+    EXPECT_EQ(Root().GetBarPos(), 120);
+    EXPECT_EQ(Root().GetBar().DragTo(700), 800 - 350 - 6);
+    EXPECT_EQ(Leaf(CInvestMainLayout::kLeafList), CRect(450, 0, 800, 220));
+    EXPECT_EQ(Root().GetBar().DragTo(200), 200);
     EXPECT_EQ(Root().GetBarPos(), 200);
     EXPECT_EQ(Leaf(CInvestMainLayout::kLeafTree), CRect(0, 0, 200, 406));
     EXPECT_EQ(Leaf(CInvestMainLayout::kLeafList), CRect(206, 0, 800, 220));
