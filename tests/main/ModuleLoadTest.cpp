@@ -52,7 +52,16 @@ TEST(ModuleLoad, ContextIsTheHostsOwnNotACopy)
     ASSERT_NE(pfnSettingsFile, nullptr);
     ASSERT_NE(pfnImageList, nullptr);
 
+    using ConnectionFn = CConnection& (*)();
+    using RecordsetFn = CRecordset& (*)();
+    auto pfnConnection = reinterpret_cast<ConnectionFn>(dlsym(hModule, "_Z16InvestConnectionv"));
+    auto pfnRecordset = reinterpret_cast<RecordsetFn>(dlsym(hModule, "_Z15InvestRecordsetv"));
+    ASSERT_NE(pfnConnection, nullptr);
+    ASSERT_NE(pfnRecordset, nullptr);
+
     EXPECT_EQ(&pfnSettingsFile(), &variant.m_strIniFile);
+    EXPECT_EQ(&pfnConnection(), &variant.m_connection);
+    EXPECT_EQ(&pfnRecordset(), &variant.m_recordset);
     // A change the host makes after the load is what the module sees.
     variant.m_strIniFile = "/tmp/after-load.ini";
     EXPECT_EQ(pfnSettingsFile().str(), "/tmp/after-load.ini");
