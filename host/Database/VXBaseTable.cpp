@@ -35,6 +35,13 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
         if (!e.Description().IsEmpty())
             m_strError.AppendFormat("\r\n%s", e.Description().GetString());
     }
+    catch (...)
+    {
+        // Not ours to answer, but the store must not keep half an operation.
+        while (m_conn.GetTransLevel() >= nLevel && m_conn.GetTransLevel() > 0)
+            m_conn.RollbackTrans();
+        throw;
+    }
     // Undo only our own level, whatever happened inside.
     while (m_conn.GetTransLevel() >= nLevel && m_conn.GetTransLevel() > 0)
         m_conn.RollbackTrans();
