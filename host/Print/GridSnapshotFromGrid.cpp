@@ -29,8 +29,10 @@ CGridSnapshot CGridSnapshot::FromGrid(const CKestrelGrid& grid)
         snap.RowHeight(r) = grid.GetRowHeight(r);
         if (grid.HasRowNoFixBackColor(r))
             snap.RowColour(r) = grid.GetRowNoFixBackColor(r);
+        // Header cells are drawn centred whatever their column's alignment.
         for (int c = 0; c < nCols; ++c)
-            snap.SetText(r, c, grid.GetCellValue(r, c), FromGridCode(grid.GetCellHorAlignment(r, c)));
+            snap.SetText(r, c, grid.GetCellValue(r, c),
+                         grid.IsFixedCell(r, c) ? AlignCenter : FromGridCode(grid.GetCellHorAlignment(r, c)));
     }
     snap.SetFixed(grid.GetFixRows(), grid.GetFixCols());
     return snap;

@@ -14,6 +14,10 @@
 #include "tests/host/Print/OutputTestUtil.h"
 #include "tests/support/ScriptedSeam.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -572,5 +576,61 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
     EXPECT_FALSE(m_seam.GetMessages()[0].sText.IsEmpty());
     EXPECT_EQ(AllCounts(), before);
     EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20051231), 2147483600);
+}
+
+// Every field of each form lies inside its window, visible, and apart from the others. With
+// INVEST_SHOT_DIR set the forms are also saved as pictures for a person to look at.
+TEST_F(OperateTest, FormsShowEveryFieldInsideTheWindow)
+{
+    const long nInvID = AddInvestment();
+    auto check = [&](CDialog& w, std::vector<CWnd*> fields, const char* pszShot) {
+        CRect rcClient;
+        w.GetClientRect(&rcClient);
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            CRect rc;
+            fields[i]->GetWindowRect(&rc);
+            EXPECT_FALSE(fields[i]->GetWidget()->isHidden()) << pszShot << " field " << i;
+            EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= rcClient.right && rc.bottom <= rcClient.bottom)
+                << pszShot << " field " << i;
+            for (size_t j = 0; j < i; ++j)
+            {
+                CRect other;
+                fields[j]->GetWindowRect(&other);
+                const bool bApart = rc.right <= other.left || other.right <= rc.left || rc.bottom <= other.top ||
+                                    other.bottom <= rc.top;
+                EXPECT_TRUE(bApart) << pszShot << " fields " << j << " and " << i;
+            }
+        }
+        if (const char* pszDir = std::getenv("INVEST_SHOT_DIR"))
+        {
+            w.GetWidget()->show();
+            w.GetWidget()->grab().toImage().save(QString::fromUtf8(pszDir) + "/" + pszShot);
+        }
+        return IDCANCEL;
+    };
+
+    CInvestAeDlg_Oper investDlg(nullptr);
+    Run(investDlg, [&](CDialog& d) {
+        auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+        w.m_editName.SetWindowText("恒生指数基金");
+        return check(w, {&w.m_editName, &w.m_comboCurrency, &w.m_editDate, &w.m_editMoney, &w.m_editRemark, &w.m_listGroups},
+                     "invest-dialog.png");
+    });
+    CInvDecAeDlg_Oper decDlg(nullptr);
+    decDlg.m_nInvestID = nInvID;
+    Run(decDlg, [&](CDialog& d) {
+        auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
+        w.m_editMoney.SetWindowText("300");
+        return check(w, {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_comboAccount, &w.m_editRemark},
+                     "withdrawal-dialog.png");
+    });
+    CInvLossAeDlg_Oper lossDlg(nullptr);
+    lossDlg.m_nInvestID = nInvID;
+    Run(lossDlg, [&](CDialog& d) {
+        auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+        return check(w, {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_editRemark}, "loss-dialog.png");
+    });
+    EXPECT_EQ(m_seam.GetModalRuns().size(), 3u);
 }
 } // namespace

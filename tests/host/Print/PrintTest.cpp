@@ -236,6 +236,7 @@ TEST(GridSnapshot, TakesTextsAlignmentsColoursAndSizesFromTheGrid)
     EXPECT_EQ(snap.Cell(1, 2).sText.str(), "¥1.00");
     EXPECT_EQ(snap.Cell(1, 2).nAlign, CGridSnapshot::AlignRight);
     EXPECT_EQ(snap.Cell(1, 1).nAlign, CGridSnapshot::AlignLeft);
+    EXPECT_EQ(snap.Cell(0, 2).nAlign, CGridSnapshot::AlignCenter); // headers are drawn centred
     EXPECT_EQ(snap.Cell(3, 1).nAlign, CGridSnapshot::AlignCenter);
     EXPECT_EQ(snap.ColWidth(0), 20);
     EXPECT_EQ(snap.ColWidth(1), 152);
@@ -271,6 +272,16 @@ TEST(PrintPreview, ShowsThePageOffscreen)
                 ++nDark;
     EXPECT_GT(nDark, 50);
     if (const char* pszDir = std::getenv("INVEST_SHOT_DIR"))
+    {
         image.save(QString::fromUtf8(pszDir) + "/print-preview.png");
+        CGridSnapshot snap = DetailSnapshot(60);
+        snap.RowHeight(58) = 2;
+        snap.RowColour(59) = 0xede0fd;
+        snap.RowColour(60) = 0xede0fd;
+        snap.SetText(59, 2, "");
+        snap.SetText(60, 1, "合 计");
+        snap.SetText(0, 1, "名    称");
+        CGridPrintDocument(snap, "投资（基金A）明细表", "2005年", nullptr).WritePdf(CString(pszDir) + "/print.pdf");
+    }
 }
 } // namespace
