@@ -124,6 +124,22 @@ protected:
         }
         return s;
     }
+    // A cheap digest of the movements and links, for checks after every step of a long run.
+    std::string Fingerprint()
+    {
+        CRecordset rs;
+        rs.Open("SELECT (SELECT COUNT(*) || ':' || TOTAL(nID * 31 + nDate * 7 + nInOut * 3 + nSurplus + nSerial * 13 "
+                "+ nAccountID * 5 + nCurrID + length(sRemark)) FROM InOut) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID + nInID) FROM Invest) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInID) FROM InvInc) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInID + nOutID * 7) FROM InvDec) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInOutID) FROM InvProfit) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInOutID) FROM InvLoss) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nInvID * 3 + nGroupID) FROM InvAtGroup) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(length(sName)) FROM Account) AS f",
+                m_conn, CDbParams{});
+        return rs.GetString("f").str();
+    }
     std::vector<CString> Problems()
     {
         std::vector<CString> problems;

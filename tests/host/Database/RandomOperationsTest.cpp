@@ -24,7 +24,7 @@ TEST_F(RandomOperationsTest, BalancesAndSerialsStayRight)
     int nDone = 0, nRefused = 0;
     for (int step = 0; step < 400; ++step)
     {
-        const std::string before = Snapshot();
+        const std::string before = Fingerprint();
         const int op = pick(0, 9);
         BOOL ok = FALSE;
         if (op == 0 || invests.empty())
@@ -125,7 +125,7 @@ TEST_F(RandomOperationsTest, BalancesAndSerialsStayRight)
         (ok ? nDone : nRefused) += 1;
         if (!ok)
         {
-            ASSERT_EQ(Snapshot(), before) << "a refused operation wrote something at step " << step;
+            ASSERT_EQ(Fingerprint(), before) << "a refused operation wrote something at step " << step;
         }
     }
     // Both outcomes happened, so the refusals were exercised too.
