@@ -12,8 +12,8 @@
 
 struct CCellFigure
 {
-    double dValue = 0.0;   // a percentage divided by 100, as a spreadsheet keeps it
-    CString sNumFormat;    // "#,##0.00", "¥#,##0.00", "0.00%", "\"HK$\" #,##0.00", ...
+    double dValue = 0.0; // a percentage divided by 100, as a spreadsheet keeps it
+    CString sNumFormat;  // "#,##0.00", "¥#,##0.00", "0.00%", "\"HK$\" #,##0.00", ...
 };
 
 // True, with the figure, when the text shows a plain figure.

@@ -50,7 +50,8 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
 {
     const CString sTitle(title);
     CString sPath;
-    if (!VXGetUserSeam().ChooseSaveFile("导出到 Excel", SuggestedFileName(sTitle), "Excel 工作簿 (*.xlsx)", sPath) ||
+    if (!VXGetUserSeam().ChooseSaveFile("导出到 Excel", SuggestedFileName(sTitle), "Excel 工作簿 (*.xlsx)",
+                                        sPath) ||
         sPath.IsEmpty())
         return false;
     if (!EndsWithXlsx(sPath))
@@ -76,8 +77,9 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
     }
     if (!bWritten)
     {
-        AfxMessageBox(CString::Formatted("无法导出到文件“%s”：\n\n%s。", sPath.GetString(), sError.GetString()),
-                      MB_OK | MB_ICONSTOP);
+        AfxMessageBox(
+            CString::Formatted("无法导出到文件“%s”：\n\n%s。", sPath.GetString(), sError.GetString()),
+            MB_OK | MB_ICONSTOP);
         return false;
     }
     return true;

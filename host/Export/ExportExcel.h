@@ -27,8 +27,8 @@ public:
     static bool ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid* pGrid,
                              long nHeaderRows, long nFixCols);
     // The same for a table taken earlier.
-    static bool ExportSnapshot(const char* title, const char* second, bool bLandscape, const CGridSnapshot& snapshot,
-                               long nHeaderRows, long nFixCols);
+    static bool ExportSnapshot(const char* title, const char* second, bool bLandscape,
+                               const CGridSnapshot& snapshot, long nHeaderRows, long nFixCols);
 
     // The name proposed in the file chooser: the title, without characters a file name cannot
     // hold, and ".xlsx".

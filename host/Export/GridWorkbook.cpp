@@ -148,8 +148,8 @@ bool WriteGridWorkbook(const CGridSnapshot& snap, const CGridWorkbookOptions& op
         const int nWidth = snap.ColWidth(nFirstCol + c);
         lxw_row_col_options hidden{};
         hidden.hidden = 1;
-        worksheet_set_column_opt(pSheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), ColumnChars(nWidth),
-                                 nullptr, nWidth <= 0 ? &hidden : nullptr);
+        worksheet_set_column_opt(pSheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                 ColumnChars(nWidth), nullptr, nWidth <= 0 ? &hidden : nullptr);
     }
 
     for (int r = 0; r < snap.GetRows(); ++r, ++nRow)
@@ -177,7 +177,8 @@ bool WriteGridWorkbook(const CGridSnapshot& snap, const CGridWorkbookOptions& op
                 worksheet_write_number(pSheet, nRow, nCol, figure.dValue,
                                        formats.Get(false, colour, cell.nAlign, figure.sNumFormat.str()));
             else
-                worksheet_write_string(pSheet, nRow, nCol, cell.sText, formats.Get(bHeader, colour, cell.nAlign, ""));
+                worksheet_write_string(pSheet, nRow, nCol, cell.sText,
+                                       formats.Get(bHeader, colour, cell.nAlign, ""));
         }
     }
 

@@ -10,12 +10,12 @@
 struct CGridWorkbookOptions
 {
     CString sTitle;
-    CString sSecond;       // empty: no second line
-    int nSkipCols = 0;     // the leading columns left out (the grid's fixed columns)
-    int nHeaderRows = -1;  // the leading rows written as the header; -1: the grid's fixed rows
+    CString sSecond;         // empty: no second line
+    int nSkipCols = 0;       // the leading columns left out (the grid's fixed columns)
+    int nHeaderRows = -1;    // the leading rows written as the header; -1: the grid's fixed rows
     bool bLandscape = false; // page setup of the sheet when it is printed from the spreadsheet
 };
 
 // Writes the workbook to path (replacing a file there). False, with the reason, on failure.
-bool WriteGridWorkbook(const CGridSnapshot& snapshot, const CGridWorkbookOptions& options, const CString& path,
-                       CString& sError);
+bool WriteGridWorkbook(const CGridSnapshot& snapshot, const CGridWorkbookOptions& options,
+                       const CString& path, CString& sError);

@@ -94,7 +94,8 @@ EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths)
         while (pos < s.size() && IsDigit(s[pos]))
             fraction += s[pos++];
     }
-    if (pos != s.size() || (whole.empty() && fraction.empty()) || (bPoint && whole.empty() && fraction.empty()))
+    if (pos != s.size() || (whole.empty() && fraction.empty()) ||
+        (bPoint && whole.empty() && fraction.empty()))
         return EAmountCheck::NotNumber;
     if (fraction.size() > 2)
     {

@@ -6,9 +6,7 @@
 #include "platform/data/StoreError.h"
 #include "store/StoreErrorReport.h"
 
-CEntryDlg_Oper::CEntryDlg_Oper(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
-{
-}
+CEntryDlg_Oper::CEntryDlg_Oper(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
 CConnection& CEntryDlg_Oper::Connection()
 {
@@ -88,8 +86,8 @@ CString CEntryDlg_Oper::AmountMessage(EAmountCheck nCheck, const CString& sWhat,
     case EAmountCheck::Empty:
         return CString::Formatted("请输入%s。", sWhat.GetString());
     case EAmountCheck::NotNumber:
-        return CString::Formatted("%s“%s”不是有效的金额，请只输入数字和小数点，例如 1234.56。", sWhat.GetString(),
-                                  sTyped.GetString());
+        return CString::Formatted("%s“%s”不是有效的金额，请只输入数字和小数点，例如 1234.56。",
+                                  sWhat.GetString(), sTyped.GetString());
     case EAmountCheck::TooManyDecimals:
         return CString::Formatted("%s最多只能有两位小数（精确到分）。", sWhat.GetString());
     case EAmountCheck::OutOfRange:
@@ -111,7 +109,8 @@ CString CEntryDlg_Oper::DateMessage(EDateCheck nCheck, const CString& sWhat, con
         return CString::Formatted("%s“%s”的格式不对，请按“2005-03-15”的格式输入。", sWhat.GetString(),
                                   sTyped.GetString());
     case EDateCheck::NotCalendarDate:
-        return CString::Formatted("%s“%s”不是日历上的日期，请检查年、月、日。", sWhat.GetString(), sTyped.GetString());
+        return CString::Formatted("%s“%s”不是日历上的日期，请检查年、月、日。", sWhat.GetString(),
+                                  sTyped.GetString());
     default:
         return CString();
     }

@@ -43,7 +43,8 @@ bool CInvMoveAeDlg_Oper::Load()
     m_sInvestName = CInvestTable(Connection()).GetName(m_nInvestID);
     m_sCurrency.Empty();
     ReadRows(CString::Formatted("SELECT sName, sSign FROM [Currency] WHERE nID=%ld", m_opening.nCurrID),
-             [this](CRecordset& rs) {
+             [this](CRecordset& rs)
+             {
                  m_sCurrency = rs.GetString("sName");
                  if (!rs.GetString("sSign").IsEmpty())
                      m_sCurrency += " " + rs.GetString("sSign");

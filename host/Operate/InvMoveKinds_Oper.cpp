@@ -58,7 +58,9 @@ bool CInvDecAeDlg_Oper::LoadExtra()
     m_accounts.clear();
     ReadRows(CString::Formatted("SELECT nID, sName FROM [Account] WHERE nID<>%ld ORDER BY nID",
                                 GetOpening().nAccountID),
-             [this](CRecordset& rs) { m_accounts.push_back({rs.GetLong("nID"), rs.GetString("sName")}); });
+             [this](CRecordset& rs) {
+                 m_accounts.push_back({rs.GetLong("nID"), rs.GetString("sName")});
+             });
     return true;
 }
 

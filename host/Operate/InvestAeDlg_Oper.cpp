@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-CInvestAeDlg_Oper::CInvestAeDlg_Oper(CWnd* pParentWnd) : CEntryDlg_Oper(IDD_INVEST_AE_OPER, pParentWnd)
-{
-}
+CInvestAeDlg_Oper::CInvestAeDlg_Oper(CWnd* pParentWnd) : CEntryDlg_Oper(IDD_INVEST_AE_OPER, pParentWnd) {}
 
 void CInvestAeDlg_Oper::DoDataExchange(CDataExchange* pDX)
 {
@@ -23,27 +21,31 @@ bool CInvestAeDlg_Oper::Load()
 {
     m_currencies.clear();
     m_groups.clear();
-    ReadRows("SELECT nID, sName, sSign, bMain FROM [Currency] ORDER BY bMain DESC, nID", [this](CRecordset& rs) {
-        CString sText = rs.GetString("sName");
-        const CString sSign = rs.GetString("sSign");
-        if (!sSign.IsEmpty())
-            sText += "（" + sSign + "）";
-        m_currencies.push_back({rs.GetLong("nID"), sText, rs.GetLong("bMain") != 0});
-    });
+    ReadRows("SELECT nID, sName, sSign, bMain FROM [Currency] ORDER BY bMain DESC, nID",
+             [this](CRecordset& rs)
+             {
+                 CString sText = rs.GetString("sName");
+                 const CString sSign = rs.GetString("sSign");
+                 if (!sSign.IsEmpty())
+                     sText += "（" + sSign + "）";
+                 m_currencies.push_back({rs.GetLong("nID"), sText, rs.GetLong("bMain") != 0});
+             });
     if (m_currencies.empty())
     {
         AfxMessageBox("账本中还没有任何币种，请先建立币种。", MB_OK | MB_ICONINFORMATION);
         return false;
     }
     // Sub-groups follow their parent, indented by their depth in the tree.
-    ReadRows("SELECT nID, sName, sGrade FROM InvGroup ORDER BY sGrade", [this](CRecordset& rs) {
-        const CString sGrade = rs.GetString("sGrade");
-        CString sText;
-        for (int nLevel = 0; nLevel < sGrade.GetLength() / 2; ++nLevel)
-            sText += "　　";
-        sText += rs.GetString("sName");
-        m_groups.push_back({rs.GetLong("nID"), sText, sGrade.IsEmpty()});
-    });
+    ReadRows("SELECT nID, sName, sGrade FROM InvGroup ORDER BY sGrade",
+             [this](CRecordset& rs)
+             {
+                 const CString sGrade = rs.GetString("sGrade");
+                 CString sText;
+                 for (int nLevel = 0; nLevel < sGrade.GetLength() / 2; ++nLevel)
+                     sText += "　　";
+                 sText += rs.GetString("sName");
+                 m_groups.push_back({rs.GetLong("nID"), sText, sGrade.IsEmpty()});
+             });
 
     m_record = CInvestRecord();
     if (m_nInvestID >= 0)

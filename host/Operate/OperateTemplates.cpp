@@ -21,8 +21,10 @@ CDlgItemTemplate Field(const char* pszClass, UINT nID, int y, int nRight, int nB
 
 void AddButtons(CDlgTemplate& tmpl, int y)
 {
-    tmpl.items.push_back({IDOK, "BUTTON", "确定", kField | BS_DEFPUSHBUTTON, CRect(tmpl.size.cx - 118, y, tmpl.size.cx - 66, y + 15)});
-    tmpl.items.push_back({IDCANCEL, "BUTTON", "取消", kField, CRect(tmpl.size.cx - 60, y, tmpl.size.cx - 8, y + 15)});
+    tmpl.items.push_back({IDOK, "BUTTON", "确定", kField | BS_DEFPUSHBUTTON,
+                          CRect(tmpl.size.cx - 118, y, tmpl.size.cx - 66, y + 15)});
+    tmpl.items.push_back(
+        {IDCANCEL, "BUTTON", "取消", kField, CRect(tmpl.size.cx - 60, y, tmpl.size.cx - 8, y + 15)});
 }
 
 CDlgTemplate InvestTemplate()

@@ -6,7 +6,7 @@
 
 enum : UINT
 {
-    IDD_INVEST_AE_OPER = 30000, // investment: name, currency, first investment, remark, groups
+    IDD_INVEST_AE_OPER = 30000,  // investment: name, currency, first investment, remark, groups
     IDD_INVMOVE_AE_OPER = 30001, // increase, profit, loss: date, amount, remark
     IDD_INVDEC_AE_OPER = 30002,  // withdrawal: date, amount, receiving account, remark
 };
@@ -21,7 +21,7 @@ enum : UINT
     IDC_INVEST_REMARK = 1010,
     IDC_INVEST_GROUPS = 1012,
     // the movement dialogs
-    IDC_MOVE_INFO = 2001,  // which investment the movement belongs to
+    IDC_MOVE_INFO = 2001, // which investment the movement belongs to
     IDC_MOVE_DATE = 2003,
     IDC_MOVE_MONEY_LABEL = 2004,
     IDC_MOVE_MONEY = 2005,

@@ -155,7 +155,8 @@ bool CGridPrintDocument::Paint(QPrinter& printer) const
 
     const QPen penLine(kLine, std::max(mm(0.15), 1.0));
 
-    auto drawRow = [&](int r, double y) {
+    auto drawRow = [&](int r, double y)
+    {
         const double h = rowHeights[static_cast<size_t>(r)];
         if (h <= 0)
             return;
@@ -180,12 +181,14 @@ bool CGridPrintDocument::Paint(QPrinter& printer) const
             // A figure that is wider than its column is set smaller rather than cut off.
             const double dWidth = fmCell.horizontalAdvance(text);
             if (dWidth > rcText.width() && rcText.width() > 0)
-                font.setPointSizeF(std::max(fontCell.pointSizeF() * rcText.width() / dWidth, fontCell.pointSizeF() * 0.6));
+                font.setPointSizeF(
+                    std::max(fontCell.pointSizeF() * rcText.width() / dWidth, fontCell.pointSizeF() * 0.6));
             painter.setFont(font);
             painter.setPen(Qt::black);
             painter.save();
             painter.setClipRect(rc);
-            painter.drawText(rcText, static_cast<int>(ToQt(cell.nAlign) | Qt::AlignVCenter | Qt::TextSingleLine), text);
+            painter.drawText(
+                rcText, static_cast<int>(ToQt(cell.nAlign) | Qt::AlignVCenter | Qt::TextSingleLine), text);
             painter.restore();
         }
     };
@@ -236,7 +239,8 @@ QPrintPreviewDialog* CGridPrintDocument::CreatePreviewDialog(QPrinter& printer, 
     auto* pDialog = new QPrintPreviewDialog(&printer, pParent);
     pDialog->setWindowTitle(QString::fromUtf8("打印预览 - ") + Q(m_sTitle));
     pDialog->resize(900, 720);
-    QObject::connect(pDialog, &QPrintPreviewDialog::paintRequested, pDialog, [this](QPrinter* pPrinter) { Paint(*pPrinter); });
+    QObject::connect(pDialog, &QPrintPreviewDialog::paintRequested, pDialog,
+                     [this](QPrinter* pPrinter) { Paint(*pPrinter); });
     return pDialog;
 }
 

@@ -34,7 +34,10 @@ public:
     int GetRows() const { return static_cast<int>(m_rows.size()); }
     int GetCols() const { return static_cast<int>(m_colWidths.size()); }
 
-    CCell& Cell(int nRow, int nCol) { return m_rows.at(static_cast<size_t>(nRow)).cells.at(static_cast<size_t>(nCol)); }
+    CCell& Cell(int nRow, int nCol)
+    {
+        return m_rows.at(static_cast<size_t>(nRow)).cells.at(static_cast<size_t>(nCol));
+    }
     const CCell& Cell(int nRow, int nCol) const
     {
         return m_rows.at(static_cast<size_t>(nRow)).cells.at(static_cast<size_t>(nCol));
@@ -46,7 +49,10 @@ public:
 
     // Background of the row's non-fixed cells (0x00BBGGRR); none means the grid's own background.
     std::optional<COLORREF>& RowColour(int nRow) { return m_rows.at(static_cast<size_t>(nRow)).colour; }
-    const std::optional<COLORREF>& RowColour(int nRow) const { return m_rows.at(static_cast<size_t>(nRow)).colour; }
+    const std::optional<COLORREF>& RowColour(int nRow) const
+    {
+        return m_rows.at(static_cast<size_t>(nRow)).colour;
+    }
     // Pixels, as on screen.
     int& RowHeight(int nRow) { return m_rows.at(static_cast<size_t>(nRow)).nHeight; }
     int RowHeight(int nRow) const { return m_rows.at(static_cast<size_t>(nRow)).nHeight; }

@@ -18,15 +18,18 @@ BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid* pGrid, const char* title, const char*
     return PrintGrid(*pGrid, title, second, pParent);
 }
 
-BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second, CWnd* pParent)
+BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second,
+                                 CWnd* pParent)
 {
-    CGridPrintDocument document(snapshot, CString(title), CString(second), pParent ? pParent->GetWidget() : nullptr);
+    CGridPrintDocument document(snapshot, CString(title), CString(second),
+                                pParent ? pParent->GetWidget() : nullptr);
     const char* pszDirect = std::getenv(DirectPdfVariable());
     if (pszDirect != nullptr && *pszDirect != '\0')
     {
         if (document.WritePdf(pszDirect))
             return TRUE;
-        AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect, document.GetLastError().GetString()),
+        AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect,
+                                         document.GetLastError().GetString()),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }

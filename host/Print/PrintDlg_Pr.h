@@ -21,7 +21,8 @@ public:
     static BOOL PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent);
     static BOOL PrintGrid(CKestrelGrid* pGrid, const char* title, const char* second, CWnd* pParent);
     // The same for a table taken earlier.
-    static BOOL PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second, CWnd* pParent);
+    static BOOL PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second,
+                              CWnd* pParent);
 
     // The environment variable that sends printing straight to a PDF file.
     static const char* DirectPdfVariable() { return "INVEST_PRINT_PDF"; }

@@ -50,7 +50,8 @@ CTempSiblingFile::CTempSiblingFile(const CString& sTarget) : m_sTarget(sTarget)
     // A hidden name in the same folder, so the final rename never crosses file systems.
     for (int nTry = 0; nTry < 100; ++nTry)
     {
-        CString sTemp = sFolder + "." + sName + CString::Formatted(".%d-%u.tmp", static_cast<int>(getpid()), ++g_nCounter);
+        CString sTemp = sFolder + "." + sName +
+                        CString::Formatted(".%d-%u.tmp", static_cast<int>(getpid()), ++g_nCounter);
         // 0666 before the umask: the finished file gets the same rights as any file the person saves.
         const int fd = ::open(sTemp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)

@@ -46,7 +46,8 @@ TEST(GridWorkbook, TitleHeaderRowsAndFiguresLandInTheirCells)
     options.sTitle = "投资列表";
     options.nSkipCols = 1;
     CString sError;
-    ASSERT_TRUE(WriteGridWorkbook(InvestListSnapshot(), options, (dir / "a.xlsx").c_str(), sError)) << sError.str();
+    ASSERT_TRUE(WriteGridWorkbook(InvestListSnapshot(), options, (dir / "a.xlsx").c_str(), sError))
+        << sError.str();
     const XlsxBook book(dir / "a.xlsx");
     ASSERT_TRUE(book.IsRead());
 
@@ -59,11 +60,11 @@ TEST(GridWorkbook, TitleHeaderRowsAndFiguresLandInTheirCells)
     };
     const Expect expects[] = {
         {"A1", true, "投资列表", ""},
-        {"A2", true, "名    称", ""},       // header, fixed column left out, blanks kept
+        {"A2", true, "名    称", ""}, // header, fixed column left out, blanks kept
         {"D2", true, "首笔投资金额", ""},
         {"A3", true, "基金A", ""},
         {"B3", false, "1234.56", "¥#,##0.00"},
-        {"C3", true, "2005-03-15", ""},    // a date stays text
+        {"C3", true, "2005-03-15", ""}, // a date stays text
         {"D3", false, "1000", "¥#,##0.00"},
         {"B4", false, "-20", "¥#,##0.00"},
         {"D4", false, "0.125", "0.00%"},
@@ -92,7 +93,8 @@ TEST(GridWorkbook, TitleHeaderRowsAndFiguresLandInTheirCells)
     // The thin separator row is there, thin; the widths follow the grid's.
     EXPECT_NE(book.SheetXml().find("<row r=\"5\""), std::string::npos);
     EXPECT_NE(book.SheetXml().find("ht=\"1.5\""), std::string::npos);
-    EXPECT_NE(book.SheetXml().find("<col min=\"1\" max=\"1\" width=\"21"), std::string::npos) << book.SheetXml();
+    EXPECT_NE(book.SheetXml().find("<col min=\"1\" max=\"1\" width=\"21"), std::string::npos)
+        << book.SheetXml();
 }
 
 TEST(GridWorkbook, SecondTextTakesTheSecondRowAndMovesTheTableDown)
@@ -143,7 +145,9 @@ TEST(ExportExcel, UnwritableFolderIsReportedAndLeavesNoFile)
 {
     const outtest::CTempFolder dir("ex-fail");
     // A plain file where the folder should be: no process, root included, can write below it.
-    { std::ofstream(dir / "notafolder") << "x"; }
+    {
+        std::ofstream(dir / "notafolder") << "x";
+    }
     CScriptedSeam seam;
     const std::string sPath = (dir / "notafolder" / "out.xlsx").string();
     seam.QueueFile(CString(sPath));
@@ -160,7 +164,9 @@ TEST(ExportExcel, ReplacesAnOlderFileWholeAndKeepsItWhenWritingFails)
 {
     const outtest::CTempFolder dir("ex-replace");
     const auto path = dir / "list.xlsx";
-    { std::ofstream(path) << "old"; }
+    {
+        std::ofstream(path) << "old";
+    }
     CScriptedSeam seam;
     seam.QueueFile(CString(path.string()));
     ASSERT_TRUE(CExportExcel::ExportSnapshot("投资列表", nullptr, false, InvestListSnapshot(), 0, 1));

@@ -31,18 +31,21 @@ public:
 
         const std::regex reSi("<si>([\\s\\S]*?)</si>");
         const std::regex reT("<t[^>]*>([^<]*)</t>");
-        for (auto it = std::sregex_iterator(strings.begin(), strings.end(), reSi); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(strings.begin(), strings.end(), reSi);
+             it != std::sregex_iterator(); ++it)
         {
             std::string text;
             const std::string si = (*it)[1];
-            for (auto jt = std::sregex_iterator(si.begin(), si.end(), reT); jt != std::sregex_iterator(); ++jt)
+            for (auto jt = std::sregex_iterator(si.begin(), si.end(), reT); jt != std::sregex_iterator();
+                 ++jt)
                 text += Unescape((*jt)[1]);
             m_strings.push_back(text);
         }
 
         std::map<int, std::string> numFmts;
         const std::regex reNumFmt("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\"");
-        for (auto it = std::sregex_iterator(styles.begin(), styles.end(), reNumFmt); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(styles.begin(), styles.end(), reNumFmt);
+             it != std::sregex_iterator(); ++it)
             numFmts[std::stoi((*it)[1])] = Unescape((*it)[2]);
         numFmts[0] = "";
         numFmts[10] = "0.00%";
@@ -59,7 +62,8 @@ public:
         if (std::regex_search(styles, m, reFills))
         {
             const std::string all = m[1];
-            for (auto it = std::sregex_iterator(all.begin(), all.end(), reFill); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(all.begin(), all.end(), reFill); it != std::sregex_iterator();
+                 ++it)
             {
                 const std::string one = (*it)[1];
                 std::smatch mc;
@@ -74,7 +78,8 @@ public:
         if (std::regex_search(styles, m, reXfs))
         {
             const std::string all = m[1];
-            for (auto it = std::sregex_iterator(all.begin(), all.end(), reXf); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(all.begin(), all.end(), reXf); it != std::sregex_iterator();
+                 ++it)
             {
                 const std::string attrs = (*it)[1];
                 std::smatch ma;
@@ -136,7 +141,8 @@ private:
         const std::pair<const char*, const char*> entities[] = {
             {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}};
         for (const auto& [from, to] : entities)
-            for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += std::string(to).size())
+            for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos;
+                 pos += std::string(to).size())
                 s.replace(pos, std::string(from).size(), to);
         return s;
     }

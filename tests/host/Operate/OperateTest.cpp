@@ -37,18 +37,30 @@ TEST(EntryCheck, AmountsAreReadToHundredthsOrRefusedWithTheirFault)
         long nHundredths;
     };
     const Case cases[] = {
-        {"1234.56", EAmountCheck::Ok, 123456},      {"1,234.5", EAmountCheck::Ok, 123450},
-        {" 12 ", EAmountCheck::Ok, 1200},           {"０.５", EAmountCheck::Ok, 50},
-        {"１２３．４５", EAmountCheck::Ok, 12345},   {"12.500", EAmountCheck::Ok, 1250},
-        {"21474836.47", EAmountCheck::Ok, 2147483647}, {"0021474836.47", EAmountCheck::Ok, 2147483647},
-        {"", EAmountCheck::Empty, 0},               {"   ", EAmountCheck::Empty, 0},
-        {"12.345", EAmountCheck::TooManyDecimals, 0}, {"21474836.48", EAmountCheck::OutOfRange, 0},
-        {"99999999999999", EAmountCheck::OutOfRange, 0}, {"0", EAmountCheck::NotPositive, 0},
-        {"0.00", EAmountCheck::NotPositive, 0},     {"-5", EAmountCheck::NotPositive, 0},
-        {"-99999999999999", EAmountCheck::NotPositive, 0}, {"abc", EAmountCheck::NotNumber, 0},
-        {"12a", EAmountCheck::NotNumber, 0},        {"1.2.3", EAmountCheck::NotNumber, 0},
-        {"12,34", EAmountCheck::NotNumber, 0},      {"1234,567", EAmountCheck::NotNumber, 0},
-        {".", EAmountCheck::NotNumber, 0},          {"¥12", EAmountCheck::NotNumber, 0},
+        {"1234.56", EAmountCheck::Ok, 123456},
+        {"1,234.5", EAmountCheck::Ok, 123450},
+        {" 12 ", EAmountCheck::Ok, 1200},
+        {"０.５", EAmountCheck::Ok, 50},
+        {"１２３．４５", EAmountCheck::Ok, 12345},
+        {"12.500", EAmountCheck::Ok, 1250},
+        {"21474836.47", EAmountCheck::Ok, 2147483647},
+        {"0021474836.47", EAmountCheck::Ok, 2147483647},
+        {"", EAmountCheck::Empty, 0},
+        {"   ", EAmountCheck::Empty, 0},
+        {"12.345", EAmountCheck::TooManyDecimals, 0},
+        {"21474836.48", EAmountCheck::OutOfRange, 0},
+        {"99999999999999", EAmountCheck::OutOfRange, 0},
+        {"0", EAmountCheck::NotPositive, 0},
+        {"0.00", EAmountCheck::NotPositive, 0},
+        {"-5", EAmountCheck::NotPositive, 0},
+        {"-99999999999999", EAmountCheck::NotPositive, 0},
+        {"abc", EAmountCheck::NotNumber, 0},
+        {"12a", EAmountCheck::NotNumber, 0},
+        {"1.2.3", EAmountCheck::NotNumber, 0},
+        {"12,34", EAmountCheck::NotNumber, 0},
+        {"1234,567", EAmountCheck::NotNumber, 0},
+        {".", EAmountCheck::NotNumber, 0},
+        {"¥12", EAmountCheck::NotNumber, 0},
     };
     for (const Case& c : cases)
     {
@@ -74,16 +86,26 @@ TEST(EntryCheck, DatesAreReadInTheUsualLayoutsAndMustBeOnTheCalendar)
         long nDate;
     };
     const Case cases[] = {
-        {"2005-03-15", EDateCheck::Ok, 20050315},   {"2005-3-5", EDateCheck::Ok, 20050305},
-        {"2005/03/15", EDateCheck::Ok, 20050315},   {"2005.3.15", EDateCheck::Ok, 20050315},
-        {"20050315", EDateCheck::Ok, 20050315},     {"2005年3月15日", EDateCheck::Ok, 20050315},
-        {"2004-02-29", EDateCheck::Ok, 20040229},   {"２００５－０３－１５", EDateCheck::Ok, 20050315},
-        {"", EDateCheck::Empty, 0},                 {"2005-02-29", EDateCheck::NotCalendarDate, 0},
-        {"2005-13-01", EDateCheck::NotCalendarDate, 0}, {"2005-04-31", EDateCheck::NotCalendarDate, 0},
-        {"20050230", EDateCheck::NotCalendarDate, 0}, {"2005-00-10", EDateCheck::NotCalendarDate, 0},
-        {"15/03/2005", EDateCheck::BadFormat, 0},   {"05-03-15", EDateCheck::BadFormat, 0},
-        {"2005-03", EDateCheck::BadFormat, 0},      {"2005-03/15", EDateCheck::BadFormat, 0},
-        {"2005-03-15x", EDateCheck::BadFormat, 0},  {"明天", EDateCheck::BadFormat, 0},
+        {"2005-03-15", EDateCheck::Ok, 20050315},
+        {"2005-3-5", EDateCheck::Ok, 20050305},
+        {"2005/03/15", EDateCheck::Ok, 20050315},
+        {"2005.3.15", EDateCheck::Ok, 20050315},
+        {"20050315", EDateCheck::Ok, 20050315},
+        {"2005年3月15日", EDateCheck::Ok, 20050315},
+        {"2004-02-29", EDateCheck::Ok, 20040229},
+        {"２００５－０３－１５", EDateCheck::Ok, 20050315},
+        {"", EDateCheck::Empty, 0},
+        {"2005-02-29", EDateCheck::NotCalendarDate, 0},
+        {"2005-13-01", EDateCheck::NotCalendarDate, 0},
+        {"2005-04-31", EDateCheck::NotCalendarDate, 0},
+        {"20050230", EDateCheck::NotCalendarDate, 0},
+        {"2005-00-10", EDateCheck::NotCalendarDate, 0},
+        {"15/03/2005", EDateCheck::BadFormat, 0},
+        {"05-03-15", EDateCheck::BadFormat, 0},
+        {"2005-03", EDateCheck::BadFormat, 0},
+        {"2005-03/15", EDateCheck::BadFormat, 0},
+        {"2005-03-15x", EDateCheck::BadFormat, 0},
+        {"明天", EDateCheck::BadFormat, 0},
     };
     for (const Case& c : cases)
     {
@@ -135,12 +157,16 @@ protected:
         rs.Open(sql, m_conn);
         return rs.IsEOF() ? -1 : rs.GetLong("n");
     }
-    long CountRows(const char* pszTable) { return Scalar(CString::Formatted("SELECT COUNT(*) AS n FROM %s", pszTable)); }
+    long CountRows(const char* pszTable)
+    {
+        return Scalar(CString::Formatted("SELECT COUNT(*) AS n FROM %s", pszTable));
+    }
     // Rows of every table a dialog may write, to show that a refused entry wrote nothing.
     std::vector<long> AllCounts()
     {
         std::vector<long> counts;
-        for (const char* psz : {"Invest", "InOut", "Account", "InvAtGroup", "InvInc", "InvDec", "InvProfit", "InvLoss"})
+        for (const char* psz :
+             {"Invest", "InOut", "Account", "InvAtGroup", "InvInc", "InvDec", "InvProfit", "InvLoss"})
             counts.push_back(CountRows(psz));
         return counts;
     }
@@ -179,29 +205,32 @@ protected:
 TEST_F(OperateTest, NewInvestmentWritesItsAccountOpeningMovementAndGroups)
 {
     CInvestAeDlg_Oper dlg(nullptr);
-    const INT_PTR nResult = Run(dlg, [&](CDialog& d) {
-        auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
-        EXPECT_EQ(w.GetWindowText().str(), "新投资");
-        // The main currency is proposed, the root group checked, today's date filled in.
-        EXPECT_NE(w.m_comboCurrency.GetLBText(w.m_comboCurrency.GetCurSel()).Find("人民币"), -1);
-        EXPECT_EQ(w.m_comboCurrency.GetCount(), 2);
-        EXPECT_EQ(w.m_listGroups.GetCount(), 2);
-        EXPECT_EQ(w.m_listGroups.GetText(0).str(), "我的投资");
-        EXPECT_EQ(w.m_listGroups.GetCheck(0), 1);
-        EXPECT_EQ(w.m_listGroups.GetText(1).str(), "　　基金");
-        EXPECT_EQ(w.m_listGroups.GetCheck(1), 0);
-        EXPECT_EQ(w.m_editDate.GetWindowText().GetLength(), 10);
+    const INT_PTR nResult =
+        Run(dlg,
+            [&](CDialog& d)
+            {
+                auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+                EXPECT_EQ(w.GetWindowText().str(), "新投资");
+                // The main currency is proposed, the root group checked, today's date filled in.
+                EXPECT_NE(w.m_comboCurrency.GetLBText(w.m_comboCurrency.GetCurSel()).Find("人民币"), -1);
+                EXPECT_EQ(w.m_comboCurrency.GetCount(), 2);
+                EXPECT_EQ(w.m_listGroups.GetCount(), 2);
+                EXPECT_EQ(w.m_listGroups.GetText(0).str(), "我的投资");
+                EXPECT_EQ(w.m_listGroups.GetCheck(0), 1);
+                EXPECT_EQ(w.m_listGroups.GetText(1).str(), "　　基金");
+                EXPECT_EQ(w.m_listGroups.GetCheck(1), 0);
+                EXPECT_EQ(w.m_editDate.GetWindowText().GetLength(), 10);
 
-        w.m_editName.SetWindowText("  恒生指数基金 ");
-        w.m_comboCurrency.SetCurSel(FindCombo(w.m_comboCurrency, "港币"));
-        w.m_editDate.SetWindowText("2005-03-15");
-        w.m_editMoney.SetWindowText("1,000.50");
-        w.m_editRemark.SetWindowText("定投");
-        w.m_listGroups.SetCheck(0, 0);
-        w.m_listGroups.SetCheck(1, 1);
-        w.OnOK();
-        return w.GetModalResult();
-    });
+                w.m_editName.SetWindowText("  恒生指数基金 ");
+                w.m_comboCurrency.SetCurSel(FindCombo(w.m_comboCurrency, "港币"));
+                w.m_editDate.SetWindowText("2005-03-15");
+                w.m_editMoney.SetWindowText("1,000.50");
+                w.m_editRemark.SetWindowText("定投");
+                w.m_listGroups.SetCheck(0, 0);
+                w.m_listGroups.SetCheck(1, 1);
+                w.OnOK();
+                return w.GetModalResult();
+            });
     ASSERT_EQ(nResult, IDOK);
     EXPECT_TRUE(m_seam.GetMessages().empty());
     ASSERT_GE(dlg.m_nInvestID, 0);
@@ -215,8 +244,9 @@ TEST_F(OperateTest, NewInvestmentWritesItsAccountOpeningMovementAndGroups)
     EXPECT_EQ(opening.nCurrID, m_nHkd);
     EXPECT_EQ(opening.sRemark.str(), "定投");
     EXPECT_EQ(CInvestTable(m_conn).GetName(dlg.m_nInvestID).str(), "恒生指数基金");
-    EXPECT_EQ(Scalar(CString::Formatted("SELECT nGroupID AS n FROM InvAtGroup WHERE nInvID=%ld", dlg.m_nInvestID)),
-              m_nFundGroup);
+    EXPECT_EQ(
+        Scalar(CString::Formatted("SELECT nGroupID AS n FROM InvAtGroup WHERE nInvID=%ld", dlg.m_nInvestID)),
+        m_nFundGroup);
     EXPECT_EQ(CountRows("InvAtGroup"), 1);
     EXPECT_EQ(CountRows("Invest"), 1);
 }
@@ -224,18 +254,21 @@ TEST_F(OperateTest, NewInvestmentWritesItsAccountOpeningMovementAndGroups)
 TEST_F(OperateTest, InvestmentWithNoGroupCheckedGoesToTheRootGroup)
 {
     CInvestAeDlg_Oper dlg(nullptr);
-    ASSERT_EQ(Run(dlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
-                  w.m_editName.SetWindowText("股票");
-                  w.m_editDate.SetWindowText("2006-01-02");
-                  w.m_editMoney.SetWindowText("500");
-                  w.m_listGroups.SetCheck(0, 0);
-                  w.OnOK();
-                  return w.GetModalResult();
-              }),
+    ASSERT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+                      w.m_editName.SetWindowText("股票");
+                      w.m_editDate.SetWindowText("2006-01-02");
+                      w.m_editMoney.SetWindowText("500");
+                      w.m_listGroups.SetCheck(0, 0);
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
               IDOK);
-    EXPECT_EQ(Scalar(CString::Formatted("SELECT nGroupID AS n FROM InvAtGroup WHERE nInvID=%ld", dlg.m_nInvestID)),
-              m_nRoot);
+    EXPECT_EQ(
+        Scalar(CString::Formatted("SELECT nGroupID AS n FROM InvAtGroup WHERE nInvID=%ld", dlg.m_nInvestID)),
+        m_nRoot);
 }
 
 // Each fault of the investment form: refused with its message, the typed text kept, nothing written.
@@ -265,17 +298,19 @@ TEST_F(OperateTest, FaultyInvestmentEntriesAreRefusedAndWriteNothing)
     {
         m_seam.ClearRecords();
         CInvestAeDlg_Oper dlg(nullptr);
-        const INT_PTR nResult = Run(dlg, [&](CDialog& d) {
-            auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
-            w.m_editName.SetWindowText(c.pszName);
-            w.m_editDate.SetWindowText(c.pszDate);
-            w.m_editMoney.SetWindowText(c.pszMoney);
-            EXPECT_TRUE(OkIsRefused(w)) << c.pszMessage;
-            EXPECT_EQ(w.m_editName.GetWindowText().str(), c.pszName);
-            EXPECT_EQ(w.m_editDate.GetWindowText().str(), c.pszDate);
-            EXPECT_EQ(w.m_editMoney.GetWindowText().str(), c.pszMoney);
-            return IDCANCEL; // the person gives up
-        });
+        const INT_PTR nResult = Run(dlg,
+                                    [&](CDialog& d)
+                                    {
+                                        auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+                                        w.m_editName.SetWindowText(c.pszName);
+                                        w.m_editDate.SetWindowText(c.pszDate);
+                                        w.m_editMoney.SetWindowText(c.pszMoney);
+                                        EXPECT_TRUE(OkIsRefused(w)) << c.pszMessage;
+                                        EXPECT_EQ(w.m_editName.GetWindowText().str(), c.pszName);
+                                        EXPECT_EQ(w.m_editDate.GetWindowText().str(), c.pszDate);
+                                        EXPECT_EQ(w.m_editMoney.GetWindowText().str(), c.pszMoney);
+                                        return IDCANCEL; // the person gives up
+                                    });
         EXPECT_EQ(nResult, IDCANCEL);
         ASSERT_EQ(m_seam.GetMessages().size(), 1u) << c.pszMessage;
         EXPECT_EQ(m_seam.GetMessages()[0].sText.Find(c.pszMessage), 0) << m_seam.GetMessages()[0].sText.str();
@@ -292,21 +327,24 @@ TEST_F(OperateTest, ChangingAnInvestmentShowsItAndEditsItInPlace)
     ASSERT_TRUE(inc.Add(nID, 20050601, 50000, "", nIncID));
     CInvestAeDlg_Oper dlg(nullptr);
     dlg.m_nInvestID = nID;
-    ASSERT_EQ(Run(dlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
-                  EXPECT_EQ(w.GetWindowText().str(), "修改投资");
-                  EXPECT_EQ(w.m_editName.GetWindowText().str(), "基金A");
-                  EXPECT_EQ(w.m_editDate.GetWindowText().str(), "2005-03-15");
-                  EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "1000.00");
-                  EXPECT_EQ(w.m_editRemark.GetWindowText().str(), "首笔");
-                  EXPECT_NE(w.m_comboCurrency.GetLBText(w.m_comboCurrency.GetCurSel()).Find("人民币"), -1);
-                  EXPECT_EQ(w.m_listGroups.GetCheck(0), 1); // in the root group, as created
-                  w.m_editName.SetWindowText("基金B");
-                  w.m_editMoney.SetWindowText("2000");
-                  w.m_listGroups.SetCheck(1, 1);
-                  w.OnOK();
-                  return w.GetModalResult();
-              }),
+    ASSERT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+                      EXPECT_EQ(w.GetWindowText().str(), "修改投资");
+                      EXPECT_EQ(w.m_editName.GetWindowText().str(), "基金A");
+                      EXPECT_EQ(w.m_editDate.GetWindowText().str(), "2005-03-15");
+                      EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "1000.00");
+                      EXPECT_EQ(w.m_editRemark.GetWindowText().str(), "首笔");
+                      EXPECT_NE(w.m_comboCurrency.GetLBText(w.m_comboCurrency.GetCurSel()).Find("人民币"),
+                                -1);
+                      EXPECT_EQ(w.m_listGroups.GetCheck(0), 1); // in the root group, as created
+                      w.m_editName.SetWindowText("基金B");
+                      w.m_editMoney.SetWindowText("2000");
+                      w.m_listGroups.SetCheck(1, 1);
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
               IDOK);
     EXPECT_EQ(dlg.m_nInvestID, nID);
     EXPECT_EQ(CountRows("Invest"), 1);
@@ -379,18 +417,20 @@ TEST_P(MovementTest, NewMovementWritesItsRowsAndBalances)
     const long nInvID = AddInvestment();
     std::unique_ptr<CInvMoveAeDlg_Oper> pDlg = kind.make();
     pDlg->m_nInvestID = nInvID;
-    ASSERT_EQ(Run(*pDlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-                  EXPECT_EQ(w.GetWindowText().str(), kind.pszCaption);
-                  EXPECT_NE(w.m_staticInfo.GetWindowText().Find("基金A"), -1);
-                  EXPECT_NE(w.m_staticInfo.GetWindowText().Find("2005-03-15"), -1);
-                  w.m_editDate.SetWindowText("2005-06-01");
-                  w.m_editMoney.SetWindowText("300");
-                  w.m_editRemark.SetWindowText("六月");
-                  ChooseBank(w);
-                  w.OnOK();
-                  return w.GetModalResult();
-              }),
+    ASSERT_EQ(Run(*pDlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                      EXPECT_EQ(w.GetWindowText().str(), kind.pszCaption);
+                      EXPECT_NE(w.m_staticInfo.GetWindowText().Find("基金A"), -1);
+                      EXPECT_NE(w.m_staticInfo.GetWindowText().Find("2005-03-15"), -1);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("300");
+                      w.m_editRemark.SetWindowText("六月");
+                      ChooseBank(w);
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
               IDOK)
         << (m_seam.GetMessages().empty() ? "" : m_seam.GetMessages()[0].sText.str());
     EXPECT_TRUE(m_seam.GetMessages().empty());
@@ -408,10 +448,11 @@ TEST_P(MovementTest, NewMovementWritesItsRowsAndBalances)
     if (kind.nType == 522)
     {
         // The withdrawn money arrives on the receiving account.
-        EXPECT_EQ(Scalar(CString::Formatted(
-                      "SELECT COUNT(*) AS n FROM InOut WHERE nAccountID=%ld AND nInOut=30000 AND nSurplus=30000",
-                      m_nBank)),
-                  1);
+        EXPECT_EQ(
+            Scalar(CString::Formatted(
+                "SELECT COUNT(*) AS n FROM InOut WHERE nAccountID=%ld AND nInOut=30000 AND nSurplus=30000",
+                m_nBank)),
+            1);
         EXPECT_EQ(dynamic_cast<CInvDecAeDlg_Oper&>(*pDlg).m_nToAccountID, m_nBank);
     }
 }
@@ -423,37 +464,44 @@ TEST_P(MovementTest, ChangingAMovementShowsItAndEditsItInPlace)
     // Entered once through the dialog, then changed through it.
     std::unique_ptr<CInvMoveAeDlg_Oper> pAdd = kind.make();
     pAdd->m_nInvestID = nInvID;
-    ASSERT_EQ(Run(*pAdd, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-                  w.m_editDate.SetWindowText("2005-06-01");
-                  w.m_editMoney.SetWindowText("300.25");
-                  w.m_editRemark.SetWindowText("六月");
-                  ChooseBank(w);
-                  w.OnOK();
-                  return w.GetModalResult();
-              }),
+    ASSERT_EQ(Run(*pAdd,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("300.25");
+                      w.m_editRemark.SetWindowText("六月");
+                      ChooseBank(w);
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
               IDOK);
     const long nRecordID = pAdd->m_nRecordID;
     const std::vector<long> before = AllCounts();
 
     std::unique_ptr<CInvMoveAeDlg_Oper> pDlg = kind.make();
     pDlg->m_nRecordID = nRecordID;
-    ASSERT_EQ(Run(*pDlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-                  EXPECT_EQ(w.GetWindowText().str(), CString("修改") + kind.pszCaption);
-                  EXPECT_EQ(w.m_editDate.GetWindowText().str(), "2005-06-01");
-                  EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "300.25");
-                  EXPECT_EQ(w.m_editRemark.GetWindowText().str(), "六月");
-                  if (auto* pDec = dynamic_cast<CInvDecAeDlg_Oper*>(&w))
-                  {
-                      EXPECT_NE(pDec->m_comboAccount.GetLBText(pDec->m_comboAccount.GetCurSel()).Find("工商银行"), -1);
-                  }
-                  w.m_editDate.SetWindowText("2005-07-01");
-                  w.m_editMoney.SetWindowText("500");
-                  w.OnOK();
-                  return w.GetModalResult();
-              }),
-              IDOK);
+    ASSERT_EQ(
+        Run(*pDlg,
+            [&](CDialog& d)
+            {
+                auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                EXPECT_EQ(w.GetWindowText().str(), CString("修改") + kind.pszCaption);
+                EXPECT_EQ(w.m_editDate.GetWindowText().str(), "2005-06-01");
+                EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "300.25");
+                EXPECT_EQ(w.m_editRemark.GetWindowText().str(), "六月");
+                if (auto* pDec = dynamic_cast<CInvDecAeDlg_Oper*>(&w))
+                {
+                    EXPECT_NE(
+                        pDec->m_comboAccount.GetLBText(pDec->m_comboAccount.GetCurSel()).Find("工商银行"),
+                        -1);
+                }
+                w.m_editDate.SetWindowText("2005-07-01");
+                w.m_editMoney.SetWindowText("500");
+                w.OnOK();
+                return w.GetModalResult();
+            }),
+        IDOK);
     EXPECT_EQ(pDlg->m_nInvestID, nInvID);
     EXPECT_EQ(pDlg->m_nRecordID, nRecordID);
     EXPECT_EQ(AllCounts(), before); // changed, not added
@@ -473,8 +521,10 @@ TEST_P(MovementTest, FaultyMovementEntriesAreRefusedAndWriteNothing)
         CString sMessage;
     };
     const std::vector<Case> cases = {
-        {"2005-03-15", "300", CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
-        {"2005-01-01", "300", CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
+        {"2005-03-15", "300",
+         CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
+        {"2005-01-01", "300",
+         CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
         {"2005-06-31", "300", "日期“2005-06-31”不是日历上的日期"},
         {"2005-06-01", "-300", sWhat + "金额必须大于 0。"},
         {"2005-06-01", "3.001", sWhat + "金额最多只能有两位小数"},
@@ -486,16 +536,18 @@ TEST_P(MovementTest, FaultyMovementEntriesAreRefusedAndWriteNothing)
         m_seam.ClearRecords();
         std::unique_ptr<CInvMoveAeDlg_Oper> pDlg = kind.make();
         pDlg->m_nInvestID = nInvID;
-        EXPECT_EQ(Run(*pDlg, [&](CDialog& d) {
-                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-                      w.m_editDate.SetWindowText(c.pszDate);
-                      w.m_editMoney.SetWindowText(c.pszMoney);
-                      ChooseBank(w);
-                      EXPECT_TRUE(OkIsRefused(w));
-                      EXPECT_EQ(w.m_editDate.GetWindowText().str(), c.pszDate);
-                      EXPECT_EQ(w.m_editMoney.GetWindowText().str(), c.pszMoney);
-                      return IDCANCEL;
-                  }),
+        EXPECT_EQ(Run(*pDlg,
+                      [&](CDialog& d)
+                      {
+                          auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                          w.m_editDate.SetWindowText(c.pszDate);
+                          w.m_editMoney.SetWindowText(c.pszMoney);
+                          ChooseBank(w);
+                          EXPECT_TRUE(OkIsRefused(w));
+                          EXPECT_EQ(w.m_editDate.GetWindowText().str(), c.pszDate);
+                          EXPECT_EQ(w.m_editMoney.GetWindowText().str(), c.pszMoney);
+                          return IDCANCEL;
+                      }),
                   IDCANCEL);
         ASSERT_EQ(m_seam.GetMessages().size(), 1u) << c.sMessage.str();
         EXPECT_EQ(m_seam.GetMessages()[0].sText.Find(c.sMessage), 0) << m_seam.GetMessages()[0].sText.str();
@@ -504,22 +556,26 @@ TEST_P(MovementTest, FaultyMovementEntriesAreRefusedAndWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MovementTest, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<MoveKind>& info) { return std::string(info.param.pszName); });
+                         [](const testing::TestParamInfo<MoveKind>& info)
+                         { return std::string(info.param.pszName); });
 
 TEST_F(OperateTest, NegativeLossOrWithdrawalSaysToEnterItPositive)
 {
     const long nInvID = AddInvestment();
     CInvLossAeDlg_Oper dlg(nullptr);
     dlg.m_nInvestID = nInvID;
-    Run(dlg, [&](CDialog& d) {
-        auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-        w.m_editDate.SetWindowText("2005-06-01");
-        w.m_editMoney.SetWindowText("-20");
-        EXPECT_TRUE(OkIsRefused(w));
-        return IDCANCEL;
-    });
+    Run(dlg,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+            w.m_editDate.SetWindowText("2005-06-01");
+            w.m_editMoney.SetWindowText("-20");
+            EXPECT_TRUE(OkIsRefused(w));
+            return IDCANCEL;
+        });
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
-    EXPECT_NE(m_seam.GetMessages()[0].sText.Find("亏损请按正数输入"), -1) << m_seam.GetMessages()[0].sText.str();
+    EXPECT_NE(m_seam.GetMessages()[0].sText.Find("亏损请按正数输入"), -1)
+        << m_seam.GetMessages()[0].sText.str();
 }
 
 TEST_F(OperateTest, WithdrawalOffersOtherAccountsOnlyAndNeedsOneChosen)
@@ -529,18 +585,20 @@ TEST_F(OperateTest, WithdrawalOffersOtherAccountsOnlyAndNeedsOneChosen)
     const std::vector<long> before = AllCounts();
     CInvDecAeDlg_Oper dlg(nullptr);
     dlg.m_nInvestID = nInvID;
-    EXPECT_EQ(Run(dlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
-                  std::vector<std::string> names;
-                  for (int i = 0; i < w.m_comboAccount.GetCount(); ++i)
-                      names.push_back(w.m_comboAccount.GetLBText(i).str());
-                  EXPECT_EQ(names, (std::vector<std::string>{"工商银行", "基金B"}));
-                  EXPECT_EQ(w.m_comboAccount.GetCurSel(), CB_ERR); // nothing proposed
-                  w.m_editDate.SetWindowText("2005-06-01");
-                  w.m_editMoney.SetWindowText("300");
-                  EXPECT_TRUE(OkIsRefused(w));
-                  return IDCANCEL;
-              }),
+    EXPECT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
+                      std::vector<std::string> names;
+                      for (int i = 0; i < w.m_comboAccount.GetCount(); ++i)
+                          names.push_back(w.m_comboAccount.GetLBText(i).str());
+                      EXPECT_EQ(names, (std::vector<std::string>{"工商银行", "基金B"}));
+                      EXPECT_EQ(w.m_comboAccount.GetCurSel(), CB_ERR); // nothing proposed
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("300");
+                      EXPECT_TRUE(OkIsRefused(w));
+                      return IDCANCEL;
+                  }),
               IDCANCEL);
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "请选择接收取现金额的账户。");
@@ -562,14 +620,16 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
 
     CInvIncAeDlg_Oper dlg(nullptr);
     dlg.m_nInvestID = nInvID;
-    EXPECT_EQ(Run(dlg, [&](CDialog& d) {
-                  auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-                  w.m_editDate.SetWindowText("2005-06-01");
-                  w.m_editMoney.SetWindowText("1.00");
-                  EXPECT_TRUE(OkIsRefused(w));
-                  EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "1.00");
-                  return IDCANCEL;
-              }),
+    EXPECT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("1.00");
+                      EXPECT_TRUE(OkIsRefused(w));
+                      EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "1.00");
+                      return IDCANCEL;
+                  }),
               IDCANCEL);
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_EQ(m_seam.GetMessages()[0].nType & MB_ICONMASK, MB_ICONSTOP);
@@ -583,7 +643,8 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
 TEST_F(OperateTest, FormsShowEveryFieldInsideTheWindow)
 {
     const long nInvID = AddInvestment();
-    auto check = [&](CDialog& w, std::vector<CWnd*> fields, const char* pszShot) {
+    auto check = [&](CDialog& w, std::vector<CWnd*> fields, const char* pszShot)
+    {
         CRect rcClient;
         w.GetClientRect(&rcClient);
         for (size_t i = 0; i < fields.size(); ++i)
@@ -591,14 +652,15 @@ TEST_F(OperateTest, FormsShowEveryFieldInsideTheWindow)
             CRect rc;
             fields[i]->GetWindowRect(&rc);
             EXPECT_FALSE(fields[i]->GetWidget()->isHidden()) << pszShot << " field " << i;
-            EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= rcClient.right && rc.bottom <= rcClient.bottom)
+            EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= rcClient.right &&
+                        rc.bottom <= rcClient.bottom)
                 << pszShot << " field " << i;
             for (size_t j = 0; j < i; ++j)
             {
                 CRect other;
                 fields[j]->GetWindowRect(&other);
-                const bool bApart = rc.right <= other.left || other.right <= rc.left || rc.bottom <= other.top ||
-                                    other.bottom <= rc.top;
+                const bool bApart = rc.right <= other.left || other.right <= rc.left ||
+                                    rc.bottom <= other.top || other.bottom <= rc.top;
                 EXPECT_TRUE(bApart) << pszShot << " fields " << j << " and " << i;
             }
         }
@@ -611,26 +673,36 @@ TEST_F(OperateTest, FormsShowEveryFieldInsideTheWindow)
     };
 
     CInvestAeDlg_Oper investDlg(nullptr);
-    Run(investDlg, [&](CDialog& d) {
-        auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
-        w.m_editName.SetWindowText("恒生指数基金");
-        return check(w, {&w.m_editName, &w.m_comboCurrency, &w.m_editDate, &w.m_editMoney, &w.m_editRemark, &w.m_listGroups},
-                     "invest-dialog.png");
-    });
+    Run(investDlg,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+            w.m_editName.SetWindowText("恒生指数基金");
+            return check(w,
+                         {&w.m_editName, &w.m_comboCurrency, &w.m_editDate, &w.m_editMoney, &w.m_editRemark,
+                          &w.m_listGroups},
+                         "invest-dialog.png");
+        });
     CInvDecAeDlg_Oper decDlg(nullptr);
     decDlg.m_nInvestID = nInvID;
-    Run(decDlg, [&](CDialog& d) {
-        auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
-        w.m_editMoney.SetWindowText("300");
-        return check(w, {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_comboAccount, &w.m_editRemark},
-                     "withdrawal-dialog.png");
-    });
+    Run(decDlg,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
+            w.m_editMoney.SetWindowText("300");
+            return check(w,
+                         {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_comboAccount, &w.m_editRemark},
+                         "withdrawal-dialog.png");
+        });
     CInvLossAeDlg_Oper lossDlg(nullptr);
     lossDlg.m_nInvestID = nInvID;
-    Run(lossDlg, [&](CDialog& d) {
-        auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
-        return check(w, {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_editRemark}, "loss-dialog.png");
-    });
+    Run(lossDlg,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+            return check(w, {&w.m_staticInfo, &w.m_editDate, &w.m_editMoney, &w.m_editRemark},
+                         "loss-dialog.png");
+        });
     EXPECT_EQ(m_seam.GetModalRuns().size(), 3u);
 }
 } // namespace

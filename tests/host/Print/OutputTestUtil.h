@@ -16,7 +16,8 @@ class CTempFolder
 {
 public:
     explicit CTempFolder(const std::string& sName)
-        : m_path(std::filesystem::temp_directory_path() / ("invest-out-" + std::to_string(getpid()) + "-" + sName))
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("invest-out-" + std::to_string(getpid()) + "-" + sName))
     {
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);

@@ -43,7 +43,10 @@ CGridSnapshot DetailSnapshot(int nMovements)
 class CDirectPdf
 {
 public:
-    explicit CDirectPdf(const std::string& sPath) { setenv(CPrintDlg_Pr::DirectPdfVariable(), sPath.c_str(), 1); }
+    explicit CDirectPdf(const std::string& sPath)
+    {
+        setenv(CPrintDlg_Pr::DirectPdfVariable(), sPath.c_str(), 1);
+    }
     ~CDirectPdf() { unsetenv(CPrintDlg_Pr::DirectPdfVariable()); }
 };
 
@@ -88,12 +91,12 @@ TEST(GridPrintDocument, PaginationKeepsRowsWholeAndRepeatsNothingButTheHeader)
         std::vector<std::pair<int, int>> pages;
     };
     const Case cases[] = {
-        {{10, 10, 10, 10}, 1, 100, 100, {{1, 4}}},                // all on one page
-        {{10, 10, 10, 10, 10, 10}, 1, 20, 30, {{1, 3}, {3, 6}}},  // the first page is shorter (title)
-        {{10, 10, 10, 10}, 1, 25, 25, {{1, 3}, {3, 4}}},          // a row that does not fit moves on
-        {{10, 50, 10}, 1, 20, 20, {{1, 2}, {2, 3}}},              // a row taller than a page still prints
-        {{10, 2, 10}, 1, 12, 12, {{1, 3}}},                       // thin separator rows take little room
-        {{10}, 1, 100, 100, {{1, 1}}},                            // a header alone makes one page
+        {{10, 10, 10, 10}, 1, 100, 100, {{1, 4}}},               // all on one page
+        {{10, 10, 10, 10, 10, 10}, 1, 20, 30, {{1, 3}, {3, 6}}}, // the first page is shorter (title)
+        {{10, 10, 10, 10}, 1, 25, 25, {{1, 3}, {3, 4}}},         // a row that does not fit moves on
+        {{10, 50, 10}, 1, 20, 20, {{1, 2}, {2, 3}}},             // a row taller than a page still prints
+        {{10, 2, 10}, 1, 12, 12, {{1, 3}}},                      // thin separator rows take little room
+        {{10}, 1, 100, 100, {{1, 1}}},                           // a header alone makes one page
     };
     for (const Case& c : cases)
     {
@@ -149,7 +152,8 @@ TEST_F(PrintTest, LongGridBreaksIntoPagesThatRepeatTheHeader)
         EXPECT_EQ(Count(pages[i], "明细类型"), 1u) << "page " << i + 1;
         EXPECT_NE(pages[i].find(CString::Formatted("第 %zu 页，共 %zu 页", i + 1, pages.size()).str()),
                   std::string::npos);
-        EXPECT_EQ(pages[i].find("投资（基金A）明细表") != std::string::npos, i == 0) << "title only on page 1";
+        EXPECT_EQ(pages[i].find("投资（基金A）明细表") != std::string::npos, i == 0)
+            << "title only on page 1";
         all += pages[i];
     }
     // Every row is printed once, none lost at a break.
@@ -198,7 +202,9 @@ TEST_F(PrintTest, PreviewRunsThroughTheSeamWithTheGridAsItIsShown)
 TEST(PrintGrid, UnwritableDirectPdfIsReportedAndLeavesNothing)
 {
     const CTempFolder dir("pdf-fail");
-    { std::ofstream(dir / "notafolder") << "x"; }
+    {
+        std::ofstream(dir / "notafolder") << "x";
+    }
     const std::string sPath = (dir / "notafolder" / "x.pdf").string();
     CDirectPdf direct(sPath);
     CScriptedSeam seam;
@@ -281,7 +287,8 @@ TEST(PrintPreview, ShowsThePageOffscreen)
         snap.SetText(59, 2, "");
         snap.SetText(60, 1, "合 计");
         snap.SetText(0, 1, "名    称");
-        CGridPrintDocument(snap, "投资（基金A）明细表", "2005年", nullptr).WritePdf(CString(pszDir) + "/print.pdf");
+        CGridPrintDocument(snap, "投资（基金A）明细表", "2005年", nullptr)
+            .WritePdf(CString(pszDir) + "/print.pdf");
     }
 }
 } // namespace
