@@ -34,19 +34,20 @@ struct BenchStore
 {
     CConnection conn;
     long nRoot = -1;
-    long nSubGroup = -1;  // a top-level group with its sub-groups
-    long nInvest = -1;    // the investment with the most movements
+    long nSubGroup = -1; // a top-level group with its sub-groups
+    long nInvest = -1;   // the investment with the most movements
     long nMovements = 0;
 };
 
 BenchStore& Store()
 {
-    static BenchStore* s_pStore = [] {
+    static BenchStore* s_pStore = []
+    {
         const int nInvestments = EnvCount("INVEST_BENCH_INVESTMENTS", 500);
         const int nYears = EnvCount("INVEST_BENCH_YEARS", 20);
         const std::filesystem::path dir = std::filesystem::temp_directory_path();
-        const std::filesystem::path path =
-            dir / ("invest-bench-store-" + std::to_string(nInvestments) + "-" + std::to_string(nYears) + "-v2.db");
+        const std::filesystem::path path = dir / ("invest-bench-store-" + std::to_string(nInvestments) + "-" +
+                                                  std::to_string(nYears) + "-v2.db");
         auto* p = new BenchStore;
         if (!std::filesystem::exists(path))
         {
@@ -67,11 +68,12 @@ BenchStore& Store()
         p->nMovements = rs.GetLong("n");
         rs.Close();
         p->nRoot = CInvGroupTable(p->conn).GetRootID();
-        rs.Open("SELECT nID FROM InvGroup WHERE length(sGrade)=2 ORDER BY sGrade LIMIT 1", p->conn, CDbParams{});
+        rs.Open("SELECT nID FROM InvGroup WHERE length(sGrade)=2 ORDER BY sGrade LIMIT 1", p->conn,
+                CDbParams{});
         p->nSubGroup = rs.GetLong("nID");
         rs.Close();
-        rs.Open("SELECT nInvID, COUNT(*) AS n FROM InvProfit GROUP BY nInvID ORDER BY n DESC, nInvID LIMIT 1", p->conn,
-                CDbParams{});
+        rs.Open("SELECT nInvID, COUNT(*) AS n FROM InvProfit GROUP BY nInvID ORDER BY n DESC, nInvID LIMIT 1",
+                p->conn, CDbParams{});
         p->nInvest = rs.GetLong("nInvID");
         return p;
     }();
@@ -97,7 +99,10 @@ void RunQuery(benchmark::State& state, const CString& sql)
 }
 } // namespace
 
-static void BM_ListSubGroupsOfRoot(benchmark::State& state) { RunQuery(state, QueryListSubGroups(Store().nRoot)); }
+static void BM_ListSubGroupsOfRoot(benchmark::State& state)
+{
+    RunQuery(state, QueryListSubGroups(Store().nRoot));
+}
 BENCHMARK(BM_ListSubGroupsOfRoot)->Unit(benchmark::kMillisecond);
 
 static void BM_ListInvestmentsOfGroup(benchmark::State& state)
@@ -106,7 +111,10 @@ static void BM_ListInvestmentsOfGroup(benchmark::State& state)
 }
 BENCHMARK(BM_ListInvestmentsOfGroup)->Unit(benchmark::kMillisecond);
 
-static void BM_ListInvestmentsOfRoot(benchmark::State& state) { RunQuery(state, QueryListInvestments(Store().nRoot)); }
+static void BM_ListInvestmentsOfRoot(benchmark::State& state)
+{
+    RunQuery(state, QueryListInvestments(Store().nRoot));
+}
 BENCHMARK(BM_ListInvestmentsOfRoot)->Unit(benchmark::kMillisecond);
 
 static void BM_CurrentMarketValueOfRoot(benchmark::State& state)
@@ -121,10 +129,16 @@ static void BM_CurrentMarketValueOfGroup(benchmark::State& state)
 }
 BENCHMARK(BM_CurrentMarketValueOfGroup)->Unit(benchmark::kMillisecond);
 
-static void BM_CaseDetail(benchmark::State& state) { RunQuery(state, QueryCaseDetail(Store().nInvest)); }
+static void BM_CaseDetail(benchmark::State& state)
+{
+    RunQuery(state, QueryCaseDetail(Store().nInvest));
+}
 BENCHMARK(BM_CaseDetail)->Unit(benchmark::kMillisecond);
 
-static void BM_CaseYieldMovements(benchmark::State& state) { RunQuery(state, QueryCaseYieldMovements(Store().nInvest)); }
+static void BM_CaseYieldMovements(benchmark::State& state)
+{
+    RunQuery(state, QueryCaseYieldMovements(Store().nInvest));
+}
 BENCHMARK(BM_CaseYieldMovements)->Unit(benchmark::kMillisecond);
 
 static void BM_GroupYieldMovementsOfRoot(benchmark::State& state)
@@ -133,7 +147,10 @@ static void BM_GroupYieldMovementsOfRoot(benchmark::State& state)
 }
 BENCHMARK(BM_GroupYieldMovementsOfRoot)->Unit(benchmark::kMillisecond);
 
-static void BM_LatestRates(benchmark::State& state) { RunQuery(state, QueryLatestRates()); }
+static void BM_LatestRates(benchmark::State& state)
+{
+    RunQuery(state, QueryLatestRates());
+}
 BENCHMARK(BM_LatestRates)->Unit(benchmark::kMillisecond);
 
 static void BM_GetSurplus(benchmark::State& state)

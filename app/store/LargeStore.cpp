@@ -28,7 +28,10 @@ public:
         m_nState = m_nState * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<std::uint32_t>(m_nState >> 33);
     }
-    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+    int Range(int lo, int hi)
+    {
+        return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+    }
     double Unit() { return Next() / 2147483648.0; }
 
 private:
@@ -43,14 +46,17 @@ struct Move
     long nAmount;
     long nAccount;
     long nCurr;
-    int nInvest;   // index of the investment, -1 for the household's own
-    int nPartner;  // withdrawals: index of the other side's move, else -1
+    int nInvest;  // index of the investment, -1 for the household's own
+    int nPartner; // withdrawals: index of the other side's move, else -1
     long nID = 0;
     long nSerial = 0;
     long nSurplus = 0;
 };
 
-long DateNumber(int y, int m, int d) { return y * 10000L + m * 100L + d; }
+long DateNumber(int y, int m, int d)
+{
+    return y * 10000L + m * 100L + d;
+}
 
 // Prepared statement on the connection's handle; errors become store errors.
 class CStatement
@@ -88,7 +94,8 @@ private:
 void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
 {
     const int nLastYear = 2025, nFirstYear = nLastYear - nYears + 1;
-    CLargeRandom rnd(static_cast<std::uint64_t>(nInvestments) * 1000003u + static_cast<std::uint64_t>(nYears));
+    CLargeRandom rnd(static_cast<std::uint64_t>(nInvestments) * 1000003u +
+                     static_cast<std::uint64_t>(nYears));
     sqlite3* db = conn.GetHandle();
     conn.BeginTrans();
     try
@@ -127,8 +134,9 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         CStatement addAccount(db, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
         for (int i = 0; i < nInvestments + nHousehold; ++i)
             addAccount.Bind(1, i + 1)
-                .Bind(2, i < nInvestments ? CString::Formatted("投资%04d", i + 1).GetString()
-                                          : CString::Formatted("家庭账户%02d", i - nInvestments + 1).GetString())
+                .Bind(2, i < nInvestments
+                             ? CString::Formatted("投资%04d", i + 1).GetString()
+                             : CString::Formatted("家庭账户%02d", i - nInvestments + 1).GetString())
                 .Run();
         auto investAccount = [](int i) { return static_cast<long>(i + 1); };
         auto householdAccount = [&](int h) { return static_cast<long>(nInvestments + h + 1); };
@@ -136,7 +144,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         std::vector<Move> moves;
         moves.reserve(static_cast<size_t>(nYears) * (nHousehold * 800 + nInvestments * 20));
         long nOrder = 0;
-        auto add = [&](long date, short type, long amount, long account, long curr, int inv, int partner) {
+        auto add = [&](long date, short type, long amount, long account, long curr, int inv, int partner)
+        {
             moves.push_back({date, nOrder++, type, amount, account, curr, inv, partner});
             return static_cast<int>(moves.size() - 1);
         };
@@ -150,7 +159,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 {
                     const int nDays = COleDateTime::DaysInMonth(y, m);
                     long nSpent = 0;
-                    add(DateNumber(y, m, 1), TypeIncome, 900000 + rnd.Range(0, 200000), nAccount, nCny, -1, -1);
+                    add(DateNumber(y, m, 1), TypeIncome, 900000 + rnd.Range(0, 200000), nAccount, nCny, -1,
+                        -1);
                     for (int d = 1; d <= nDays; ++d)
                     {
                         const int nCount = rnd.Range(0, 4);
@@ -179,7 +189,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             const int y0 = nFirstYear + rnd.Range(0, std::max(0, nYears / 2 - 1));
             const int m0 = rnd.Range(1, 12);
             long nValue = 100000 + rnd.Range(0, 5000000);
-            const int opening = add(DateNumber(y0, m0, rnd.Range(1, 28)), 520, nValue, nAccount, nCurr, i, -1);
+            const int opening =
+                add(DateNumber(y0, m0, rnd.Range(1, 28)), 520, nValue, nAccount, nCurr, i, -1);
             invests.push_back({opening, nCurr, i % static_cast<int>(leafGroups.size())});
             const bool bEnded = i % 10 == 9;
             const int nEndYear = bEnded ? std::min(nLastYear, y0 + 3) : nLastYear;
@@ -204,8 +215,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                         const long nOut = nValue / 10;
                         nValue -= nOut;
                         const int out = add(DateNumber(y, m, 28), 522, -nOut, nAccount, nCurr, i, -1);
-                        const int in =
-                            add(DateNumber(y, m, 28), 522, nOut, householdAccount(i % nHousehold), nCurr, i, out);
+                        const int in = add(DateNumber(y, m, 28), 522, nOut, householdAccount(i % nHousehold),
+                                           nCurr, i, out);
                         moves[static_cast<size_t>(out)].nPartner = in;
                     }
                     if (nValue > 1500000000)
@@ -214,8 +225,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             if (bEnded && nValue > 0)
             {
                 const int out = add(DateNumber(nEndYear, 12, 30), 522, -nValue, nAccount, nCurr, i, -1);
-                const int in =
-                    add(DateNumber(nEndYear, 12, 30), 522, nValue, householdAccount(i % nHousehold), nCurr, i, out);
+                const int in = add(DateNumber(nEndYear, 12, 30), 522, nValue,
+                                   householdAccount(i % nHousehold), nCurr, i, out);
                 moves[static_cast<size_t>(out)].nPartner = in;
             }
         }
@@ -224,10 +235,12 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         std::vector<int> order(moves.size());
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = static_cast<int>(k);
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const Move &x = moves[static_cast<size_t>(a)], &y = moves[static_cast<size_t>(b)];
-            return x.nDate != y.nDate ? x.nDate < y.nDate : x.nOrder < y.nOrder;
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b)
+                  {
+                      const Move &x = moves[static_cast<size_t>(a)], &y = moves[static_cast<size_t>(b)];
+                      return x.nDate != y.nDate ? x.nDate < y.nDate : x.nOrder < y.nOrder;
+                  });
         std::map<std::pair<long, long>, std::int64_t> balances;
         long nDay = -1, nSerial = 0, nID = 0;
         for (int k : order)
@@ -247,12 +260,17 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             mv.nSurplus = static_cast<long>(bal);
         }
 
-        CStatement addMove(db, "INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, "
-                               "sRemark) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
+        CStatement addMove(
+            db, "INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, "
+                "sRemark) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
         for (int k : order)
         {
             const Move& mv = moves[static_cast<size_t>(k)];
-            addMove.Bind(1, mv.nID).Bind(2, mv.nType).Bind(3, mv.nDate).Bind(4, mv.nAmount).Bind(5, mv.nSurplus);
+            addMove.Bind(1, mv.nID)
+                .Bind(2, mv.nType)
+                .Bind(3, mv.nDate)
+                .Bind(4, mv.nAmount)
+                .Bind(5, mv.nSurplus);
             addMove.Bind(6, mv.nSerial).Bind(7, mv.nAccount).Bind(8, mv.nCurr).Run();
         }
         CStatement addInvest(db, "INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)");
@@ -262,9 +280,13 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             addInvest.Bind(1, static_cast<std::int64_t>(i + 1))
                 .Bind(2, moves[static_cast<size_t>(invests[i].nOpening)].nID)
                 .Run();
-            addAtGroup.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, leafGroups[static_cast<size_t>(invests[i].nGroup)]).Run();
+            addAtGroup.Bind(1, static_cast<std::int64_t>(i + 1))
+                .Bind(2, leafGroups[static_cast<size_t>(invests[i].nGroup)])
+                .Run();
             if (i % 7 == 0) // some belong to a top group as well
-                addAtGroup.Bind(1, static_cast<std::int64_t>(i + 1)).Bind(2, topGroups[i % topGroups.size()]).Run();
+                addAtGroup.Bind(1, static_cast<std::int64_t>(i + 1))
+                    .Bind(2, topGroups[i % topGroups.size()])
+                    .Run();
         }
         CStatement addInc(db, "INSERT INTO InvInc (nInvID, nInID) VALUES (?1, ?2)");
         CStatement addDec(db, "INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)");
@@ -282,7 +304,10 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 break;
             case 522:
                 if (mv.nAmount < 0) // the side on the investment's account carries the link
-                    addDec.Bind(1, inv).Bind(2, mv.nID).Bind(3, moves[static_cast<size_t>(mv.nPartner)].nID).Run();
+                    addDec.Bind(1, inv)
+                        .Bind(2, mv.nID)
+                        .Bind(3, moves[static_cast<size_t>(mv.nPartner)].nID)
+                        .Run();
                 break;
             case 523:
                 addProfit.Bind(1, inv).Bind(2, mv.nID).Run();

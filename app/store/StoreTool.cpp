@@ -51,22 +51,28 @@ private:
     std::uint32_t m_nState;
 };
 
-long DateNumber(int y, int m, int d) { return y * 10000L + m * 100L + d; }
-long MonthEnd(int y, int m) { return DateNumber(y, m, COleDateTime::DaysInMonth(y, m)); }
+long DateNumber(int y, int m, int d)
+{
+    return y * 10000L + m * 100L + d;
+}
+long MonthEnd(int y, int m)
+{
+    return DateNumber(y, m, COleDateTime::DaysInMonth(y, m));
+}
 
 struct DemoInvest
 {
     const char* pszName;
-    int nCurrency;        // index into the demo's currencies
-    int nGroup;           // index into the demo's groups
-    int nGroup2;          // a second group, or -1
-    long nStart;          // date of the first investment
-    long nMoney;          // hundredths
-    int nStepMonths;      // profits and losses every so many months
-    double dDrift, dVol;  // return per step: drift plus or minus up to vol
-    long nMonthlyInc;     // increase on the 10th of every month, hundredths (0: none)
-    int nWithdrawEvery;   // a withdrawal of 5 % every so many months (0: none)
-    long nEnd;            // date the investment ended with a full withdrawal (0: still running)
+    int nCurrency;       // index into the demo's currencies
+    int nGroup;          // index into the demo's groups
+    int nGroup2;         // a second group, or -1
+    long nStart;         // date of the first investment
+    long nMoney;         // hundredths
+    int nStepMonths;     // profits and losses every so many months
+    double dDrift, dVol; // return per step: drift plus or minus up to vol
+    long nMonthlyInc;    // increase on the 10th of every month, hundredths (0: none)
+    int nWithdrawEvery;  // a withdrawal of 5 % every so many months (0: none)
+    long nEnd;           // date the investment ended with a full withdrawal (0: still running)
 };
 } // namespace
 
@@ -125,13 +131,16 @@ void CStoreTool::FillDemo(CConnection& conn)
         for (int y = 2013; y <= 2025; ++y)
             for (int m = 1; m <= 12; ++m)
             {
-                Must(inout.Add(TypeIncome, DateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000, "工资", id),
+                Must(inout.Add(TypeIncome, DateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000,
+                               "工资", id),
                      inout);
-                Must(inout.Add(TypeExpense, DateNumber(y, m, 18), nWage, nCny, -650000 - (y - 2013) * 25000, "生活开支",
-                               id),
+                Must(inout.Add(TypeExpense, DateNumber(y, m, 18), nWage, nCny, -650000 - (y - 2013) * 25000,
+                               "生活开支", id),
                      inout);
-                Must(inout.Add(TypeExpense, DateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id), inout);
-                Must(inout.Add(TypeIncome, DateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id), inout);
+                Must(inout.Add(TypeExpense, DateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id),
+                     inout);
+                Must(inout.Add(TypeIncome, DateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id),
+                     inout);
             }
 
         static const DemoInvest invests[] = {

@@ -44,8 +44,8 @@ CYieldTable ReadInvestment(CConnection& conn, long nInvID)
     CYearUnitInvestSerial serial;
     rs.Open(QueryCaseYieldMovements(nInvID), conn);
     for (; !rs.IsEOF(); rs.MoveNext())
-        serial.AddItem(static_cast<CInvestSerial::ItemType>(rs.GetLong("nType")), VX::NumToDate(rs.GetLong("nDate")),
-                       rs.GetLong("nInOut") * 0.01);
+        serial.AddItem(static_cast<CInvestSerial::ItemType>(rs.GetLong("nType")),
+                       VX::NumToDate(rs.GetLong("nDate")), rs.GetLong("nInOut") * 0.01);
     rs.Close();
     serial.ComputeYieldList();
     table.rows = RowsOf(serial.m_vecYield);

@@ -6,58 +6,66 @@
 
 namespace
 {
-bool IsInvestKind(short nType) { return nType >= 520 && nType <= 524; }
+bool IsInvestKind(short nType)
+{
+    return nType >= 520 && nType <= 524;
+}
 } // namespace
 
-BOOL CInOutTable::Add(short nType, long nDate, long nAccountID, long nCurrID, long nMoney, const CString& sRemark,
-                      long& nNewID)
+BOOL CInOutTable::Add(short nType, long nDate, long nAccountID, long nCurrID, long nMoney,
+                      const CString& sRemark, long& nNewID)
 {
-    return RunWrite([&]() -> BOOL {
-        if (IsInvestKind(nType))
-            return Fail("投资的收支记录请在投资中录入。");
-        CRecordset rs;
-        rs.Open("SELECT nID FROM Account WHERE nID=?1", m_conn, {CDbVariant(nAccountID)});
-        if (rs.IsEOF())
-            return Fail("所选的账户不存在。");
-        rs.Close();
-        rs.Open("SELECT nID FROM Currency WHERE nID=?1", m_conn, {CDbVariant(nCurrID)});
-        if (rs.IsEOF())
-            return Fail("所选的币种不存在。");
-        rs.Close();
-        if (!ledger::IsDateNumber(nDate))
-            return Fail(CString::Formatted("日期 %ld 不是有效的日期。", nDate));
-        if (nMoney == 0)
-            return Fail("金额不能为零。");
-        if (!ledger::IsMoneyInRange(nMoney))
-            return Fail("金额超出了可记录的范围。");
-        CMovementLedger ledger(m_conn);
-        const long nID = ledger.Insert(nType, nDate, nMoney, nAccountID, nCurrID, sRemark);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        nNewID = nID;
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            if (IsInvestKind(nType))
+                return Fail("投资的收支记录请在投资中录入。");
+            CRecordset rs;
+            rs.Open("SELECT nID FROM Account WHERE nID=?1", m_conn, {CDbVariant(nAccountID)});
+            if (rs.IsEOF())
+                return Fail("所选的账户不存在。");
+            rs.Close();
+            rs.Open("SELECT nID FROM Currency WHERE nID=?1", m_conn, {CDbVariant(nCurrID)});
+            if (rs.IsEOF())
+                return Fail("所选的币种不存在。");
+            rs.Close();
+            if (!ledger::IsDateNumber(nDate))
+                return Fail(CString::Formatted("日期 %ld 不是有效的日期。", nDate));
+            if (nMoney == 0)
+                return Fail("金额不能为零。");
+            if (!ledger::IsMoneyInRange(nMoney))
+                return Fail("金额超出了可记录的范围。");
+            CMovementLedger ledger(m_conn);
+            const long nID = ledger.Insert(nType, nDate, nMoney, nAccountID, nCurrID, sRemark);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            nNewID = nID;
+            return TRUE;
+        });
 }
 
 int CInOutTable::Delete(long nID)
 {
-    return RunWrite([&]() -> BOOL {
-        CMovementLedger ledger(m_conn);
-        CMovementRow row;
-        if (!ledger.Read(nID, row))
-            return Fail("要删除的收支记录不存在。");
-        if (IsInvestKind(row.nType))
-            return Fail("这是一笔投资的收支记录，请在投资中删除。");
-        ledger.Remove(nID);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CMovementLedger ledger(m_conn);
+            CMovementRow row;
+            if (!ledger.Read(nID, row))
+                return Fail("要删除的收支记录不存在。");
+            if (IsInvestKind(row.nType))
+                return Fail("这是一笔投资的收支记录，请在投资中删除。");
+            ledger.Remove(nID);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            return TRUE;
+        });
 }
 
-long CInOutTable::GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAccountID, long nCurrID, short nType)
+long CInOutTable::GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAccountID, long nCurrID,
+                                            short nType)
 {
     long nFirst = 0, nLast = 0;
     if (!period.GetBounds(nFirst, nLast))
@@ -75,7 +83,7 @@ long CInOutTable::GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAc
 }
 
 double CInOutTable::GetPeriodInOutConversionTotalByType(const KSDatePeriod& period,
-                                                       const CList<long, long>& listAccountID, short nType)
+                                                        const CList<long, long>& listAccountID, short nType)
 {
     long nFirst = 0, nLast = 0;
     if (!period.GetBounds(nFirst, nLast) || listAccountID.IsEmpty())

@@ -26,6 +26,6 @@ public:
     long GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAccountID, long nCurrID, short nType);
     // Signed total of the movements of one type on the listed accounts within the period, every
     // movement converted into the main currency with the rate in force on its own date; units.
-    double GetPeriodInOutConversionTotalByType(const KSDatePeriod& period, const CList<long, long>& listAccountID,
-                                               short nType);
+    double GetPeriodInOutConversionTotalByType(const KSDatePeriod& period,
+                                               const CList<long, long>& listAccountID, short nType);
 };

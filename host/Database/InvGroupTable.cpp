@@ -11,10 +11,10 @@ namespace
 {
 // The investments of group ?1 and of every group below it. substr() rather than LIKE, so that no
 // character of a grade code can act as a wildcard.
-#define GROUP_INVESTS_SQL                                                                                  \
-    "SELECT DISTINCT InvAtGroup.nInvID FROM InvAtGroup WHERE InvAtGroup.nGroupID IN ("                     \
-    "SELECT g2.nID FROM InvGroup g1 JOIN InvGroup g2 "                                                     \
-    "ON substr(COALESCE(g2.sGrade,''), 1, length(COALESCE(g1.sGrade,'')))=COALESCE(g1.sGrade,'') "          \
+#define GROUP_INVESTS_SQL                                                                                    \
+    "SELECT DISTINCT InvAtGroup.nInvID FROM InvAtGroup WHERE InvAtGroup.nGroupID IN ("                       \
+    "SELECT g2.nID FROM InvGroup g1 JOIN InvGroup g2 "                                                       \
+    "ON substr(COALESCE(g2.sGrade,''), 1, length(COALESCE(g1.sGrade,'')))=COALESCE(g1.sGrade,'') "           \
     "WHERE g1.nID=?1)"
 
 // Each (account, currency) of the group's investments with its balance on date ?2.
@@ -45,35 +45,39 @@ CDecimal ToDecimal(__int128 value, int nScale)
 long CInvGroupTable::GetRootID()
 {
     CRecordset rs;
-    rs.Open("SELECT nID FROM InvGroup WHERE COALESCE(sGrade,'')='' ORDER BY nID LIMIT 1", m_conn, CDbParams{});
+    rs.Open("SELECT nID FROM InvGroup WHERE COALESCE(sGrade,'')='' ORDER BY nID LIMIT 1", m_conn,
+            CDbParams{});
     return rs.IsEOF() ? -1 : rs.GetLong("nID");
 }
 
 BOOL CInvGroupTable::Add(long nParentID, const CString& sName, long& nNewID)
 {
-    return RunWrite([&]() -> BOOL {
-        CString name = sName;
-        if (name.Trim().IsEmpty())
-            return Fail("请输入分组的名称。");
-        CRecordset rs;
-        rs.Open("SELECT sGrade FROM InvGroup WHERE nID=?1", m_conn, {CDbVariant(nParentID)});
-        if (rs.IsEOF())
-            return Fail("上级分组不存在。");
-        const CString sParent = rs.GetString("sGrade");
-        rs.Close();
-        rs.Open("SELECT sGrade FROM InvGroup WHERE length(sGrade)=?2 AND substr(sGrade,1,length(?1))=?1", m_conn,
-                {CDbVariant(sParent), CDbVariant(sParent.GetLength() + 2)});
-        int nMax = 0;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            nMax = std::max(nMax, std::atoi(rs.GetString("sGrade").Right(2)));
-        rs.Close();
-        if (nMax >= 99)
-            return Fail("该分组下的子分组已达上限（99 个）。");
-        const CString sGrade = sParent + CString::Formatted("%02d", nMax + 1);
-        m_conn.Execute("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, ?2)", {CDbVariant(name), CDbVariant(sGrade)});
-        nNewID = static_cast<long>(m_conn.GetLastInsertId());
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CString name = sName;
+            if (name.Trim().IsEmpty())
+                return Fail("请输入分组的名称。");
+            CRecordset rs;
+            rs.Open("SELECT sGrade FROM InvGroup WHERE nID=?1", m_conn, {CDbVariant(nParentID)});
+            if (rs.IsEOF())
+                return Fail("上级分组不存在。");
+            const CString sParent = rs.GetString("sGrade");
+            rs.Close();
+            rs.Open("SELECT sGrade FROM InvGroup WHERE length(sGrade)=?2 AND substr(sGrade,1,length(?1))=?1",
+                    m_conn, {CDbVariant(sParent), CDbVariant(sParent.GetLength() + 2)});
+            int nMax = 0;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                nMax = std::max(nMax, std::atoi(rs.GetString("sGrade").Right(2)));
+            rs.Close();
+            if (nMax >= 99)
+                return Fail("该分组下的子分组已达上限（99 个）。");
+            const CString sGrade = sParent + CString::Formatted("%02d", nMax + 1);
+            m_conn.Execute("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, ?2)",
+                           {CDbVariant(name), CDbVariant(sGrade)});
+            nNewID = static_cast<long>(m_conn.GetLastInsertId());
+            return TRUE;
+        });
 }
 
 CString CInvGroupTable::GetName(long nID)

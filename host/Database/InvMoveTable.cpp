@@ -4,7 +4,6 @@
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
 
-
 struct CInvMoveKinds
 {
     static const CInvMoveTable::Kind& Inc()
@@ -31,7 +30,9 @@ struct CInvMoveKinds
 
 CInvIncTable::CInvIncTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Inc()) {}
 CInvDecTable::CInvDecTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Dec()) {}
-CInvProfitTable::CInvProfitTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Profit()) {}
+CInvProfitTable::CInvProfitTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Profit())
+{
+}
 CInvLossTable::CInvLossTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Loss()) {}
 
 BOOL CInvDecTable::Add(long nInvID, long nDate, long nMoney, long nToAccountID, const CString& sRemark,
@@ -97,33 +98,35 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
 
 BOOL CInvMoveTable::Add(const CInvMoveRecord& record, long& nNewID)
 {
-    return RunWrite([&]() -> BOOL {
-        long nAccountID = -1, nCurrID = -1;
-        if (!CheckRecord(record, record.nInvID, nAccountID, nCurrID))
-            return FALSE;
-        CMovementLedger ledger(m_conn);
-        const long nMoveID = ledger.Insert(m_kind.nType, record.nDate, m_kind.nSign * record.nMoney, nAccountID,
-                                           nCurrID, record.sRemark);
-        if (IsWithdrawal())
+    return RunWrite(
+        [&]() -> BOOL
         {
-            const long nInID =
-                ledger.Insert(m_kind.nType, record.nDate, record.nMoney, record.nToAccountID, nCurrID, record.sRemark);
-            m_conn.Execute("INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)",
-                           {CDbVariant(record.nInvID), CDbVariant(nMoveID), CDbVariant(nInID)});
-        }
-        else
-        {
-            m_conn.Execute(CString::Formatted("INSERT INTO %s (nInvID, %s) VALUES (?1, ?2)", m_kind.pszTable,
-                                              m_kind.pszMoveCol),
-                           {CDbVariant(record.nInvID), CDbVariant(nMoveID)});
-        }
-        const long nLinkID = static_cast<long>(m_conn.GetLastInsertId());
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        nNewID = nLinkID;
-        return TRUE;
-    });
+            long nAccountID = -1, nCurrID = -1;
+            if (!CheckRecord(record, record.nInvID, nAccountID, nCurrID))
+                return FALSE;
+            CMovementLedger ledger(m_conn);
+            const long nMoveID = ledger.Insert(m_kind.nType, record.nDate, m_kind.nSign * record.nMoney,
+                                               nAccountID, nCurrID, record.sRemark);
+            if (IsWithdrawal())
+            {
+                const long nInID = ledger.Insert(m_kind.nType, record.nDate, record.nMoney,
+                                                 record.nToAccountID, nCurrID, record.sRemark);
+                m_conn.Execute("INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)",
+                               {CDbVariant(record.nInvID), CDbVariant(nMoveID), CDbVariant(nInID)});
+            }
+            else
+            {
+                m_conn.Execute(CString::Formatted("INSERT INTO %s (nInvID, %s) VALUES (?1, ?2)",
+                                                  m_kind.pszTable, m_kind.pszMoveCol),
+                               {CDbVariant(record.nInvID), CDbVariant(nMoveID)});
+            }
+            const long nLinkID = static_cast<long>(m_conn.GetLastInsertId());
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            nNewID = nLinkID;
+            return TRUE;
+        });
 }
 
 BOOL CInvMoveTable::Get(long nID, CInvMoveRecord& record)
@@ -154,47 +157,56 @@ BOOL CInvMoveTable::Get(long nID, CInvMoveRecord& record)
 
 BOOL CInvMoveTable::Change(long nID, const CInvMoveRecord& record)
 {
-    return RunWrite([&]() -> BOOL {
-        CRecordset rs;
-        rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn, {CDbVariant(nID)});
-        if (rs.IsEOF())
-            return Fail(CString::Formatted("要修改的%s记录不存在。", m_kind.pszWhat));
-        const long nInvID = rs.GetLong("nInvID");
-        const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
-        const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
-        rs.Close();
-        long nAccountID = -1, nCurrID = -1;
-        if (!CheckRecord(record, nInvID, nAccountID, nCurrID))
-            return FALSE;
-        CMovementLedger ledger(m_conn);
-        ledger.Update(nMoveID, record.nDate, m_kind.nSign * record.nMoney, nAccountID, nCurrID, record.sRemark);
-        if (IsWithdrawal())
-            ledger.Update(nInID, record.nDate, record.nMoney, record.nToAccountID, nCurrID, record.sRemark);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CRecordset rs;
+            rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn,
+                    {CDbVariant(nID)});
+            if (rs.IsEOF())
+                return Fail(CString::Formatted("要修改的%s记录不存在。", m_kind.pszWhat));
+            const long nInvID = rs.GetLong("nInvID");
+            const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
+            const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+            rs.Close();
+            long nAccountID = -1, nCurrID = -1;
+            if (!CheckRecord(record, nInvID, nAccountID, nCurrID))
+                return FALSE;
+            CMovementLedger ledger(m_conn);
+            ledger.Update(nMoveID, record.nDate, m_kind.nSign * record.nMoney, nAccountID, nCurrID,
+                          record.sRemark);
+            if (IsWithdrawal())
+                ledger.Update(nInID, record.nDate, record.nMoney, record.nToAccountID, nCurrID,
+                              record.sRemark);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            return TRUE;
+        });
 }
 
 int CInvMoveTable::Delete(long nID)
 {
-    return RunWrite([&]() -> BOOL {
-        CRecordset rs;
-        rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn, {CDbVariant(nID)});
-        if (rs.IsEOF())
-            return Fail(CString::Formatted("要删除的%s记录不存在。", m_kind.pszWhat));
-        const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
-        const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
-        rs.Close();
-        CMovementLedger ledger(m_conn);
-        ledger.Remove(nMoveID);
-        if (IsWithdrawal())
-            ledger.Remove(nInID);
-        m_conn.Execute(CString::Formatted("DELETE FROM %s WHERE nID=?1", m_kind.pszTable), {CDbVariant(nID)});
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CRecordset rs;
+            rs.Open(CString::Formatted("SELECT * FROM %s WHERE nID=?1", m_kind.pszTable), m_conn,
+                    {CDbVariant(nID)});
+            if (rs.IsEOF())
+                return Fail(CString::Formatted("要删除的%s记录不存在。", m_kind.pszWhat));
+            const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
+            const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+            rs.Close();
+            CMovementLedger ledger(m_conn);
+            ledger.Remove(nMoveID);
+            if (IsWithdrawal())
+                ledger.Remove(nInID);
+            m_conn.Execute(CString::Formatted("DELETE FROM %s WHERE nID=?1", m_kind.pszTable),
+                           {CDbVariant(nID)});
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            return TRUE;
+        });
 }

@@ -14,10 +14,10 @@
 // One later movement of an investment as the entry dialogs enter and show it.
 struct CInvMoveRecord
 {
-    long nInvID = -1;     // the investment
-    long nDate = 0;       // date number, after the investment's first investment
-    long nMoney = 0;      // amount in hundredths, above 0 (the sign comes from the kind)
-    CString sRemark;      // the user's remark
+    long nInvID = -1;       // the investment
+    long nDate = 0;         // date number, after the investment's first investment
+    long nMoney = 0;        // amount in hundredths, above 0 (the sign comes from the kind)
+    CString sRemark;        // the user's remark
     long nToAccountID = -1; // withdrawals only: the receiving account
 };
 
@@ -42,12 +42,13 @@ public:
 
     struct Kind
     {
-        const char* pszTable;  // link table
+        const char* pszTable;   // link table
         const char* pszMoveCol; // column naming the movement on the investment's account
-        short nType;           // InOut.nType
-        int nSign;             // sign of the stored amount on the investment's account
-        const char* pszWhat;   // the movement's name in messages
+        short nType;            // InOut.nType
+        int nSign;              // sign of the stored amount on the investment's account
+        const char* pszWhat;    // the movement's name in messages
     };
+
 protected:
     CInvMoveTable(CConnection& connection, const Kind& kind) : CVXBaseTable(connection), m_kind(kind) {}
 

@@ -81,65 +81,74 @@ void WriteGroups(CConnection& conn, long nInvID, const CList<long, long>& groups
 
 BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
 {
-    return RunWrite([&]() -> BOOL {
-        if (!CheckRecord(record))
-            return FALSE;
-        CString sName = record.sName;
-        sName.Trim();
-        m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
-        const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
-        CMovementLedger ledger(m_conn);
-        const long nInID = ledger.Insert(520, record.nDate, record.nMoney, nAccountID, record.nCurrID, record.sRemark);
-        m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
-                       {CDbVariant(nInID), CDbVariant(record.sRemark)});
-        const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
-        WriteGroups(m_conn, nInvID, record.listGroupID);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        nNewID = nInvID;
-        return TRUE;
-    });
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            if (!CheckRecord(record))
+                return FALSE;
+            CString sName = record.sName;
+            sName.Trim();
+            m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
+            const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
+            CMovementLedger ledger(m_conn);
+            const long nInID =
+                ledger.Insert(520, record.nDate, record.nMoney, nAccountID, record.nCurrID, record.sRemark);
+            m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
+                           {CDbVariant(nInID), CDbVariant(record.sRemark)});
+            const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
+            WriteGroups(m_conn, nInvID, record.listGroupID);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            nNewID = nInvID;
+            return TRUE;
+        });
 }
 
 BOOL CInvestTable::Change(long nID, const CInvestRecord& record)
 {
-    return RunWrite([&]() -> BOOL {
-        CMovementRow opening;
-        if (!ReadOpening(m_conn, nID, opening))
-            return Fail("要修改的投资记录不存在。");
-        if (!CheckRecord(record))
-            return FALSE;
-        CMovementLedger ledger(m_conn);
-        std::vector<std::pair<long, bool>> linked;
+    return RunWrite(
+        [&]() -> BOOL
         {
-            CRecordset rs;
-            rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
-            for (; !rs.IsEOF(); rs.MoveNext())
-                linked.emplace_back(rs.GetLong("nMoveID"), rs.GetLong("bReceiving") != 0);
-        }
-        for (const auto& [nMoveID, bReceiving] : linked)
-        {
-            CMovementRow row;
-            if (!ledger.Read(nMoveID, row))
-                continue;
-            if (!bReceiving && row.nDate <= record.nDate)
-                return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期必须早于它。",
-                                               ledger::DateText(row.nDate).GetString()));
-            if (row.nCurrID != record.nCurrID)
-                ledger.Update(row.nID, row.nDate, row.nInOut, row.nAccountID, record.nCurrID, row.sRemark);
-        }
-        CString sName = record.sName;
-        sName.Trim();
-        m_conn.Execute("UPDATE Account SET sName=?1 WHERE nID=?2", {CDbVariant(sName), CDbVariant(opening.nAccountID)});
-        ledger.Update(opening.nID, record.nDate, record.nMoney, opening.nAccountID, record.nCurrID, record.sRemark);
-        m_conn.Execute("UPDATE Invest SET sRemark=?1 WHERE nID=?2", {CDbVariant(record.sRemark), CDbVariant(nID)});
-        WriteGroups(m_conn, nID, record.listGroupID);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        return TRUE;
-    });
+            CMovementRow opening;
+            if (!ReadOpening(m_conn, nID, opening))
+                return Fail("要修改的投资记录不存在。");
+            if (!CheckRecord(record))
+                return FALSE;
+            CMovementLedger ledger(m_conn);
+            std::vector<std::pair<long, bool>> linked;
+            {
+                CRecordset rs;
+                rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    linked.emplace_back(rs.GetLong("nMoveID"), rs.GetLong("bReceiving") != 0);
+            }
+            for (const auto& [nMoveID, bReceiving] : linked)
+            {
+                CMovementRow row;
+                if (!ledger.Read(nMoveID, row))
+                    continue;
+                if (!bReceiving && row.nDate <= record.nDate)
+                    return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期必须早于它。",
+                                                   ledger::DateText(row.nDate).GetString()));
+                if (row.nCurrID != record.nCurrID)
+                    ledger.Update(row.nID, row.nDate, row.nInOut, row.nAccountID, record.nCurrID,
+                                  row.sRemark);
+            }
+            CString sName = record.sName;
+            sName.Trim();
+            m_conn.Execute("UPDATE Account SET sName=?1 WHERE nID=?2",
+                           {CDbVariant(sName), CDbVariant(opening.nAccountID)});
+            ledger.Update(opening.nID, record.nDate, record.nMoney, opening.nAccountID, record.nCurrID,
+                          record.sRemark);
+            m_conn.Execute("UPDATE Invest SET sRemark=?1 WHERE nID=?2",
+                           {CDbVariant(record.sRemark), CDbVariant(nID)});
+            WriteGroups(m_conn, nID, record.listGroupID);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            return TRUE;
+        });
 }
 
 BOOL CInvestTable::Get(long nID, CInvestRecord& record)
@@ -163,30 +172,33 @@ BOOL CInvestTable::Get(long nID, CInvestRecord& record)
 
 int CInvestTable::Delete(long nID)
 {
-    return RunWrite([&]() -> BOOL {
-        CMovementRow opening;
-        if (!ReadOpening(m_conn, nID, opening))
-            return Fail("要删除的投资记录不存在。");
-        CMovementLedger ledger(m_conn);
-        std::vector<long> moves;
+    return RunWrite(
+        [&]() -> BOOL
         {
-            CRecordset rs;
-            rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
-            for (; !rs.IsEOF(); rs.MoveNext())
-                moves.push_back(rs.GetLong("nMoveID"));
-        }
-        for (long nMoveID : moves)
-            ledger.Remove(nMoveID);
-        for (const char* sql : {"DELETE FROM InvInc WHERE nInvID=?1", "DELETE FROM InvDec WHERE nInvID=?1",
-                                "DELETE FROM InvProfit WHERE nInvID=?1", "DELETE FROM InvLoss WHERE nInvID=?1",
-                                "DELETE FROM InvAtGroup WHERE nInvID=?1", "DELETE FROM Invest WHERE nID=?1"})
-            m_conn.Execute(sql, {CDbVariant(nID)});
-        ledger.Remove(opening.nID);
-        CString strError;
-        if (!ledger.Recompute(strError))
-            return Fail(strError);
-        return TRUE;
-    });
+            CMovementRow opening;
+            if (!ReadOpening(m_conn, nID, opening))
+                return Fail("要删除的投资记录不存在。");
+            CMovementLedger ledger(m_conn);
+            std::vector<long> moves;
+            {
+                CRecordset rs;
+                rs.Open(kLinkedMovementsSql, m_conn, {CDbVariant(nID)});
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    moves.push_back(rs.GetLong("nMoveID"));
+            }
+            for (long nMoveID : moves)
+                ledger.Remove(nMoveID);
+            for (const char* sql :
+                 {"DELETE FROM InvInc WHERE nInvID=?1", "DELETE FROM InvDec WHERE nInvID=?1",
+                  "DELETE FROM InvProfit WHERE nInvID=?1", "DELETE FROM InvLoss WHERE nInvID=?1",
+                  "DELETE FROM InvAtGroup WHERE nInvID=?1", "DELETE FROM Invest WHERE nID=?1"})
+                m_conn.Execute(sql, {CDbVariant(nID)});
+            ledger.Remove(opening.nID);
+            CString strError;
+            if (!ledger.Recompute(strError))
+                return Fail(strError);
+            return TRUE;
+        });
 }
 
 CString CInvestTable::GetName(long nID)

@@ -37,10 +37,11 @@ long CMovementLedger::Insert(short nType, long nDate, long nInOut, long nAccount
                              const CString& sRemark)
 {
     const long nSerial = NextSerial(nDate);
-    m_conn.Execute("INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
-                   "VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6, ?7)",
-                   {CDbVariant(static_cast<int>(nType)), CDbVariant(nDate), CDbVariant(nInOut),
-                    CDbVariant(nSerial), CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(sRemark)});
+    m_conn.Execute(
+        "INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
+        "VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6, ?7)",
+        {CDbVariant(static_cast<int>(nType)), CDbVariant(nDate), CDbVariant(nInOut), CDbVariant(nSerial),
+         CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(sRemark)});
     const long nID = static_cast<long>(m_conn.GetLastInsertId());
     Touch(nAccountID, nCurrID, nDate);
     return nID;
@@ -108,9 +109,10 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
     std::vector<Change> changes;
     {
         CRecordset rs;
-        rs.Open("SELECT nID, nDate, nInOut, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate>=?3 "
-                "ORDER BY nDate, nSerial",
-                m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
+        rs.Open(
+            "SELECT nID, nDate, nInOut, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate>=?3 "
+            "ORDER BY nDate, nSerial",
+            m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             nBalance += rs.GetLong("nInOut");

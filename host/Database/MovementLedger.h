@@ -56,7 +56,10 @@ private:
 // Checks shared by the writing operations.
 namespace ledger
 {
-inline bool IsMoneyInRange(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
+inline bool IsMoneyInRange(std::int64_t n)
+{
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
 // A date number that names a calendar date.
 bool IsDateNumber(long nDate);
 // An integer field read exactly, whatever its width (a sum can leave the 32-bit range).

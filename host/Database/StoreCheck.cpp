@@ -7,12 +7,16 @@
 
 namespace
 {
-long Long(const CRecordset& rs, const char* pszName) { return rs.GetLong(pszName); }
+long Long(const CRecordset& rs, const char* pszName)
+{
+    return rs.GetLong(pszName);
+}
 
 void CheckBalances(CConnection& conn, std::vector<CString>& problems)
 {
     CRecordset rs;
-    rs.Open("SELECT nID FROM InOut WHERE nAccountID IS NULL OR nCurrID IS NULL OR nDate IS NULL OR nInOut IS NULL "
+    rs.Open("SELECT nID FROM InOut WHERE nAccountID IS NULL OR nCurrID IS NULL OR nDate IS NULL OR nInOut IS "
+            "NULL "
             "ORDER BY nID",
             conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -20,9 +24,10 @@ void CheckBalances(CConnection& conn, std::vector<CString>& problems)
     rs.Close();
     // One series at a time, so that a store of millions of movements is never held in memory whole.
     std::vector<std::pair<long, long>> series;
-    rs.Open("SELECT DISTINCT nAccountID, nCurrID FROM InOut WHERE nAccountID IS NOT NULL AND nCurrID IS NOT NULL "
-            "ORDER BY nAccountID, nCurrID",
-            conn, CDbParams{});
+    rs.Open(
+        "SELECT DISTINCT nAccountID, nCurrID FROM InOut WHERE nAccountID IS NOT NULL AND nCurrID IS NOT NULL "
+        "ORDER BY nAccountID, nCurrID",
+        conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
         series.emplace_back(Long(rs, "nAccountID"), Long(rs, "nCurrID"));
     rs.Close();
@@ -40,13 +45,15 @@ void CheckBalances(CConnection& conn, std::vector<CString>& problems)
             const CDbVariant surplus = rs.GetCollect("nSurplus");
             const long nID = Long(rs, "nID");
             if (surplus.IsNull())
-                problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld）没有余额，应为 %s。", nID,
-                                                      nAccount, nCurr, ledger::MoneyText(nBalance).GetString()));
-            else if (ledger::ToInt64(surplus) != nBalance)
-                problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld，%s）的余额为 %s，应为 %s。", nID,
-                                                      nAccount, nCurr, ledger::DateText(Long(rs, "nDate")).GetString(),
-                                                      ledger::MoneyText(ledger::ToInt64(surplus)).GetString(),
+                problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld）没有余额，应为 %s。",
+                                                      nID, nAccount, nCurr,
                                                       ledger::MoneyText(nBalance).GetString()));
+            else if (ledger::ToInt64(surplus) != nBalance)
+                problems.push_back(
+                    CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld，%s）的余额为 %s，应为 %s。", nID,
+                                       nAccount, nCurr, ledger::DateText(Long(rs, "nDate")).GetString(),
+                                       ledger::MoneyText(ledger::ToInt64(surplus)).GetString(),
+                                       ledger::MoneyText(nBalance).GetString()));
         }
         rs.Close();
     }
@@ -64,8 +71,8 @@ void CheckSerials(CConnection& conn, std::vector<CString>& problems)
             conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
         problems.push_back(CString::Formatted("%s 有 %ld 笔收支记录的序号同为 %ld。",
-                                              ledger::DateText(Long(rs, "nDate")).GetString(), Long(rs, "nCount"),
-                                              Long(rs, "nSerial")));
+                                              ledger::DateText(Long(rs, "nDate")).GetString(),
+                                              Long(rs, "nCount"), Long(rs, "nSerial")));
 }
 
 // One movement that a link row names: it must exist, be of the kind, lie on the investment's
@@ -82,8 +89,8 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         const char* pszWhat;
     };
     static const Link links[] = {
-        {"InvInc", "nInID", 521, +1, true, "追加投资"},      {"InvDec", "nOutID", 522, -1, true, "取现"},
-        {"InvDec", "nInID", 522, +1, false, "取现的转入"},   {"InvProfit", "nInOutID", 523, +1, true, "盈利"},
+        {"InvInc", "nInID", 521, +1, true, "追加投资"},    {"InvDec", "nOutID", 522, -1, true, "取现"},
+        {"InvDec", "nInID", 522, +1, false, "取现的转入"}, {"InvProfit", "nInOutID", 523, +1, true, "盈利"},
         {"InvLoss", "nInOutID", 524, -1, true, "亏损"},
     };
     CRecordset rs;
@@ -118,17 +125,20 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
             }
             if (rs.GetCollect("nMoveID").IsNull())
             {
-                problems.push_back(CString::Formatted("%s 记录 %ld 的%s收支记录不存在。", link.pszTable, nID, link.pszWhat));
+                problems.push_back(
+                    CString::Formatted("%s 记录 %ld 的%s收支记录不存在。", link.pszTable, nID, link.pszWhat));
                 continue;
             }
             const long nAmount = Long(rs, "nInOut");
             const bool bOnOwn = Long(rs, "nAccountID") == Long(rs, "nOwnAccount");
-            if (rs.GetShort("nType") != link.nType || nAmount * link.nSign <= 0 || bOnOwn != link.bOwnAccount ||
-                Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
-                problems.push_back(CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
-                                                      link.pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
+            if (rs.GetShort("nType") != link.nType || nAmount * link.nSign <= 0 ||
+                bOnOwn != link.bOwnAccount || Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
+                problems.push_back(
+                    CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
+                                       link.pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
             else if (Long(rs, "nDate") <= Long(rs, "nOpenDate"))
-                problems.push_back(CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。", link.pszTable, nID));
+                problems.push_back(
+                    CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。", link.pszTable, nID));
         }
         rs.Close();
     }

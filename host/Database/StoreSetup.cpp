@@ -11,10 +11,12 @@ void CStoreSetup::InitNewStore(CConnection& connection)
     {
         CreateStoreSchema(connection);
         if (CCurrencyTable(connection).GetMainCurrencyID() < 0)
-            connection.Execute("INSERT INTO Currency (sName, sSign, nShowFormat, bMain) VALUES (?1, ?2, 0, 1)",
-                               {CDbVariant("人民币"), CDbVariant("¥")});
+            connection.Execute(
+                "INSERT INTO Currency (sName, sSign, nShowFormat, bMain) VALUES (?1, ?2, 0, 1)",
+                {CDbVariant("人民币"), CDbVariant("¥")});
         if (CInvGroupTable(connection).GetRootID() < 0)
-            connection.Execute("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, '')", {CDbVariant("我的投资")});
+            connection.Execute("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, '')",
+                               {CDbVariant("我的投资")});
         connection.CommitTrans();
     }
     catch (...)

@@ -2,9 +2,7 @@
 
 #include "platform/data/StoreError.h"
 
-CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection)
-{
-}
+CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection) {}
 
 BOOL CVXBaseTable::Fail(const CString& strError)
 {

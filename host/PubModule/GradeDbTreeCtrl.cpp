@@ -67,7 +67,8 @@ BOOL CGradeDbTreeCtrl::CreateTree()
     DeleteAllItems();
 
     std::vector<CGroup> rows;
-    const bool bCanRead = m_pConnection != nullptr && m_pConnection->IsOpen() && IsPlainTableName(m_sTableName);
+    const bool bCanRead =
+        m_pConnection != nullptr && m_pConnection->IsOpen() && IsPlainTableName(m_sTableName);
     if (bCanRead)
     {
         CRecordset ownRecordset;

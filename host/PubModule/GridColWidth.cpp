@@ -6,8 +6,8 @@
 
 #include <limits>
 
-int VX::GetAndSetGridColWidth(CKestrelGrid& grid, int nCol, const char* section, const char* key, int nDefault,
-                              int nMaxWidth)
+int VX::GetAndSetGridColWidth(CKestrelGrid& grid, int nCol, const char* section, const char* key,
+                              int nDefault, int nMaxWidth)
 {
     // The settings file is the user's to edit: anything that is not a sensible width (a hand-typed
     // word reads as 0, a negative value, a giant one) falls back to the default rather than hiding
@@ -29,8 +29,8 @@ int VX::GetAndSetGridColWidth(CKestrelGrid& grid, int nCol, const char* section,
     return nWidth;
 }
 
-int VX::GetAndSetGridColWidth(CKestrelGrid* pGrid, int nCol, const char* section, const char* key, int nDefault,
-                              int nMaxWidth)
+int VX::GetAndSetGridColWidth(CKestrelGrid* pGrid, int nCol, const char* section, const char* key,
+                              int nDefault, int nMaxWidth)
 {
     if (pGrid == nullptr)
         return nDefault;

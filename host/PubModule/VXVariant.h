@@ -16,9 +16,9 @@ public:
     CVXVariant& operator=(const CVXVariant&) = delete;
 
     // In this order, as the module expects them:
-    CString m_strIniFile;              // the settings file that keeps remembered layout values
-    CConnection m_connection;          // the open store
-    CRecordset m_recordset;            // the shared recordset, closed between queries
+    CString m_strIniFile;               // the settings file that keeps remembered layout values
+    CConnection m_connection;           // the open store
+    CRecordset m_recordset;             // the shared recordset, closed between queries
     CImageList* m_pImageList = nullptr; // not owned: set by the window layer
 };
 

@@ -57,7 +57,8 @@ TEST_F(StoreCliTest, CreateMakesAnEmptyStoreAndNeverOverwrites)
     CConnection conn;
     conn.Open(path.c_str(), RequiredStoreTables());
     EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Currency"), 1);
-    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Currency WHERE bMain=1 AND sName='人民币' AND sSign='¥'"), 1);
+    EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM Currency WHERE bMain=1 AND sName='人民币' AND sSign='¥'"),
+              1);
     EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM InvGroup WHERE sGrade=''"), 1);
     EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM InOut"), 0);
     conn.Close();
@@ -103,7 +104,8 @@ TEST_F(StoreCliTest, DemoIsARealisticConsistentStore)
     conn.Open(path.c_str(), RequiredStoreTables());
     EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Currency"), 3);
     EXPECT_GE(Scalar(conn, "SELECT COUNT(DISTINCT nCurrID) FROM CurrencyRate"), 2);
-    EXPECT_GE(Scalar(conn, "SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM CurrencyRate GROUP BY nCurrID)"), 2);
+    EXPECT_GE(Scalar(conn, "SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM CurrencyRate GROUP BY nCurrID)"),
+              2);
     EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM InvGroup WHERE length(sGrade)=4"), 2);
     EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Invest"), 12);
     EXPECT_GE(Scalar(conn, "SELECT MAX(nDate)/10000 - MIN(nDate)/10000 FROM InOut"), 10);
@@ -134,7 +136,8 @@ TEST_F(StoreCliTest, DemoIsARealisticConsistentStore)
     CConnection conn2;
     conn2.Open(again.c_str(), RequiredStoreTables());
     conn.Open(path.c_str(), RequiredStoreTables());
-    const char* digest = "SELECT SUM(nID * 7 + nDate * 3 + nInOut + nSurplus * 5 + nSerial + nAccountID) FROM InOut";
+    const char* digest =
+        "SELECT SUM(nID * 7 + nDate * 3 + nInOut + nSurplus * 5 + nSerial + nAccountID) FROM InOut";
     EXPECT_EQ(Scalar(conn, digest), Scalar(conn2, digest));
 
     EXPECT_EQ(Run({"check", path}), 0) << m_out.str();
@@ -148,10 +151,12 @@ TEST_F(StoreCliTest, CheckReportsAPlantedBalanceAndSerial)
     {
         CConnection conn;
         conn.Open(path.c_str(), RequiredStoreTables());
-        conn.Execute("UPDATE InOut SET nSurplus=nSurplus+100 WHERE nID=(SELECT nID FROM InOut WHERE nType=523 "
-                     "ORDER BY nID LIMIT 1 OFFSET 20)");
-        conn.Execute("UPDATE InOut SET nSerial=nSerial+1 WHERE nID=(SELECT nID FROM InOut WHERE nDate IN "
-                     "(SELECT nDate FROM InOut GROUP BY nDate HAVING COUNT(*) >= 3) ORDER BY nDate, nSerial LIMIT 1)");
+        conn.Execute(
+            "UPDATE InOut SET nSurplus=nSurplus+100 WHERE nID=(SELECT nID FROM InOut WHERE nType=523 "
+            "ORDER BY nID LIMIT 1 OFFSET 20)");
+        conn.Execute(
+            "UPDATE InOut SET nSerial=nSerial+1 WHERE nID=(SELECT nID FROM InOut WHERE nDate IN "
+            "(SELECT nDate FROM InOut GROUP BY nDate HAVING COUNT(*) >= 3) ORDER BY nDate, nSerial LIMIT 1)");
     }
     EXPECT_EQ(Run({"check", path}), 1);
     const std::string out = m_out.str();

@@ -21,9 +21,9 @@ TEST_F(CurrencyTableTest, OneMainCurrencyAndRatesByTheirStartDate)
         long curr, date, rate;
     } cases[] = {
         {usd, 20000101, 6000000}, // none in force yet: the earliest
-        {usd, 20100101, 6000000}, {usd, 20111231, 6000000}, {usd, 20120101, 6400000}, {usd, 20991231, 6400000},
-        {eur, 20120101, 1000000}, // the main currency
-        {m_nCny, 20120101, 1000000}, // no rates at all
+        {usd, 20100101, 6000000},    {usd, 20111231, 6000000}, {usd, 20120101, 6400000},
+        {usd, 20991231, 6400000},    {eur, 20120101, 1000000}, // the main currency
+        {m_nCny, 20120101, 1000000},                           // no rates at all
     };
     for (const auto& c : cases)
         EXPECT_EQ(t.GetRate(c.curr, c.date), c.rate) << c.curr << " " << c.date;

@@ -22,9 +22,9 @@ protected:
         m_nHkd = AddCurrency("港币", "HK$"); // no rate at all
         SetRate(m_nUsd, 20100101, 6000000);
         SetRate(m_nUsd, 20100701, 7000000);
-        m_nStocks = AddGroup(m_nRoot, "股票");  // 01
-        m_nA = AddGroup(m_nStocks, "A股");      // 0101
-        m_nFunds = AddGroup(m_nRoot, "基金");   // 02
+        m_nStocks = AddGroup(m_nRoot, "股票"); // 01
+        m_nA = AddGroup(m_nStocks, "A股");     // 0101
+        m_nFunds = AddGroup(m_nRoot, "基金");  // 02
         m_nCnyInv = AddInvest("人民币股票", 20090105, 10000, m_nCny, {m_nStocks, m_nA});
         m_nUsdInv = AddInvest("美元股票", 20090601, 1000, m_nUsd, {m_nA});
         m_nHkdInv = AddInvest("港币基金", 20100301, 500, m_nHkd, {m_nFunds});
@@ -56,7 +56,8 @@ TEST_F(GroupTableTest, MarketValueUsesTheRateInForceOnTheDate)
         {m_nRoot, 20100801, 100.0 + 77.0 + 5.0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(t.GetGroupAllInvestSurplusMoney(c.group, c.date), c.value) << c.group << " " << c.date;
+        EXPECT_DOUBLE_EQ(t.GetGroupAllInvestSurplusMoney(c.group, c.date), c.value)
+            << c.group << " " << c.date;
 }
 
 TEST_F(GroupTableTest, TotalMoneyIsExactAndNullForAnEmptyGroup)
@@ -111,12 +112,13 @@ TEST_F(GroupTableTest, OtherGainsOfAPeriodAreTheCurrencyEffect)
     const double e = t.GetGroupAllInvestSurplusMoney(m_nA, 20100731);
     double flows = 0;
     for (short type = 520; type <= 524; ++type)
-        flows += io.GetPeriodInOutConversionTotalByType(KSDatePeriod(2010, 7, 1, KSDatePeriod::KindMonth), accounts, type);
+        flows += io.GetPeriodInOutConversionTotalByType(KSDatePeriod(2010, 7, 1, KSDatePeriod::KindMonth),
+                                                        accounts, type);
     EXPECT_DOUBLE_EQ(flows, 0.0);
     EXPECT_DOUBLE_EQ(e - s - flows, 10.0);
     // August: a profit of 1.00 $ at 7: 7.00 explained, nothing else.
-    const double flowsAug =
-        io.GetPeriodInOutConversionTotalByType(KSDatePeriod(2010, 8, 15, KSDatePeriod::KindMonth), accounts, 523);
+    const double flowsAug = io.GetPeriodInOutConversionTotalByType(
+        KSDatePeriod(2010, 8, 15, KSDatePeriod::KindMonth), accounts, 523);
     EXPECT_DOUBLE_EQ(flowsAug, 7.0);
     EXPECT_DOUBLE_EQ(t.GetGroupAllInvestSurplusMoney(m_nA, 20100831) - e - flowsAug, 0.0);
 }

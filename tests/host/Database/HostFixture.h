@@ -128,11 +128,13 @@ protected:
     std::string Fingerprint()
     {
         CRecordset rs;
-        rs.Open("SELECT (SELECT COUNT(*) || ':' || TOTAL(nID * 31 + nDate * 7 + nInOut * 3 + nSurplus + nSerial * 13 "
+        rs.Open("SELECT (SELECT COUNT(*) || ':' || TOTAL(nID * 31 + nDate * 7 + nInOut * 3 + nSurplus + "
+                "nSerial * 13 "
                 "+ nAccountID * 5 + nCurrID + length(sRemark)) FROM InOut) || '/' || "
                 "(SELECT COUNT(*) || ':' || TOTAL(nID + nInID) FROM Invest) || '/' || "
                 "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInID) FROM InvInc) || '/' || "
-                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInID + nOutID * 7) FROM InvDec) || '/' || "
+                "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInID + nOutID * 7) FROM InvDec) || "
+                "'/' || "
                 "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInOutID) FROM InvProfit) || '/' || "
                 "(SELECT COUNT(*) || ':' || TOTAL(nID * 3 + nInvID * 5 + nInOutID) FROM InvLoss) || '/' || "
                 "(SELECT COUNT(*) || ':' || TOTAL(nInvID * 3 + nGroupID) FROM InvAtGroup) || '/' || "
@@ -155,7 +157,8 @@ protected:
                 "ORDER BY nDate, nSerial",
                 m_conn, {CDbVariant(account), CDbVariant(curr)});
         for (; !rs.IsEOF(); rs.MoveNext())
-            rows.push_back({rs.GetLong("nDate"), rs.GetLong("nSerial"), rs.GetLong("nInOut"), rs.GetLong("nSurplus")});
+            rows.push_back(
+                {rs.GetLong("nDate"), rs.GetLong("nSerial"), rs.GetLong("nInOut"), rs.GetLong("nSurplus")});
         return rows;
     }
 

@@ -15,16 +15,34 @@ TEST_F(InOutTableTest, PeriodTotalsByTypeCoverTheWholePeriodOfTheirKind)
     AddMove<CInvProfitTable>(inv, 20050101, 800);
 
     CInOutTable t(m_conn);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, m_nCny, 523), 600);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, m_nCny, 524), -50);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 523), 700);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 520), 10000);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 522), -1000);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 20, KSDatePeriod::KindHalfMonth), account, m_nCny, 523), 400);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 3, 1, KSDatePeriod::KindMonth), account, m_nCny, 523), 0);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, m_nCny, 523),
+        600);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, m_nCny, 524),
+        -50);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 523),
+        700);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 520),
+        10000);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 12, 31, KSDatePeriod::KindYear), account, m_nCny, 522),
+        -1000);
+    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 20, KSDatePeriod::KindHalfMonth), account,
+                                          m_nCny, 523),
+              400);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 3, 1, KSDatePeriod::KindMonth), account, m_nCny, 523),
+        0);
     // Another currency, or a period that holds no date, has nothing.
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, 4711, 523), 0);
-    EXPECT_EQ(t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 30, KSDatePeriod::KindMonth), account, m_nCny, 523), 0);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 10, KSDatePeriod::KindMonth), account, 4711, 523),
+        0);
+    EXPECT_EQ(
+        t.GetPeriodInOutTotalByType(KSDatePeriod(2004, 2, 30, KSDatePeriod::KindMonth), account, m_nCny, 523),
+        0);
 }
 
 TEST_F(InOutTableTest, ConversionTotalsUseEachMovementsOwnDateAndSumExactly)
@@ -44,7 +62,8 @@ TEST_F(InOutTableTest, ConversionTotalsUseEachMovementsOwnDateAndSumExactly)
     accounts.AddTail(inv.GetAccountID(b));
     CInOutTable t(m_conn);
     const KSDatePeriod jan(2010, 1, 31, KSDatePeriod::KindMonth);
-    EXPECT_DOUBLE_EQ(t.GetPeriodInOutConversionTotalByType(jan, accounts, 521), (2 * 6.83 + 6.5) / 100 + 3.33);
+    EXPECT_DOUBLE_EQ(t.GetPeriodInOutConversionTotalByType(jan, accounts, 521),
+                     (2 * 6.83 + 6.5) / 100 + 3.33);
     EXPECT_DOUBLE_EQ(t.GetPeriodInOutConversionTotalByType(jan, accounts, 520), 6.83 + 1.0);
     EXPECT_DOUBLE_EQ(t.GetPeriodInOutConversionTotalByType(jan, CList<long, long>(), 521), 0.0);
 }
@@ -57,7 +76,7 @@ TEST_F(InOutTableTest, HouseholdMovementsKeepBalancesAndStayOutOfTheInvestmentKi
     ASSERT_TRUE(t.Add(1, 20100105, cash, m_nCny, 800000, "工资", wage));
     ASSERT_TRUE(t.Add(2, 20100103, cash, m_nCny, -200000, "房租", rent));
     EXPECT_EQ(Series(cash, m_nCny), (std::vector<std::vector<long>>{{20100103, 1, -200000, -200000},
-                                                                     {20100105, 1, 800000, 600000}}));
+                                                                    {20100105, 1, 800000, 600000}}));
     const std::string before = Snapshot();
     EXPECT_FALSE(t.Add(521, 20100105, cash, m_nCny, 1, "", id));
     EXPECT_FALSE(t.Add(1, 20100105, 4711, m_nCny, 1, "", id));

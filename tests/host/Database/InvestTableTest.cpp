@@ -169,8 +169,8 @@ TEST_F(InvestTableTest, SurplusAndDateBounds)
     {
         long date;
         long value;
-    } cases[] = {{20100104, 0}, {20100105, 10000}, {20100228, 10000}, {20100301, 10500}, {20101231, 8500},
-                 {20300101, 8500}};
+    } cases[] = {{20100104, 0},     {20100105, 10000}, {20100228, 10000},
+                 {20100301, 10500}, {20101231, 8500},  {20300101, 8500}};
     for (const auto& c : cases)
         EXPECT_EQ(t.GetSurplus(inv, c.date), c.value) << c.date;
 

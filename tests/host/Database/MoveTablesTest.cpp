@@ -13,19 +13,21 @@ TEST_F(MoveTablesTest, EachKindStoresItsTypeSignAndLink)
 
     const long account = CInvestTable(m_conn).GetAccountID(inv);
     EXPECT_EQ(Series(account, m_nCny), (std::vector<std::vector<long>>{{20100105, 1, 10000, 10000},
-                                                                        {20100201, 1, 1000, 11000},
-                                                                        {20100301, 1, 300, 11300},
-                                                                        {20100401, 1, -200, 11100},
-                                                                        {20100501, 1, -4000, 7100}}));
+                                                                       {20100201, 1, 1000, 11000},
+                                                                       {20100301, 1, 300, 11300},
+                                                                       {20100401, 1, -200, 11100},
+                                                                       {20100501, 1, -4000, 7100}}));
     EXPECT_EQ(Series(cash, m_nCny), (std::vector<std::vector<long>>{{20100501, 2, 4000, 4000}}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM InOut WHERE nType=522"), 2);
-    EXPECT_EQ(Scalar(CString::Formatted("SELECT o.nType FROM InvInc l JOIN InOut o ON l.nInID=o.nID WHERE l.nID=%ld", inc)),
+    EXPECT_EQ(Scalar(CString::Formatted(
+                  "SELECT o.nType FROM InvInc l JOIN InOut o ON l.nInID=o.nID WHERE l.nID=%ld", inc)),
               521);
-    EXPECT_EQ(Scalar(CString::Formatted("SELECT o.nType FROM InvProfit l JOIN InOut o ON l.nInOutID=o.nID WHERE l.nID=%ld",
-                                        profit)),
-              523);
-    EXPECT_EQ(Scalar(CString::Formatted("SELECT o.nType FROM InvLoss l JOIN InOut o ON l.nInOutID=o.nID WHERE l.nID=%ld",
-                                        loss)),
+    EXPECT_EQ(
+        Scalar(CString::Formatted(
+            "SELECT o.nType FROM InvProfit l JOIN InOut o ON l.nInOutID=o.nID WHERE l.nID=%ld", profit)),
+        523);
+    EXPECT_EQ(Scalar(CString::Formatted(
+                  "SELECT o.nType FROM InvLoss l JOIN InOut o ON l.nInOutID=o.nID WHERE l.nID=%ld", loss)),
               524);
 
     CInvMoveRecord r;

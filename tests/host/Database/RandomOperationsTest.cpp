@@ -13,7 +13,8 @@ TEST_F(RandomOperationsTest, BalancesAndSerialsStayRight)
     std::mt19937 rng(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     // Openings fall in 2010, later movements mostly after them, some before (refused).
-    auto date = [&](int y0 = 2010, int y1 = 2013) {
+    auto date = [&](int y0 = 2010, int y1 = 2013)
+    {
         const int y = pick(y0, y1), m = pick(1, 12), d = pick(1, 28);
         return static_cast<long>(y * 10000 + m * 100 + d);
     };
@@ -162,7 +163,8 @@ TEST_F(RandomOperationsTest, CheckFindsPlantedDamage)
         m_conn.Execute(c.damage);
         const auto problems = Problems();
         ASSERT_FALSE(problems.empty()) << c.what;
-        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const CString& p) { return p.Find(c.expect) >= 0; }))
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const CString& p) { return p.Find(c.expect) >= 0; }))
             << c.what << ": " << problems.front().GetString();
         m_conn.RollbackTrans();
     }
