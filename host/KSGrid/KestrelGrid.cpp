@@ -21,7 +21,8 @@ private:
     CKestrelGrid& m_grid;
 };
 
-CKestrelGrid::CKestrelGrid() : m_pModel(new CKestrelGridModel), m_pSelection(new QItemSelectionModel(m_pModel))
+CKestrelGrid::CKestrelGrid()
+    : m_pModel(new CKestrelGridModel), m_pSelection(new QItemSelectionModel(m_pModel))
 {
     QObject::connect(m_pSelection, &QItemSelectionModel::currentChanged, m_pSelection,
                      [this](const QModelIndex&, const QModelIndex&) { OnViewCurrentChanged(); });
@@ -53,7 +54,8 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
         pView->setSelectionModel(m_pSelection);
         delete pDefault;
     }
-    auto fnUserAction = [this](bool bStart) {
+    auto fnUserAction = [this](bool bStart)
+    {
         if (bStart)
         {
             ++m_nInternal;
@@ -66,7 +68,8 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
     static_cast<CKestrelGridHeader*>(pView->verticalHeader())->m_fnUserAction = fnUserAction;
 
     QObject::connect(pView->horizontalHeader(), &QHeaderView::sectionResized, pView,
-                     [this](int nSection, int, int nNewSize) {
+                     [this](int nSection, int, int nNewSize)
+                     {
                          if (m_nInternal > 0)
                              return;
                          // Only a drag by the user arrives here: keep the width it left.
@@ -77,12 +80,14 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
                          if (m_pInterface != nullptr && !IsDestroying())
                              m_pInterface->OnGridColWidthChanged(GetDlgCtrlID(), nCol, nNewSize);
                      });
-    QObject::connect(pView, &QAbstractItemView::doubleClicked, pView, [this](const QModelIndex& index) {
-        const int nRow = m_pModel->GridRow(index);
-        const int nCol = m_pModel->GridCol(index);
-        if (m_pInterface != nullptr && !IsDestroying() && !IsFixedCell(nRow, nCol))
-            m_pInterface->OnGridDblClick(GetDlgCtrlID(), nRow, nCol);
-    });
+    QObject::connect(pView, &QAbstractItemView::doubleClicked, pView,
+                     [this](const QModelIndex& index)
+                     {
+                         const int nRow = m_pModel->GridRow(index);
+                         const int nCol = m_pModel->GridCol(index);
+                         if (m_pInterface != nullptr && !IsDestroying() && !IsFixedCell(nRow, nCol))
+                             m_pInterface->OnGridDblClick(GetDlgCtrlID(), nRow, nCol);
+                     });
     return pView;
 }
 
@@ -466,7 +471,8 @@ void CKestrelGrid::SelectRowCells(int nRow)
     const int nFirstDataCol = GetFixCols();
     if (!IsDataRow(nRow) || nFirstDataCol >= GetCols())
         return;
-    const QItemSelection selection(m_pModel->IndexOf(nRow, nFirstDataCol), m_pModel->IndexOf(nRow, GetCols() - 1));
+    const QItemSelection selection(m_pModel->IndexOf(nRow, nFirstDataCol),
+                                   m_pModel->IndexOf(nRow, GetCols() - 1));
     m_pSelection->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 

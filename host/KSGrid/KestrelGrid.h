@@ -163,6 +163,6 @@ private:
     IKestrelGrid* m_pInterface = nullptr;
     bool m_bAllowAdjustColWidth = false;
     bool m_bSingleSelect = false;
-    int m_nInternal = 0;        // nesting of our own changes: the view's signals are ours then
-    int m_nNotifiedFocus = -1;  // the focus row the owner last heard of
+    int m_nInternal = 0;       // nesting of our own changes: the view's signals are ours then
+    int m_nNotifiedFocus = -1; // the focus row the owner last heard of
 };

@@ -72,7 +72,8 @@ void CKestrelGridModel::SetColCount(int nCols)
     const int nOld = m_nCols;
     if (nCols == nOld)
         return;
-    auto resize = [&] {
+    auto resize = [&]
+    {
         for (CKsRow& row : m_rows)
             row.cells.resize(static_cast<size_t>(nCols));
         m_colWidths.resize(static_cast<size_t>(nCols), CKestrelGrid::DEFAULT_COL_WIDTH);
@@ -185,7 +186,8 @@ QVariant CKestrelGridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
     {
         static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        const Qt::Alignment align = IsFixed(nRow, nCol) ? Qt::AlignHCenter : aligns[EffectiveAlign(nRow, nCol)];
+        const Qt::Alignment align =
+            IsFixed(nRow, nCol) ? Qt::AlignHCenter : aligns[EffectiveAlign(nRow, nCol)];
         return QVariant::fromValue(align | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole:
@@ -203,7 +205,8 @@ QVariant CKestrelGridModel::headerData(int section, Qt::Orientation orientation,
         return QVariant();
     const int nRow = orientation == Qt::Horizontal ? 0 : section + HeadRows();
     const int nCol = orientation == Qt::Horizontal ? section + HeadCols() : 0;
-    if ((orientation == Qt::Horizontal && HeadRows() == 0) || (orientation == Qt::Vertical && HeadCols() == 0))
+    if ((orientation == Qt::Horizontal && HeadRows() == 0) ||
+        (orientation == Qt::Vertical && HeadCols() == 0))
         return QVariant();
     if (!IsCell(nRow, nCol))
         return QVariant();

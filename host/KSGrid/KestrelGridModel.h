@@ -48,7 +48,10 @@ public:
     int HeadRows() const { return (m_nFixRows > 0 && Rows() > 0) ? 1 : 0; }
     int HeadCols() const { return (m_nFixCols > 0 && m_nCols > 0) ? 1 : 0; }
     bool IsFixed(int nRow, int nCol) const { return nRow < m_nFixRows || nCol < m_nFixCols; }
-    bool IsCell(int nRow, int nCol) const { return nRow >= 0 && nRow < Rows() && nCol >= 0 && nCol < m_nCols; }
+    bool IsCell(int nRow, int nCol) const
+    {
+        return nRow >= 0 && nRow < Rows() && nCol >= 0 && nCol < m_nCols;
+    }
 
     // Grid ↔ model coordinates; an index of the model for a grid cell that is a header is invalid.
     QModelIndex IndexOf(int nRow, int nCol) const { return index(nRow - HeadRows(), nCol - HeadCols()); }

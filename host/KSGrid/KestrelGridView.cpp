@@ -64,7 +64,8 @@ void CKestrelGridHeader::paintSection(QPainter* pPainter, const QRect& rect, int
     const QString text = model() ? model()->headerData(nLogicalIndex, orientation()).toString() : QString();
     bool bMarker = false;
     if (orientation() == Qt::Vertical && selectionModel() != nullptr && text.isEmpty())
-        bMarker = selectionModel()->currentIndex().isValid() && selectionModel()->currentIndex().row() == nLogicalIndex;
+        bMarker = selectionModel()->currentIndex().isValid() &&
+                  selectionModel()->currentIndex().row() == nLogicalIndex;
     VXPaintGridHeaderSection(pPainter, rect, text, bMarker);
 }
 

@@ -87,11 +87,13 @@ void CBtnRowCtrl::AddItemWidget(QWidget* pRow, CItem& item)
     const long nID = item.nID;
     QObject::connect(pButton, &QToolButton::clicked, pButton, [this, nID] { OnButtonClicked(nID); });
     // When the button goes with its window, forget it.
-    QObject::connect(pButton, &QObject::destroyed, pBand, [this, pButton] {
-        for (CItem& other : m_items)
-            if (other.pWidget == pButton)
-                other.pWidget = nullptr;
-    });
+    QObject::connect(pButton, &QObject::destroyed, pBand,
+                     [this, pButton]
+                     {
+                         for (CItem& other : m_items)
+                             if (other.pWidget == pButton)
+                                 other.pWidget = nullptr;
+                     });
     pBand->Append(pButton);
     item.pWidget = pButton;
     ApplyPicture(item);

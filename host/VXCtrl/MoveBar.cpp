@@ -71,7 +71,8 @@ protected:
         const QPoint centre = rect().center();
         for (int i = -2; i <= 2; ++i)
         {
-            const QPoint dot = bHorizontal ? QPoint(centre.x() + i * 4, centre.y()) : QPoint(centre.x(), centre.y() + i * 4);
+            const QPoint dot =
+                bHorizontal ? QPoint(centre.x() + i * 4, centre.y()) : QPoint(centre.x(), centre.y() + i * 4);
             painter.drawRect(dot.x(), dot.y(), 1, 1);
         }
     }

@@ -27,7 +27,8 @@ QWidget* CPMTabCtrl::CreateWidget(QWidget* pParentWidget)
     if (m_nCurSel >= 0)
         pBar->setCurrentIndex(m_nCurSel);
     --m_nInternal;
-    QObject::connect(pBar, &QTabBar::currentChanged, pBar, [this](int nIndex) { OnBarCurrentChanged(nIndex); });
+    QObject::connect(pBar, &QTabBar::currentChanged, pBar,
+                     [this](int nIndex) { OnBarCurrentChanged(nIndex); });
     return pBar;
 }
 

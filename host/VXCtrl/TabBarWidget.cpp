@@ -39,7 +39,8 @@ void CVXTabBar::RemoveShownText(int nIndex)
 
 QSize CVXTabBar::tabSizeHint(int nIndex) const
 {
-    const QString text = nIndex < static_cast<int>(m_texts.size()) ? m_texts[static_cast<size_t>(nIndex)] : QString();
+    const QString text =
+        nIndex < static_cast<int>(m_texts.size()) ? m_texts[static_cast<size_t>(nIndex)] : QString();
     int nWidth = fontMetrics().horizontalAdvance(text) + 18;
     if (QWidget* pButton = tabButton(nIndex, QTabBar::RightSide))
         nWidth += pButton->sizeHint().width() + 2;
@@ -82,7 +83,8 @@ void CVXTabBar::paintEvent(QPaintEvent*)
         if (QWidget* pButton = tabButton(i, QTabBar::RightSide); pButton && pButton->isVisible())
             textRect.setRight(pButton->geometry().left() - 1);
         painter.setPen(bCurrent ? QColor(0x10, 0x10, 0x10) : QColor(0x44, 0x4a, 0x55));
-        const QString text = i < static_cast<int>(m_texts.size()) ? m_texts[static_cast<size_t>(i)] : QString();
+        const QString text =
+            i < static_cast<int>(m_texts.size()) ? m_texts[static_cast<size_t>(i)] : QString();
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }

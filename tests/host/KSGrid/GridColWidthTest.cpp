@@ -56,8 +56,9 @@ TEST_F(GridColWidthTest, StoredWidthIsUsedAndUnusableOnesGiveTheDefault)
                              "Invest_GCW_Worth=333\n";
     // key, width applied
     const std::vector<std::tuple<const char*, int>> cases = {
-        {"Invest_GCW_Name", 250}, {"Widest", 600},  {"Zero", 100},  {"Negative", 100}, {"TooWide", 100},
-        {"Word", 100},            {"Empty", 100},   {"Missing", 100}, {"Invest_GCW_Worth", 100},
+        {"Invest_GCW_Name", 250}, {"Widest", 600},  {"Zero", 100},
+        {"Negative", 100},        {"TooWide", 100}, {"Word", 100},
+        {"Empty", 100},           {"Missing", 100}, {"Invest_GCW_Worth", 100},
     };
     for (auto [pszKey, nWidth] : cases)
     {

@@ -29,7 +29,8 @@ struct CChangeRecord
     bool operator==(const CChangeRecord&) const = default;
     friend void PrintTo(const CChangeRecord& r, std::ostream* pOut)
     {
-        *pOut << "{" << r.nCtrlID << ", " << r.nOldRow << " -> " << r.nNewRow << ", focus " << r.nFocusSeen << "}";
+        *pOut << "{" << r.nCtrlID << ", " << r.nOldRow << " -> " << r.nNewRow << ", focus " << r.nFocusSeen
+              << "}";
     }
 };
 
@@ -162,10 +163,10 @@ TEST_F(KestrelGridTest, FocusAfterRemoveRow)
 {
     // focus before, row removed, focus after (data rows 1..4)
     const std::vector<std::tuple<int, int, int>> cases = {
-        {2, 2, 2},  // the row below takes the removed row's place
-        {4, 4, 3},  // the last row: the one above
-        {3, 1, 2},  // a row above goes: the focused row moves up with its content
-        {1, 3, 1},  // a row below goes: nothing changes
+        {2, 2, 2}, // the row below takes the removed row's place
+        {4, 4, 3}, // the last row: the one above
+        {3, 1, 2}, // a row above goes: the focused row moves up with its content
+        {1, 3, 1}, // a row below goes: nothing changes
         {-1, 2, -1},
     };
     for (auto [nFocus, nRemoved, nAfter] : cases)
@@ -190,16 +191,13 @@ TEST_F(KestrelGridTest, OwnerHearsEveryFocusMoveByCodeOldAndNewRow)
     m_grid.SetFocusRow(3);
     m_grid.SetFocusRow(3); // no move, no call
     m_grid.SetFocusRow(5);
-    m_grid.SetRows(4); // the focused row is dropped
+    m_grid.SetRows(4);     // the focused row is dropped
     m_grid.SetFocusRow(0); // the header cannot take the focus
     m_grid.SetFocusRow(2);
     m_grid.SetFocusRow(0);
     const std::vector<CChangeRecord> expected = {
-        {GRID_ID, -1, 3, 3},
-        {GRID_ID, 3, 5, 5},
-        {GRID_ID, 5, -1, -1},
-        {GRID_ID, -1, 2, 2},
-        {GRID_ID, 2, -1, -1},
+        {GRID_ID, -1, 3, 3}, {GRID_ID, 3, 5, 5},   {GRID_ID, 5, -1, -1},
+        {GRID_ID, -1, 2, 2}, {GRID_ID, 2, -1, -1},
     };
     EXPECT_EQ(m_owner.m_changes, expected);
 }
@@ -301,9 +299,9 @@ TEST_F(KestrelGridTest, CellAlignmentWinsOverColumnAlignment)
     Fill(1);
     // column code, cell code, alignment drawn
     const std::vector<std::tuple<int, int, int, Qt::Alignment>> cases = {
-        {-1, -1, KSGRID_ALIGN_LEFT, Qt::AlignLeft},   {2, -1, KSGRID_ALIGN_RIGHT, Qt::AlignRight},
+        {-1, -1, KSGRID_ALIGN_LEFT, Qt::AlignLeft},     {2, -1, KSGRID_ALIGN_RIGHT, Qt::AlignRight},
         {1, -1, KSGRID_ALIGN_CENTER, Qt::AlignHCenter}, {2, 0, KSGRID_ALIGN_LEFT, Qt::AlignLeft},
-        {0, 2, KSGRID_ALIGN_RIGHT, Qt::AlignRight},   {2, 7, KSGRID_ALIGN_RIGHT, Qt::AlignRight},
+        {0, 2, KSGRID_ALIGN_RIGHT, Qt::AlignRight},     {2, 7, KSGRID_ALIGN_RIGHT, Qt::AlignRight},
         {9, -1, KSGRID_ALIGN_LEFT, Qt::AlignLeft},
     };
     for (auto [nColCode, nCellCode, nExpected, qtAlign] : cases)
@@ -346,7 +344,8 @@ TEST_F(KestrelGridTest, UserDraggedWidthIsKeptOnlyWhenAllowed)
     Fill(2);
     ShowAndSettle();
     QHeaderView* pHeader = View()->horizontalHeader();
-    auto drag = [&](int nDx) {
+    auto drag = [&](int nDx)
+    {
         // Grab the right edge of column 1 (the first data column, section 0).
         const int nEdge = pHeader->sectionViewportPosition(0) + pHeader->sectionSize(0) - 1;
         const QPoint from(nEdge, pHeader->height() / 2);
@@ -375,7 +374,8 @@ TEST_F(KestrelGridTest, RowColourIsPaintedOnDataCellsOnly)
     m_grid.SetRowNoFixBackColor(2, RGB(253, 224, 237));
     ShowAndSettle();
     const QImage image = View()->grab().toImage();
-    auto pixelAt = [&](QPoint ptInViewport) {
+    auto pixelAt = [&](QPoint ptInViewport)
+    {
         const QPoint pt = View()->viewport()->mapTo(View(), ptInViewport);
         return image.pixelColor(pt).rgb() & 0xffffff;
     };

@@ -18,7 +18,10 @@ namespace
 class CPressOwner : public IBtnRowCtrl
 {
 public:
-    void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override { m_presses.emplace_back(pCtrl, nID); }
+    void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override
+    {
+        m_presses.emplace_back(pCtrl, nID);
+    }
     std::vector<std::pair<CBtnRowCtrl*, int>> m_presses;
 };
 

@@ -24,7 +24,7 @@ protected:
         m_connection.Create(m_path.c_str());
         CreateStoreSchema(m_connection);
         const std::pair<const char*, const char*> groups[] = {
-            {"基金", "02"},   {"股票", "01"},     {"港股", "0102"},       {"A股", "0101"},
+            {"基金", "02"},     {"股票", "01"},       {"港股", "0102"},     {"A股", "0101"},
             {"沪市", "010101"}, {"货币基金", "0201"}, {"无主分组", "0301"},
         };
         for (auto [pszName, pszGrade] : groups)

@@ -41,7 +41,9 @@ protected:
         QWidget* pBar = m_bar.GetWidget();
         const QPointF from = pBar->mapToParent(QPointF(pBar->width() / 2.0, pBar->height() / 2.0));
         const QPointF to = from + QPointF(dx, dy);
-        auto send = [&](QEvent::Type type, QPointF ptInParent, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        auto send =
+            [&](QEvent::Type type, QPointF ptInParent, Qt::MouseButton button, Qt::MouseButtons buttons)
+        {
             const QPointF local = pBar->mapFromParent(ptInParent);
             QMouseEvent event(type, local, pBar->mapToGlobal(local), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(pBar, &event);
@@ -70,7 +72,8 @@ TEST_F(MoveBarTest, VerticalBarStaysInsideBothLimitsAndReportsItsEdges)
     EXPECT_FALSE(m_bar.IsHorizontalMode());
     EXPECT_EQ(m_bar.GetWidget()->cursor().shape(), Qt::SplitHCursor);
     // drag to, left edge after
-    const std::vector<std::pair<int, int>> cases = {{50, 120}, {200, 200}, {500, 244}, {244, 244}, {-30, 120}};
+    const std::vector<std::pair<int, int>> cases = {
+        {50, 120}, {200, 200}, {500, 244}, {244, 244}, {-30, 120}};
     for (auto [nTo, nLeft] : cases)
     {
         SCOPED_TRACE(nTo);
@@ -92,7 +95,8 @@ TEST_F(MoveBarTest, HorizontalBarMovesUpAndDownInsideItsLimits)
     EXPECT_EQ(m_bar.DragTo(390), 406 - 40 - 6);
     EXPECT_EQ(m_bar.DragTo(300), 300);
     EXPECT_EQ(BarRect(), CRect(170, 300, 600, 306));
-    const std::vector<std::tuple<int, int, int>> expected = {{1000, 30, 36}, {1000, 360, 366}, {1000, 300, 306}};
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {1000, 30, 36}, {1000, 360, 366}, {1000, 300, 306}};
     EXPECT_EQ(m_owner.m_moves, expected);
 }
 
