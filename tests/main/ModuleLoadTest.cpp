@@ -2,6 +2,7 @@
 // templates must be found exactly while it is loaded, and the context it sees must be the host's own.
 
 #include "host/PubModule/VXVariant.h"
+#include "host/VXCtrl/MainTabCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ImageList.h"
 
@@ -16,6 +17,9 @@ const UINT kTemplateIds[] = {28000, 28001, 28002, 28003, 28004, 28005, 28006, 28
 
 TEST(ModuleLoad, TemplatesRegisteredWhileLoadedAndGoneAfterUnload)
 {
+    // The host's own workspace tabs: the host's control library is loaded before the module.
+    CMainTabCtrl workspaceTabs;
+    EXPECT_EQ(workspaceTabs.GetItemCount(), 0);
     for (UINT nID : kTemplateIds)
         ASSERT_EQ(VXFindDialogTemplate(nID), nullptr) << nID;
 
