@@ -143,6 +143,37 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         rs.Close();
     }
 }
+// Rows that name something the store does not hold, and investment movements that no investment
+// names any more (they would still count in their account's balance).
+void CheckReferences(CConnection& conn, std::vector<CString>& problems)
+{
+    struct Query
+    {
+        const char* pszSql;
+        const char* pszFormat; // one %ld: the row's id
+    };
+    static const Query queries[] = {
+        {"SELECT nID FROM InOut WHERE nAccountID NOT IN (SELECT nID FROM Account) ORDER BY nID",
+         "收支记录 %ld 的账户不存在。"},
+        {"SELECT nID FROM InOut WHERE nCurrID NOT IN (SELECT nID FROM Currency) ORDER BY nID",
+         "收支记录 %ld 的币种不存在。"},
+        {"SELECT nInvID AS nID FROM InvAtGroup WHERE nGroupID NOT IN (SELECT nID FROM InvGroup) "
+         "OR nInvID NOT IN (SELECT nID FROM Invest) ORDER BY nInvID",
+         "投资 %ld 的分组记录指向不存在的投资或分组。"},
+        {"SELECT nID FROM InOut WHERE nType BETWEEN 520 AND 524 AND nID NOT IN ("
+         "SELECT nInID FROM Invest UNION ALL SELECT nInID FROM InvInc UNION ALL SELECT nOutID FROM InvDec "
+         "UNION ALL SELECT nInID FROM InvDec UNION ALL SELECT nInOutID FROM InvProfit "
+         "UNION ALL SELECT nInOutID FROM InvLoss) ORDER BY nID",
+         "收支记录 %ld 是投资的收支，却不属于任何投资。"},
+    };
+    for (const Query& q : queries)
+    {
+        CRecordset rs;
+        rs.Open(q.pszSql, conn, CDbParams{});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            problems.push_back(CString::Formatted(q.pszFormat, Long(rs, "nID")));
+    }
+}
 } // namespace
 
 int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
@@ -151,5 +182,6 @@ int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
     CheckBalances(connection, problems);
     CheckSerials(connection, problems);
     CheckLinks(connection, problems);
+    CheckReferences(connection, problems);
     return static_cast<int>(problems.size() - nBefore);
 }

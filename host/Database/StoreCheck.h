@@ -2,7 +2,8 @@
 // CStoreCheck: verifies a store from scratch. Balances are recomputed for every account and
 // currency in date and serial order and compared with the stored ones; serials must be present
 // and unique within a day; every link row and investment must name existing movements of the right
-// kind on the investment's own account and currency.
+// kind on the investment's own account and currency; every movement must name an existing account
+// and currency, and every movement of an investment's kind must belong to an investment.
 
 #include "platform/String.h"
 #include "platform/data/Connection.h"

@@ -156,6 +156,9 @@ TEST_F(RandomOperationsTest, CheckFindsPlantedDamage)
         {"serial", "UPDATE InOut SET nSerial=1 WHERE nDate=20100301", "序号"},
         {"link", "DELETE FROM InOut WHERE nType=523", "不存在"},
         {"sign", "UPDATE InOut SET nInOut=-nInOut, nSurplus=nSurplus-2*nInOut WHERE nType=523", "不正确"},
+        {"orphan", "DELETE FROM InvProfit", "不属于任何投资"},
+        {"account", "DELETE FROM Account WHERE sName='现金'", "账户不存在"},
+        {"group", "DELETE FROM InvGroup WHERE sGrade=''", "分组记录"},
     };
     for (const auto& c : cases)
     {
