@@ -29,10 +29,10 @@ void CEntryDlg_Oper::ReadRows(const CString& sql, const std::function<void(CReco
     }
 }
 
-void CEntryDlg_Oper::ReportStoreError(const CStoreError& error)
+void CEntryDlg_Oper::ReportStoreError(const CStoreError& error, const char* pszWhat)
 {
-    // The store could not answer: say so, and leave the program running; nothing was written.
-    AfxMessageBox(StoreErrorText(error), MB_OK | MB_ICONSTOP);
+    // The store could not answer: say so, and leave the program running.
+    AfxMessageBox(CString(pszWhat) + "\n\n" + StoreErrorText(error), MB_OK | MB_ICONSTOP);
 }
 
 INT_PTR CEntryDlg_Oper::DoModal()
@@ -44,7 +44,7 @@ INT_PTR CEntryDlg_Oper::DoModal()
     }
     catch (const CStoreError& error)
     {
-        ReportStoreError(error);
+        ReportStoreError(error, "无法从账本中读取数据。");
         return IDCANCEL;
     }
     return CDialog::DoModal();
@@ -59,7 +59,8 @@ void CEntryDlg_Oper::OnOK()
     }
     catch (const CStoreError& error)
     {
-        ReportStoreError(error);
+        // The host's tables write in one transaction, which is undone when it fails.
+        ReportStoreError(error, "无法保存，账本没有被修改。");
         return;
     }
     EndDialog(IDOK);
@@ -75,7 +76,11 @@ bool CEntryDlg_Oper::Refuse(const CString& sText, CWnd* pField, UINT nIcon)
 
 bool CEntryDlg_Oper::RefuseWrite(const CString& sReason)
 {
-    return Refuse(sReason.IsEmpty() ? CString("无法保存，账本没有被修改。") : sReason, nullptr, MB_ICONSTOP);
+    // The table undoes a refused or failed write as a whole, so the person can be told that.
+    CString sText = "无法保存，账本没有被修改。";
+    if (!sReason.IsEmpty())
+        sText += "\n\n" + sReason;
+    return Refuse(sText, nullptr, MB_ICONSTOP);
 }
 
 CString CEntryDlg_Oper::AmountMessage(EAmountCheck nCheck, const CString& sWhat, const CString& sTyped,

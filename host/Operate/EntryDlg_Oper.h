@@ -54,5 +54,5 @@ protected:
     static long Today();
 
 private:
-    static void ReportStoreError(const CStoreError& error);
+    static void ReportStoreError(const CStoreError& error, const char* pszWhat);
 };

@@ -633,9 +633,57 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
               IDCANCEL);
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_EQ(m_seam.GetMessages()[0].nType & MB_ICONMASK, MB_ICONSTOP);
-    EXPECT_FALSE(m_seam.GetMessages()[0].sText.IsEmpty());
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.Find("无法保存，账本没有被修改。\n\n"), 0);
+    EXPECT_GT(m_seam.GetMessages()[0].sText.GetLength(),
+              CString("无法保存，账本没有被修改。\n\n").GetLength());
     EXPECT_EQ(AllCounts(), before);
     EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20051231), 2147483600);
+}
+
+// The store cannot be written (another program holds its lock): the person is told, the dialog
+// stays open with the entry, and nothing of it reaches the store.
+TEST_F(OperateTest, StoreThatCannotBeWrittenIsToldAndKeepsTheEntry)
+{
+    const long nInvID = AddInvestment();
+    const std::vector<long> before = AllCounts();
+    m_conn.SetBusyTimeout(50);
+    CConnection other;
+    other.Open((m_dir / "books.db").c_str(), {});
+    other.BeginTrans();
+    other.Execute("UPDATE Account SET sRemark='locked'");
+
+    CInvProfitAeDlg_Oper dlg(nullptr);
+    dlg.m_nInvestID = nInvID;
+    EXPECT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("12.50");
+                      EXPECT_TRUE(OkIsRefused(w));
+                      EXPECT_EQ(w.m_editMoney.GetWindowText().str(), "12.50");
+                      return IDCANCEL;
+                  }),
+              IDCANCEL);
+    other.RollbackTrans();
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].nType & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.Find("无法保存，账本没有被修改。"), 0);
+    EXPECT_EQ(AllCounts(), before);
+    // Once the lock is gone the same entry goes through.
+    CInvProfitAeDlg_Oper again(nullptr);
+    again.m_nInvestID = nInvID;
+    EXPECT_EQ(Run(again,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("12.50");
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
+              IDOK);
+    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20050601), 101250);
 }
 
 // Every field of each form lies inside its window, visible, and apart from the others. With
