@@ -133,3 +133,27 @@ TEST_F(GroupTableTest, AddRefusesMissingParentAndEmptyName)
     const long second = AddGroup(m_nStocks, "港股");
     EXPECT_EQ(Scalar(CString::Formatted("SELECT sGrade FROM InvGroup WHERE nID=%ld", second)), 102);
 }
+
+// An account that holds movements in two currencies, and an account that two investments share
+// (stores written by other programs can hold both): each balance counts once, in its own currency.
+TEST_F(GroupTableTest, SharedAndTwoCurrencyAccountsCountOnce)
+{
+    CInvestTable invests(m_conn);
+    const long account = invests.GetAccountID(m_nCnyInv);
+    long id = -1;
+    ASSERT_TRUE(CInOutTable(m_conn).Add(1, 20100802, account, m_nUsd, 5000, "美元收入", id));
+    EXPECT_EQ(invests.GetSurplus(m_nCnyInv, 20100802), 10000); // the investment's own currency only
+    const long shared = AddInvest("共用", 20100803, 100, m_nCny, {m_nFunds});
+    m_conn.Execute("UPDATE InOut SET nAccountID=?1 WHERE nID=(SELECT nInID FROM Invest WHERE nID=?2)",
+                   {CDbVariant(account), CDbVariant(shared)});
+    m_conn.Execute("UPDATE InOut SET nSurplus=10100 WHERE nID=(SELECT nInID FROM Invest WHERE nID=?1)",
+                   {CDbVariant(shared)});
+    ASSERT_TRUE(Problems().empty());
+    // The root holds the CNY account once, at its latest balance; the USD money on it belongs to no
+    // investment, as in GetSurplus.
+    CInvGroupTable t(m_conn);
+    EXPECT_DOUBLE_EQ(t.GetGroupAllInvestSurplusMoney(m_nRoot, 20100803), 101.0 + 11.0 * 7.0 + 5.0);
+    CList<long, long> accounts;
+    t.GetGroupAllInvestAccountID(m_nRoot, accounts);
+    EXPECT_EQ(accounts.GetCount(), 3);
+}
