@@ -7,13 +7,16 @@ class IKestrelGrid
 public:
     virtual ~IKestrelGrid() = default;
 
-    // The focus row moved (by mouse, keyboard or code). nOldRow is the row that had the focus before
-    // (-1: none), nNewRow the row that has it now (-1: none), which GetFocusRow also answers by then.
-    virtual void OnGridChangeSel(int nCtrlID, int nOldRow, int nNewRow)
+    // The focus row moved (by mouse, keyboard or code); GetFocusRow answers the new row by then (-1:
+    // none). nRow is the focus row the owner already knows of: the row before the move when the user
+    // moved the focus, the new row when the owner's own call (SetFocusRow, SetRows, RemoveRow, ...)
+    // moved it. So "GetFocusRow() != nRow" tells a move by the user. nPrevRow is always the row that
+    // had the focus before the move (-1: none).
+    virtual void OnGridChangeSel(int nCtrlID, int nRow, int nPrevRow)
     {
         (void)nCtrlID;
-        (void)nOldRow;
-        (void)nNewRow;
+        (void)nRow;
+        (void)nPrevRow;
     }
     // A data cell was double-clicked.
     virtual void OnGridDblClick(int nCtrlID, int nRow, int nCol)

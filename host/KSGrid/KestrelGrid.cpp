@@ -62,7 +62,7 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
             return;
         }
         --m_nInternal;
-        NotifyFocusIfMoved();
+        NotifyFocusIfMoved(true);
     };
     pView->m_fnUserAction = fnUserAction;
     static_cast<CKestrelGridHeader*>(pView->verticalHeader())->m_fnUserAction = fnUserAction;
@@ -163,22 +163,26 @@ void CKestrelGrid::ApplyHeaderSizes()
     }
 }
 
-void CKestrelGrid::NotifyFocusIfMoved()
+void CKestrelGrid::NotifyFocusIfMoved(bool bByUser)
 {
     if (m_nInternal > 0)
         return;
     const int nFocus = GetFocusRow();
     if (nFocus == m_nNotifiedFocus)
         return;
-    const int nOld = m_nNotifiedFocus;
+    const int nPrevious = m_nNotifiedFocus;
     m_nNotifiedFocus = nFocus;
+    // The row the owner already knows of: after its own call, the row it moved to. An owner that acts
+    // only when GetFocusRow() differs from it thus reacts to the user and not to its own refills
+    // (which may run while it has the shared recordset open).
+    const int nKnown = bByUser ? nPrevious : nFocus;
     if (m_pInterface != nullptr && !IsDestroying())
-        m_pInterface->OnGridChangeSel(GetDlgCtrlID(), nOld, nFocus);
+        m_pInterface->OnGridChangeSel(GetDlgCtrlID(), nKnown, nPrevious);
 }
 
 void CKestrelGrid::OnViewCurrentChanged()
 {
-    NotifyFocusIfMoved();
+    NotifyFocusIfMoved(true);
 }
 
 void CKestrelGrid::CreateData()

@@ -8,7 +8,7 @@
 //
 // Focus and selection:
 // - The focus row is a data row or none (-1). When it moves, for whatever reason, the owner hears
-//   OnGridChangeSel(control id, old row, new row) after the move.
+//   OnGridChangeSel after the move (see IKestrelGrid for its rows).
 // - Single selection: one row at a time is selected, and it is the focus row. Multi selection (the
 //   default): cells and rows, as the user extends the selection with the mouse, Shift and Ctrl.
 // - GetCellSelect reports the selected data cells in row-major order (top to bottom, then left to
@@ -155,7 +155,7 @@ private:
     void ApplyViewModes();
     void SetCurrentRow(int nRow);
     void SelectRowCells(int nRow);
-    void NotifyFocusIfMoved();
+    void NotifyFocusIfMoved(bool bByUser = false);
     void OnViewCurrentChanged();
 
     CKestrelGridModel* m_pModel;

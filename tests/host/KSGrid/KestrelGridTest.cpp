@@ -23,14 +23,14 @@ namespace
 struct CChangeRecord
 {
     int nCtrlID;
-    int nOldRow;
-    int nNewRow;
+    int nRow;       // the row the owner already knows of
+    int nPrevRow;   // the row focused before the move
     int nFocusSeen; // GetFocusRow() inside the callback
     bool operator==(const CChangeRecord&) const = default;
     friend void PrintTo(const CChangeRecord& r, std::ostream* pOut)
     {
-        *pOut << "{" << r.nCtrlID << ", " << r.nOldRow << " -> " << r.nNewRow << ", focus " << r.nFocusSeen
-              << "}";
+        *pOut << "{" << r.nCtrlID << ", known " << r.nRow << ", before " << r.nPrevRow << ", focus "
+              << r.nFocusSeen << "}";
     }
 };
 
@@ -38,9 +38,9 @@ class CRecordingOwner : public IKestrelGrid
 {
 public:
     explicit CRecordingOwner(CKestrelGrid& grid) : m_grid(grid) {}
-    void OnGridChangeSel(int nCtrlID, int nOldRow, int nNewRow) override
+    void OnGridChangeSel(int nCtrlID, int nRow, int nPrevRow) override
     {
-        m_changes.push_back({nCtrlID, nOldRow, nNewRow, m_grid.GetFocusRow()});
+        m_changes.push_back({nCtrlID, nRow, nPrevRow, m_grid.GetFocusRow()});
     }
     CKestrelGrid& m_grid;
     std::vector<CChangeRecord> m_changes;
@@ -184,7 +184,7 @@ TEST_F(KestrelGridTest, FocusAfterRemoveRow)
     EXPECT_EQ(m_grid.GetFocusRow(), -1);
 }
 
-TEST_F(KestrelGridTest, OwnerHearsEveryFocusMoveByCodeOldAndNewRow)
+TEST_F(KestrelGridTest, OwnerHearsEveryFocusMoveByCodeWithTheRowItMovedTo)
 {
     Fill(5);
     EXPECT_EQ(m_grid.GetFocusRow(), -1);
@@ -194,10 +194,13 @@ TEST_F(KestrelGridTest, OwnerHearsEveryFocusMoveByCodeOldAndNewRow)
     m_grid.SetRows(4);     // the focused row is dropped
     m_grid.SetFocusRow(0); // the header cannot take the focus
     m_grid.SetFocusRow(2);
+    m_grid.RemoveRow(1); // the focused row moves up
     m_grid.SetFocusRow(0);
+    // A move by the owner's own call reports the row it moved to: an owner that reacts only when the
+    // focus differs from the reported row ignores its own refills.
     const std::vector<CChangeRecord> expected = {
-        {GRID_ID, -1, 3, 3}, {GRID_ID, 3, 5, 5},   {GRID_ID, 5, -1, -1},
-        {GRID_ID, -1, 2, 2}, {GRID_ID, 2, -1, -1},
+        {GRID_ID, 3, -1, 3}, {GRID_ID, 5, 3, 5}, {GRID_ID, -1, 5, -1},
+        {GRID_ID, 2, -1, 2}, {GRID_ID, 1, 2, 1}, {GRID_ID, -1, 1, -1},
     };
     EXPECT_EQ(m_owner.m_changes, expected);
 }
@@ -211,11 +214,12 @@ TEST_F(KestrelGridTest, OwnerHearsFocusMovesByKeyboardAndMouse)
 
     QTest::keyClick(View(), Qt::Key_Down);
     ASSERT_EQ(m_owner.m_changes.size(), 1u);
-    EXPECT_EQ(m_owner.m_changes[0], (CChangeRecord{GRID_ID, 2, 3, 3}));
+    // A move by the user reports the row the owner knew, the one before the move.
+    EXPECT_EQ(m_owner.m_changes[0], (CChangeRecord{GRID_ID, 2, 2, 3}));
 
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(5, 2));
     ASSERT_EQ(m_owner.m_changes.size(), 2u);
-    EXPECT_EQ(m_owner.m_changes[1], (CChangeRecord{GRID_ID, 3, 5, 5}));
+    EXPECT_EQ(m_owner.m_changes[1], (CChangeRecord{GRID_ID, 3, 3, 5}));
     EXPECT_TRUE(m_grid.IsCellSelected(5, 2));
 
     // A click in the same row moves no row: no call.
