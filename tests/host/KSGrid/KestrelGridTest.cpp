@@ -395,6 +395,22 @@ TEST_F(KestrelGridTest, RowColourIsPaintedOnDataCellsOnly)
     EXPECT_NE(image.pixelColor(marker).rgb() & 0xffffff, 0xfde0edu);
 }
 
+TEST_F(KestrelGridTest, VisibleRowScrollsTheRowIntoView)
+{
+    Fill(200);
+    ShowAndSettle();
+    auto isShown = [&](int nRow)
+    {
+        const QRect cell = View()->visualRect(View()->model()->index(nRow - 1, 0));
+        return View()->viewport()->rect().contains(cell);
+    };
+    ASSERT_FALSE(isShown(180));
+    m_grid.VisibleRow(180);
+    EXPECT_TRUE(isShown(180));
+    m_grid.VisibleRow(1);
+    EXPECT_TRUE(isShown(1));
+}
+
 TEST_F(KestrelGridTest, DataOutsideTheGridIsIgnored)
 {
     Fill(2);
