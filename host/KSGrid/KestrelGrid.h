@@ -143,7 +143,6 @@ protected:
     void OnWidgetCreated() override;
 
 private:
-    friend class CKestrelGridModel;
     class CInternalChange;
 
     // Grid rows and columns ↔ rows and columns of the Qt model. Fixed row 0 and fixed column 0 are the
