@@ -30,18 +30,22 @@ CString QueryCurrentMarketValue(long groupId)
 {
     // The outer condition matches account and currency as well as date and serial: otherwise the latest
     // (date, serial) of one account also picks up another account's movement with the same date and
-    // serial, which gives that account a stale balance or a second row.
+    // serial, which gives that account a stale balance or a second row. The latest dates are looked for on
+    // the group's accounts only, so the answer costs what the group holds, not what the whole store holds.
+    const CString members = QueryGroupMembership(groupId);
     return CString::Formatted(
         "SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT "
         "Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, (SELECT "
-        "max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut GROUP BY nAccountID, nCurrID) AS aaa WHERE "
+        "max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN (SELECT nAccountID FROM "
+        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID IN(%s)) GROUP BY nAccountID, nCurrID) "
+        "AS aaa WHERE "
         "(InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) "
         "GROUP "
         "BY InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate) AS bbb WHERE InOut.nDate=bbb.nMaxDate and "
         "InOut.nSerial=bbb.nMaxSerial AND InOut.nAccountID=bbb.nAccountID AND InOut.nCurrID=bbb.nCurrID AND "
         "InOut.nAccountID IN (SELECT nAccountID FROM Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE "
         "Invest.nID IN(%s))) AS cc LEFT JOIN [Currency] ON cc.nCurrID=Currency.nID",
-        QueryGroupMembership(groupId).GetString());
+        members.GetString(), members.GetString());
 }
 
 CString QueryInvestDeleteAccount(long investId)
