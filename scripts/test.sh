@@ -15,7 +15,9 @@ cmake --build build-asan -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-# Benchmarks must build and run; their figures are read by people, never checked here.
+# Benchmarks must build and run; their figures are read by people, never checked here. The store
+# benchmark generates a small store for this quick run.
+export INVEST_BENCH_INVESTMENTS="${INVEST_BENCH_INVESTMENTS:-10}" INVEST_BENCH_YEARS="${INVEST_BENCH_YEARS:-5}"
 for b in build/bin/bench_*; do
   [ -x "$b" ] || continue
   "$b" --benchmark_min_time=0.01 >/dev/null

@@ -2,6 +2,18 @@
 
 #include "platform/data/StoreError.h"
 
+namespace
+{
+CString DescribeStoreError(const CStoreError& e)
+{
+    CString text;
+    text.Format("数据库操作失败：%s", e.ErrorMessage().GetString());
+    if (!e.Description().IsEmpty())
+        text.AppendFormat("\r\n%s", e.Description().GetString());
+    return text;
+}
+} // namespace
+
 CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection) {}
 
 BOOL CVXBaseTable::Fail(const CString& strError)
@@ -16,7 +28,18 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     // Our connection nests: inside a caller's transaction BeginTrans opens a savepoint, so with
     // EnableCtnTrans(0) the work lands in the caller's transaction while a refusal can still take
     // back exactly what this operation wrote. Without a caller's transaction it is one of its own.
-    const int nLevel = m_conn.BeginTrans();
+    int nLevel = 0;
+    try
+    {
+        // A store that another program holds locked refuses the begin: that is a failed
+        // operation like any other, answered with FALSE and the reason.
+        nLevel = m_conn.BeginTrans();
+    }
+    catch (const CStoreError& e)
+    {
+        m_strError = DescribeStoreError(e);
+        return FALSE;
+    }
     try
     {
         if (body())
@@ -29,9 +52,7 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     }
     catch (const CStoreError& e)
     {
-        m_strError.Format("数据库操作失败：%s", e.ErrorMessage().GetString());
-        if (!e.Description().IsEmpty())
-            m_strError.AppendFormat("\r\n%s", e.Description().GetString());
+        m_strError = DescribeStoreError(e);
     }
     catch (...)
     {

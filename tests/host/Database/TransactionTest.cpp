@@ -84,3 +84,23 @@ TEST_F(TransactionTest, WithItsOwnTransactionATableCommitsEachOperation)
     rs.Open("SELECT COUNT(*) AS n FROM InvProfit", other, CDbParams{});
     EXPECT_EQ(rs.GetLong("n"), 1);
 }
+
+// Another program holding the store locked is a refusal like any other: FALSE, the reason, nothing written.
+TEST_F(TransactionTest, AStoreLockedByAnotherConnectionIsAnsweredWithFalse)
+{
+    const long inv = AddInvest("基金", 20100105, 10000);
+    CConnection other;
+    other.Open((m_dir / "store.db").string().c_str(), {});
+    other.BeginTrans(); // an immediate transaction holds the write lock
+    m_conn.SetBusyTimeout(50);
+
+    long id = -1;
+    CInvProfitTable t(m_conn);
+    EXPECT_FALSE(t.Add(inv, 20100201, 100, "", id));
+    EXPECT_FALSE(t.GetError().IsEmpty());
+    EXPECT_EQ(m_conn.GetTransLevel(), 0);
+
+    other.RollbackTrans();
+    EXPECT_TRUE(t.Add(inv, 20100201, 100, "", id)) << t.GetError().GetString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM InvProfit"), 1);
+}
