@@ -302,6 +302,8 @@ int CKestrelGrid::GetColWidth(int nCol) const
 
 void CKestrelGrid::SetAllowAdjustColWidth(bool bAllow)
 {
+    // A change of the header's mode is ours, not a drag by the user.
+    CInternalChange change(*this);
     m_bAllowAdjustColWidth = bAllow;
     ApplyViewModes();
 }
