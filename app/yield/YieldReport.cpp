@@ -1,44 +1,19 @@
 #include "app/yield/YieldReport.h"
 
+#include "store/NumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-std::string FormatYieldNumber(double dValue, int nDecimals, bool bTrim, bool bThousands)
-{
-    const bool bNegative = dValue < 0;
-    if (bNegative)
-        dValue = -dValue;
-    char buf[512];
-    if (nDecimals >= 0)
-        std::snprintf(buf, sizeof buf, "%.*f", nDecimals, dValue);
-    else
-        std::snprintf(buf, sizeof buf, "%f", dValue);
-    std::string s = buf;
-    if (bThousands)
-    {
-        const size_t nPoint = s.find('.');
-        const size_t p = nPoint == std::string::npos ? s.size() : nPoint;
-        for (size_t at = p; at > 3; at -= 3)
-            s.insert(at - 3, ",");
-    }
-    if (bTrim && s.find('.') != std::string::npos)
-    {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-    }
-    return bNegative ? "-" + s : s;
-}
-
 std::string FormatYieldAmount(double dAmount)
 {
-    return FormatYieldNumber(dAmount, 2, false, true);
+    return FormatDouble(dAmount, 2, false, true).str();
 }
 
 std::string FormatYieldPercent(double dYield)
 {
-    return FormatYieldNumber(dYield * 100, 2, false, true) + "%";
+    return FormatDouble(dYield * 100, 2, false, true).str() + "%";
 }
 
 int DisplayWidth(const std::string& sText)

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-// The module's number formatter: decimals (or "%f" when negative), thousands grouped if asked, trailing
-// zeros trimmed if asked, "-" kept before a value below zero even when its digits round to zero.
-std::string FormatYieldNumber(double dValue, int nDecimals, bool bTrim, bool bThousands);
-
+// Both through the module's number formatter.
 // An amount: two decimals with thousands separators.
 std::string FormatYieldAmount(double dAmount);
 // A yield given as a fraction: × 100, two decimals, thousands separators, then "%".

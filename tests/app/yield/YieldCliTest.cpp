@@ -365,14 +365,8 @@ TEST(YieldCliParse, Dates)
     EXPECT_FALSE(bForm);
 }
 
-TEST(YieldCliFormat, NumbersAsThePagesShowThem)
+TEST(YieldCliFormat, AmountsAndYieldsAsThePagesShowThem)
 {
-    EXPECT_EQ(FormatYieldNumber(1234567.891, 2, false, true), "1,234,567.89");
-    EXPECT_EQ(FormatYieldNumber(1234567.891, 0, false, true), "1,234,568");
-    EXPECT_EQ(FormatYieldNumber(12.5, 2, true, false), "12.5");
-    EXPECT_EQ(FormatYieldNumber(12.0, 2, true, false), "12");
-    EXPECT_EQ(FormatYieldNumber(-0.001, 2, false, false), "-0.00");
-    EXPECT_EQ(FormatYieldNumber(0.5, -1, false, false), "0.500000");
     EXPECT_EQ(FormatYieldAmount(123456789 * 0.01), "1,234,567.89");
     EXPECT_EQ(FormatYieldAmount(-1000), "-1,000.00");
     EXPECT_EQ(FormatYieldAmount(999.999), "1,000.00");
