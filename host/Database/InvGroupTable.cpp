@@ -1,5 +1,6 @@
 #include "host/Database/InvGroupTable.h"
 
+#include "host/Database/InvestTable.h"
 #include "host/Database/RateBook.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
@@ -89,20 +90,7 @@ CString CInvGroupTable::GetName(long nID)
 
 bool CInvGroupTable::GetInvestDateBound(long nID, long& nFirst, long& nLast)
 {
-    CRecordset rs;
-    rs.Open("WITH inv(nInvID) AS (" GROUP_INVESTS_SQL ") "
-            "SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
-            "SELECT nInID FROM Invest WHERE nID IN (SELECT nInvID FROM inv) "
-            "UNION ALL SELECT nInID FROM InvInc WHERE nInvID IN (SELECT nInvID FROM inv) "
-            "UNION ALL SELECT nOutID FROM InvDec WHERE nInvID IN (SELECT nInvID FROM inv) "
-            "UNION ALL SELECT nInOutID FROM InvProfit WHERE nInvID IN (SELECT nInvID FROM inv) "
-            "UNION ALL SELECT nInOutID FROM InvLoss WHERE nInvID IN (SELECT nInvID FROM inv))",
-            m_conn, {CDbVariant(nID)});
-    if (rs.IsEOF() || rs.GetCollect("nFirst").IsNull())
-        return false;
-    nFirst = rs.GetLong("nFirst");
-    nLast = rs.GetLong("nLast");
-    return true;
+    return CInvestTable::ReadDateBound(m_conn, GROUP_INVESTS_SQL, {CDbVariant(nID)}, nFirst, nLast);
 }
 
 void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& listAccountID)

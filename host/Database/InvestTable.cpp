@@ -210,21 +210,30 @@ CString CInvestTable::GetName(long nID)
     return rs.IsEOF() ? CString() : rs.GetString("sName");
 }
 
-bool CInvestTable::GetInvestDateBound(long nID, long& nFirst, long& nLast)
+bool CInvestTable::ReadDateBound(CConnection& connection, const char* pszInvests, const CDbParams& params,
+                                 long& nFirst, long& nLast)
 {
     CRecordset rs;
-    rs.Open("SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
-            "SELECT nInID FROM Invest WHERE nID=?1 "
-            "UNION ALL SELECT nInID FROM InvInc WHERE nInvID=?1 "
-            "UNION ALL SELECT nOutID FROM InvDec WHERE nInvID=?1 "
-            "UNION ALL SELECT nInOutID FROM InvProfit WHERE nInvID=?1 "
-            "UNION ALL SELECT nInOutID FROM InvLoss WHERE nInvID=?1)",
-            m_conn, {CDbVariant(nID)});
+    rs.Open(CString::Formatted(
+                "WITH inv(nInvID) AS (%s) "
+                "SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
+                "SELECT nInID FROM Invest WHERE nID IN (SELECT nInvID FROM inv) "
+                "UNION ALL SELECT nInID FROM InvInc WHERE nInvID IN (SELECT nInvID FROM inv) "
+                "UNION ALL SELECT nOutID FROM InvDec WHERE nInvID IN (SELECT nInvID FROM inv) "
+                "UNION ALL SELECT nInOutID FROM InvProfit WHERE nInvID IN (SELECT nInvID FROM inv) "
+                "UNION ALL SELECT nInOutID FROM InvLoss WHERE nInvID IN (SELECT nInvID FROM inv))",
+                pszInvests),
+            connection, params);
     if (rs.IsEOF() || rs.GetCollect("nFirst").IsNull())
         return false;
     nFirst = rs.GetLong("nFirst");
     nLast = rs.GetLong("nLast");
     return true;
+}
+
+bool CInvestTable::GetInvestDateBound(long nID, long& nFirst, long& nLast)
+{
+    return ReadDateBound(m_conn, "SELECT ?1", {CDbVariant(nID)}, nFirst, nLast);
 }
 
 long CInvestTable::GetAccountID(long nID)

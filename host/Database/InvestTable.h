@@ -48,6 +48,10 @@ public:
     // in its currency on or before the date (by date, then serial); 0 before the first, hundredths.
     long GetSurplus(long nID, long nDate);
 
+    // Earliest and latest date of the movements of the investments that the SQL text pszInvests
+    // selects (one column of investment ids, with params bound); false when they have none.
+    static bool ReadDateBound(CConnection& connection, const char* pszInvests, const CDbParams& params,
+                              long& nFirst, long& nLast);
     // The opening movement of an investment; false when there is no such investment.
     static bool ReadOpening(CConnection& connection, long nInvID, CMovementRow& opening);
 

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(MoveBarTest, VerticalBarStaysInsideBothLimitsAndReportsItsEdges)
 {
-    // The main window's tree bar: the tree keeps 120, the right part 350, in a window 600 wide.
+    // The main window's tree bar: the tree keeps 120, the right side 350, in a window 600 wide.
     MakeBar(false, CRect(160, 0, 166, 406), 1001, 120, 350);
     EXPECT_FALSE(m_bar.IsHorizontalMode());
     EXPECT_EQ(m_bar.GetWidget()->cursor().shape(), Qt::SplitHCursor);
