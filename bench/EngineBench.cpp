@@ -34,6 +34,23 @@ BENCHMARK(BM_ComputeYield)->Arg(0)->Arg(10)->Arg(100)->Arg(1000);
 
 constexpr double kDay = 0.0027397260273972603;
 
+// Each round computes a fresh copy of the series; making and freeing it is not measured.
+void ComputeCopies(benchmark::State& state, const CInvestSerial& base)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto s = std::make_unique<CInvestSerial>(base);
+        state.ResumeTiming();
+        s->ComputeYieldList();
+        benchmark::DoNotOptimize(s->GetLastYieldInfo());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(base.m_mapItem.size());
+}
+
 // (a) One investment over 30 years: a monthly increase and a yearly profit.
 void BM_SerialMonthlyIncreaseYearlyProfit(benchmark::State& state)
 {
@@ -52,19 +69,7 @@ void BM_SerialMonthlyIncreaseYearlyProfit(benchmark::State& state)
         base.AddItem(CInvestSerial::ProfitLoss, y + 364 * kDay, dProfit);
         dValue += dProfit;
     }
-    for (auto _ : state)
-    {
-        // Each round computes a fresh copy; making and freeing it is not measured.
-        state.PauseTiming();
-        auto s = std::make_unique<CInvestSerial>(base);
-        state.ResumeTiming();
-        s->ComputeYieldList();
-        benchmark::DoNotOptimize(s->GetLastYieldInfo());
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(base.m_mapItem.size());
+    ComputeCopies(state, base);
 }
 BENCHMARK(BM_SerialMonthlyIncreaseYearlyProfit)->Unit(benchmark::kMicrosecond);
 
@@ -83,19 +88,7 @@ void BM_SerialDailyProfitLoss(benchmark::State& state)
             base.AddItem(CInvestSerial::ProfitLoss, y + d * kDay, dMoney);
             dValue += dMoney;
         }
-    for (auto _ : state)
-    {
-        // Each round computes a fresh copy; making and freeing it is not measured.
-        state.PauseTiming();
-        auto s = std::make_unique<CInvestSerial>(base);
-        state.ResumeTiming();
-        s->ComputeYieldList();
-        benchmark::DoNotOptimize(s->GetLastYieldInfo());
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(base.m_mapItem.size());
+    ComputeCopies(state, base);
 }
 BENCHMARK(BM_SerialDailyProfitLoss)->Unit(benchmark::kMillisecond);
 
