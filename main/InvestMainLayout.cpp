@@ -1,11 +1,11 @@
 #include "main/InvestMainLayout.h"
 
 #include "host/KSGrid/KestrelGrid.h"
-#include "main/InvestSettings.h"
-#include "main/OutputWndLayout.h"
-#include "main/SplitWndLayout.h"
-#include "main/StackWndLayout.h"
-#include "main/WndLayoutMgr.h"
+#include "frame/InvestSettings.h"
+#include "frame/OutputWndLayout.h"
+#include "frame/SplitWndLayout.h"
+#include "frame/StackWndLayout.h"
+#include "frame/WndLayoutMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -145,8 +145,28 @@ int COleDateTime::GetDayOfYear() const
     return Split(p) ? p.dayOfYear : -1;
 }
 
+namespace
+{
+COleDateTime& CurrentTimeOverride()
+{
+    static COleDateTime s_override = [] {
+        COleDateTime none;
+        none.m_status = COleDateTime::null;
+        return none;
+    }();
+    return s_override;
+}
+} // namespace
+
+void COleDateTime::SetCurrentTimeOverride(const COleDateTime& moment)
+{
+    CurrentTimeOverride() = moment;
+}
+
 COleDateTime COleDateTime::GetCurrentTime()
 {
+    if (CurrentTimeOverride().GetStatus() == valid)
+        return CurrentTimeOverride();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

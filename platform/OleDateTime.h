@@ -34,8 +34,11 @@ public:
     int GetDayOfWeek() const; // 1 = Sunday ... 7 = Saturday
     int GetDayOfYear() const; // 1 = 1 January
 
-    // The local clock, to the second.
+    // The local clock, to the second; or the moment set with SetCurrentTimeOverride.
     static COleDateTime GetCurrentTime();
+    // Makes GetCurrentTime answer a fixed moment (tests, and tools that take "today" as an
+    // argument); an invalid or null date goes back to the real clock.
+    static void SetCurrentTimeOverride(const COleDateTime& moment);
 
     // Days since 30 December 1899.
     double m_dt = 0.0;

@@ -1,6 +1,7 @@
 #include "views/InvestPageDlg.h"
 
-#include "main/WndLayoutDlg.h"
+#include "frame/InvestSummaryPeriod.h"
+#include "frame/WndLayoutDlg.h"
 #include "views/InvestSubjectSource.h"
 
 CInvestPageDlg_Inv::CInvestPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
@@ -38,6 +39,11 @@ CWndLayoutDlg* CInvestPageDlg_Inv::GetMainWnd() const
 {
     CWnd* pContainer = GetParent();
     return pContainer ? dynamic_cast<CWndLayoutDlg*>(pContainer->GetParent()) : nullptr;
+}
+
+IInvestSummaryPeriod* CInvestPageDlg_Inv::GetSummaryPeriod() const
+{
+    return dynamic_cast<IInvestSummaryPeriod*>(GetMainWnd());
 }
 
 void CInvestPageDlg_Inv::RefreshMainWnd()

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialog.h"
 
 class CWndLayoutDlg;
+class IInvestSummaryPeriod;
 
 class CInvestPageDlg_Inv : public CDialog
 {
@@ -26,6 +27,8 @@ public:
     long GetSubjectID() const;
     // The main window, the parent of the page's container; null outside one.
     CWndLayoutDlg* GetMainWnd() const;
+    // The summary period the main window remembers; null outside a main window that keeps one.
+    IInvestSummaryPeriod* GetSummaryPeriod() const;
     // Asks the main window to read everything again, this page included.
     void RefreshMainWnd();
 

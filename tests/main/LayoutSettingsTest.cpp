@@ -3,9 +3,9 @@
 
 #include "host/PubModule/VXVariant.h"
 #include "main/InvestMainLayout.h"
-#include "main/SplitWndLayout.h"
-#include "main/StackWndLayout.h"
-#include "main/WndLayoutMgr.h"
+#include "frame/SplitWndLayout.h"
+#include "frame/StackWndLayout.h"
+#include "frame/WndLayoutMgr.h"
 #include "platform/data/Profile.h"
 #include "platform/ui/Wnd.h"
 #include "tests/main/LayoutTestWindow.h"

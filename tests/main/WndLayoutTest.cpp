@@ -2,11 +2,11 @@
 // bars and the leaves go on resizes and drags.
 
 #include "main/InvestMainLayout.h"
-#include "main/OutputWndLayout.h"
-#include "main/SplitWndLayout.h"
-#include "main/StackWndLayout.h"
-#include "main/WndLayoutDlg.h"
-#include "main/WndLayoutMgr.h"
+#include "frame/OutputWndLayout.h"
+#include "frame/SplitWndLayout.h"
+#include "frame/StackWndLayout.h"
+#include "frame/WndLayoutDlg.h"
+#include "frame/WndLayoutMgr.h"
 #include "res/InvestResource.h"
 #include "platform/ui/Wnd.h"
 

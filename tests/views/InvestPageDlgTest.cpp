@@ -1,7 +1,7 @@
 // The page base: when resizes reach a page, how a page finds its subject and whom it asks to refresh,
 // and the standard layout of a button row over a grid.
 
-#include "main/WndLayoutDlg.h"
+#include "frame/WndLayoutDlg.h"
 #include "res/InvestResource.h"
 #include "tests/main/LayoutTestWindow.h"
 #include "views/InvestPageDlg.h"

@@ -1,8 +1,8 @@
-#include "main/InvestSettings.h"
+#include "frame/InvestSettings.h"
 
 #include "host/KSGrid/KestrelGrid.h"
 #include "host/PubModule/VX.h"
-#include "main/ModuleContext.h"
+#include "frame/ModuleContext.h"
 #include "platform/String.h"
 #include "platform/data/Profile.h"
 

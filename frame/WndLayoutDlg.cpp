@@ -1,4 +1,4 @@
-#include "main/WndLayoutDlg.h"
+#include "frame/WndLayoutDlg.h"
 
 CWndLayoutDlg::CWndLayoutDlg(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd), m_layoutMgr(this, this)

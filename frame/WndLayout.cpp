@@ -1,9 +1,9 @@
-#include "main/WndLayout.h"
+#include "frame/WndLayout.h"
 
-#include "main/OutputWndLayout.h"
-#include "main/SplitWndLayout.h"
-#include "main/StackWndLayout.h"
-#include "main/WndLayoutMgr.h"
+#include "frame/OutputWndLayout.h"
+#include "frame/SplitWndLayout.h"
+#include "frame/StackWndLayout.h"
+#include "frame/WndLayoutMgr.h"
 #include "platform/ui/Wnd.h"
 
 #include <algorithm>

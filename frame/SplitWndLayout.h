@@ -3,7 +3,7 @@
 // counts from the left edge; the first child lies right of the bar, the second left of it.
 
 #include "host/VXCtrl/MoveBar.h"
-#include "main/WndLayout.h"
+#include "frame/WndLayout.h"
 
 class CSplitWndLayout : public CWndLayout
 {

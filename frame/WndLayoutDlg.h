@@ -2,7 +2,7 @@
 // CWndLayoutDlg: a child dialog whose children are placed by a layout tree. It is the base through
 // which the host drives the module's main window: refresh, the workspace's tab control, resize.
 
-#include "main/WndLayoutMgr.h"
+#include "frame/WndLayoutMgr.h"
 #include "platform/ui/Dialog.h"
 
 class CMainTabCtrl;

@@ -1,7 +1,7 @@
 #pragma once
 // COutputWndLayout: a leaf. Its identifier names the windows that the owner places in its rectangle.
 
-#include "main/WndLayout.h"
+#include "frame/WndLayout.h"
 
 class COutputWndLayout : public CWndLayout
 {

@@ -1,6 +1,6 @@
-#include "main/WndLayoutMgr.h"
+#include "frame/WndLayoutMgr.h"
 
-#include "main/WndLayout.h"
+#include "frame/WndLayout.h"
 #include "platform/ui/Wnd.h"
 
 CWndLayoutMgr::CWndLayoutMgr(CWnd* pOwnerWnd, IVXWndLayoutMgr* pCallback)

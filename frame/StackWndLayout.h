@@ -3,7 +3,7 @@
 // Each pane has a weight; the height left after the bars is shared out in proportion to them.
 
 #include "host/VXCtrl/MoveBar.h"
-#include "main/WndLayout.h"
+#include "frame/WndLayout.h"
 
 #include <memory>
 #include <vector>
