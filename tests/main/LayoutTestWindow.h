@@ -15,8 +15,8 @@
 #include "frame/WndLayoutDlg.h"
 #include "platform/ui/TreeCtrl.h"
 #include "res/InvestResource.h"
-#include "views/InvestPageDlg.h"
-#include "views/InvestSubjectSource.h"
+#include "frame/InvestPageDlg.h"
+#include "frame/InvestSubjectSource.h"
 
 // A page of the standard kind: a button row over a grid.
 class CLayoutTestPage : public CInvestPageDlg_Inv

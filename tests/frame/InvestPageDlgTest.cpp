@@ -4,8 +4,8 @@
 #include "frame/WndLayoutDlg.h"
 #include "res/InvestResource.h"
 #include "tests/main/LayoutTestWindow.h"
-#include "views/InvestPageDlg.h"
-#include "views/InvestSubjectSource.h"
+#include "frame/InvestPageDlg.h"
+#include "frame/InvestSubjectSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "views/InvestPageDlg.h"
+#include "frame/InvestPageDlg.h"
 
 #include "frame/InvestSummaryPeriod.h"
 #include "frame/WndLayoutDlg.h"
-#include "views/InvestSubjectSource.h"
+#include "frame/InvestSubjectSource.h"
 
 CInvestPageDlg_Inv::CInvestPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
 {
