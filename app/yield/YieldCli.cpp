@@ -1,6 +1,6 @@
 #include "app/yield/YieldCli.h"
 
-#include "app/yield/YieldCsv.h"
+#include "store/YieldCsv.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
 #include "app/yield/YieldStore.h"

@@ -3,20 +3,10 @@
 // from them: one per investment, then one for all of them together as a portfolio.
 
 #include "engine/InvestSerial.h"
+#include "store/YieldCsv.h"
 
 #include <string>
 #include <vector>
-
-// One dated movement of one investment.
-struct CYieldMovement
-{
-    std::string sInvestment; // the investment's name; movements with the same name form one series
-    CInvestSerial::ItemType nType;
-    int nDate;         // year × 10000 + month × 100 + day
-    long long nAmount; // hundredths, with the sign that the series takes: first investments,
-                       // increases and profits positive, losses negative, decreases positive
-    int nSource;       // where it came from (a line number), for messages
-};
 
 // One year record, as CInvestSerial::YieldInfo.
 struct CYieldRow

@@ -1,5 +1,5 @@
 #include "app/yield/YieldCli.h"
-#include "app/yield/YieldCsv.h"
+#include "store/YieldCsv.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
 #include "engine/YearUnitInvestSerial.h"

@@ -1,4 +1,4 @@
-#include "app/yield/YieldCsv.h"
+#include "store/YieldCsv.h"
 
 #include "platform/OleDateTime.h"
 

@@ -5,11 +5,22 @@
 // loss, the date YYYY-MM-DD and the amount in units with up to two decimals. Blank lines and lines
 // starting with "#" are skipped; a field may be quoted ("a, b") with "" for a quote inside.
 
-#include "app/yield/YieldMovement.h"
+#include "engine/InvestSerial.h"
 
 #include <istream>
 #include <string>
 #include <vector>
+
+// One dated movement of one investment.
+struct CYieldMovement
+{
+    std::string sInvestment; // the investment's name; movements with the same name form one series
+    CInvestSerial::ItemType nType;
+    int nDate;         // year × 10000 + month × 100 + day
+    long long nAmount; // hundredths, with the sign that the series takes: first investments,
+                       // increases and profits positive, losses negative, decreases positive
+    int nSource;       // where it came from (a line number), for messages
+};
 
 struct CYieldCsvError
 {
