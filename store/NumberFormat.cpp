@@ -109,3 +109,8 @@ CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool tho
         digits.insert(digits.begin(), '-');
     return CString(digits);
 }
+
+CString YieldCellText(double dYield)
+{
+    return FormatDouble(dYield * 100, 2, false, true) + "%";
+}

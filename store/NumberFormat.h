@@ -11,3 +11,11 @@ CString FormatDouble(double value, short decimals, bool trim, bool thousands);
 // An exact decimal, digit for digit: surplus places are cut off (not rounded), missing places filled
 // with zeros; decimals below 0 keeps the decimal's own scale.
 CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool thousands);
+
+// The yield column of the yield tables, one place for every page, print, export and tool that shows
+// a year's yield: the fraction × 100 with two decimals, trailing zeros kept, thousands grouped, then
+// "%" (0.1234 is "12.34%", 12.5 is "1,250.00%").
+CString YieldCellText(double dYield);
+
+// Put before the end value of a yield table's last year, which is a projection at the last known rate.
+inline constexpr const char* YIELD_PROJECTED_PREFIX = "[预计]  ";

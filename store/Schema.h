@@ -71,6 +71,10 @@ enum : int
     YIELD_ITEM_DECREASE = 3,
 };
 
+// CurrencyRate.nRate is in millionths: an amount in the currency times nRate / RATE_UNIT is the
+// amount in the main currency; RATE_UNIT itself leaves an amount unchanged.
+inline constexpr long RATE_UNIT = 1000000;
+
 // The root group: the one row with the empty grade code, shown as the root of the group tree.
 inline constexpr const char* ROOT_GROUP_NAME = "我的投资";
 inline constexpr const char* ROOT_GROUP_GRADE = "";

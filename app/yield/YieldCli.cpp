@@ -17,8 +17,9 @@ namespace
 {
 const char* const kUsage =
     "用法：invest-yield 文件.csv\n"
-    "      invest-yield --store 数据文件\n"
+    "      invest-yield --store 数据文件 [--group 分组编号]\n"
     "  --store 从投资数据文件读取每项投资及根分组（所有投资，按最新汇率折算为本位币）。\n"
+    "  --group 只读取该分组（含其下各级分组）的投资，作为一个组合。\n"
     "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
     "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
     "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
@@ -27,6 +28,18 @@ const char* const kUsage =
     "  第一行可以是表头 investment,kind,date,amount；空行和以 # 开头的行被忽略。\n";
 
 constexpr int kExitUsage = 2;
+
+// A group's nID: digits only, within the store's identifiers.
+bool ParseGroupID(const std::string& sText, long& nID)
+{
+    if (sText.empty() || sText.size() > 10 || sText.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long n = std::stoll(sText);
+    if (n > 2147483647)
+        return false;
+    nID = static_cast<long>(n);
+    return true;
+}
 constexpr int kExitBadInput = 2;
 } // namespace
 
@@ -34,12 +47,25 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
 {
     std::vector<std::string> files;
     std::string sStore;
+    long nGroupID = -1;
+    bool bGroup = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string sArg = argv[i];
         if (sArg == "--store" && i + 1 < argc && sStore.empty())
         {
             sStore = argv[++i];
+            continue;
+        }
+        if (sArg == "--group" && i + 1 < argc && !bGroup)
+        {
+            const std::string sID = argv[++i];
+            if (!ParseGroupID(sID, nGroupID))
+            {
+                err << "invest-yield: 分组编号无效：" << sID << "\n" << kUsage;
+                return kExitUsage;
+            }
+            bGroup = true;
             continue;
         }
         if (sArg == "-h" || sArg == "--help")
@@ -54,6 +80,11 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         }
         files.push_back(sArg);
     }
+    if (bGroup && sStore.empty())
+    {
+        err << "invest-yield: --group 须与 --store 同时给出\n" << kUsage;
+        return kExitUsage;
+    }
     if (!sStore.empty())
     {
         if (!files.empty())
@@ -63,7 +94,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         }
         std::vector<CYieldTable> tables;
         std::string sError;
-        if (!ReadStoreYieldTables(sStore, tables, sError))
+        if (!ReadStoreYieldTables(sStore, nGroupID, tables, sError))
         {
             err << sStore << ": " << sError << "\n";
             return kExitBadInput;

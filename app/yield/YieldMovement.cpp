@@ -95,10 +95,10 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
             for (int nSource : inv.pendingSources)
                 note(nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
         inv.pSerial->ComputeYieldList();
-        tables.push_back({inv.sName, RowsOf(inv.pSerial->m_vecYield)});
+        tables.push_back({inv.sName, RowsOf(inv.pSerial->m_vecYield), {}});
     }
     portfolio.ComputeYieldList();
-    tables.push_back({kPortfolioName, RowsOf(portfolio.m_vecYield)});
+    tables.push_back({kPortfolioName, RowsOf(portfolio.m_vecYield), {}});
     if (pNotes)
         std::stable_sort(pNotes->begin(), pNotes->end(),
                          [](const CYieldNote& a, const CYieldNote& b) { return a.nSource < b.nSource; });

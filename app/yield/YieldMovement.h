@@ -4,7 +4,9 @@
 
 #include "engine/InvestSerial.h"
 #include "store/YieldCsv.h"
+#include "store/YieldLoading.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct CYieldTable
 {
     std::string sName;
     std::vector<CYieldRow> rows;
+    // The currency that a store gives the amounts; without one they are plain numbers.
+    std::optional<CYieldCurrency> currency;
 };
 
 // A movement that the series did not take, with the reason.

@@ -1,5 +1,6 @@
 #include "app/yield/YieldReport.h"
 
+#include "host/PubModule/VX.h"
 #include "store/NumberFormat.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ std::string FormatYieldAmount(double dAmount)
 
 std::string FormatYieldPercent(double dYield)
 {
-    return FormatDouble(dYield * 100, 2, false, true).str() + "%";
+    return YieldCellText(dYield).str();
 }
 
 int DisplayWidth(const std::string& sText)
@@ -55,7 +56,6 @@ int DisplayWidth(const std::string& sText)
 namespace
 {
 const char* const kHeadings[] = {"年份", "年初金额", "年末金额", "年化收益率"};
-const char* const kProjected = "[预计]  ";
 const char* const kColumnGap = "  ";
 
 std::string PadLeft(const std::string& s, int nWidth)
@@ -84,11 +84,18 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
         for (size_t r = 0; r < table.rows.size(); ++r)
         {
             const CYieldRow& row = table.rows[r];
-            std::string sEnd = FormatYieldAmount(row.dEndMoney);
+            auto amount = [&](double d)
+            {
+                return table.currency
+                           ? VX::GetCurrencyShowStr(table.currency->nShowFormat, table.currency->sSign, d)
+                                 .str()
+                           : FormatYieldAmount(d);
+            };
+            std::string sEnd = amount(row.dEndMoney);
             if (r + 1 == table.rows.size())
-                sEnd = kProjected + sEnd;
-            cells.push_back({std::to_string(row.nYear), FormatYieldAmount(row.dBeginMoney), sEnd,
-                             FormatYieldPercent(row.dYield)});
+                sEnd = YIELD_PROJECTED_PREFIX + sEnd;
+            cells.push_back(
+                {std::to_string(row.nYear), amount(row.dBeginMoney), sEnd, FormatYieldPercent(row.dYield)});
         }
         int widths[4] = {0, 0, 0, 0};
         for (const auto& line : cells)

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Both through the module's number formatter.
+// Both through the module's number formatter; a table read from a store shows its amounts in its
+// currency's format instead, as the pages do.
 // An amount: two decimals with thousands separators.
 std::string FormatYieldAmount(double dAmount);
 // A yield given as a fraction: × 100, two decimals, thousands separators, then "%".

@@ -3,15 +3,12 @@
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "host/Database/InvGroupTable.h"
-#include "host/PubModule/VX.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
-
-#include <map>
-#include <unordered_map>
+#include "store/YieldLoading.h"
 
 namespace
 {
@@ -23,85 +20,69 @@ std::vector<CYieldRow> RowsOf(const CArray<CInvestSerial::YieldInfo*, CInvestSer
     return rows;
 }
 
-CString FirstString(CConnection& conn, const CString& sql, const char* pszColumn)
-{
-    CRecordset rs;
-    rs.Open(sql, conn);
-    return rs.IsEOF() ? CString() : rs.GetString(pszColumn);
-}
-
-// One investment as the case yield page reads it.
-CYieldTable ReadInvestment(CConnection& conn, long nInvID)
+CYieldTable ReadInvestment(CConnection& conn, CRecordset& rs, long nInvID)
 {
     CYieldTable table;
-    table.sName = FirstString(conn, QueryInvestName(nInvID), "sName").str();
-    CRecordset rs;
-    rs.Open(QueryCaseYieldCurrency(nInvID), conn);
-    const bool bHasCurrency = !rs.IsEOF() && !rs.GetCollect("nID").IsNull();
-    rs.Close();
-    if (!bHasCurrency)
-        return table; // the page shows its header only
+    table.sName = LoadInvestYieldName(conn, rs, nInvID).str();
     CYearUnitInvestSerial serial;
-    rs.Open(QueryCaseYieldMovements(nInvID), conn);
-    for (; !rs.IsEOF(); rs.MoveNext())
-        serial.AddItem(static_cast<CInvestSerial::ItemType>(rs.GetLong("nType")),
-                       VX::NumToDate(rs.GetLong("nDate")), rs.GetLong("nInOut") * 0.01);
-    rs.Close();
+    CYieldCurrency currency;
+    if (!LoadCaseYieldSerial(conn, rs, nInvID, serial, currency))
+        return table; // the page shows its header only
     serial.ComputeYieldList();
     table.rows = RowsOf(serial.m_vecYield);
+    table.currency = currency;
     return table;
 }
 
-// The root group as the group yield page reads it.
-CYieldTable ReadRootGroup(CConnection& conn)
+CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID)
 {
     CYieldTable table;
-    table.sName = "所有投资";
-    const long nRoot = CInvGroupTable(conn).GetRootID();
-    std::unordered_map<int, int> rates;
-    CRecordset rs;
-    rs.Open(QueryLatestRates(), conn);
-    for (; !rs.IsEOF(); rs.MoveNext())
-        rates[rs.GetLong("nCurrID")] = rs.GetLong("nRate");
-    rs.Close();
+    table.sName = LoadGroupYieldName(conn, rs, nGroupID).str();
     CYearUnitMultiInvestSerial portfolio;
-    std::map<long, int> indexOf;
-    rs.Open(QueryGroupYieldMovements(nRoot), conn);
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        double dMoney = rs.GetLong("nInOut") * 0.01;
-        const auto rate = rates.find(rs.GetLong("nCurrID"));
-        if (rate != rates.end())
-            dMoney = (rate->second * 0.000001) * dMoney;
-        const long nInvID = rs.GetLong("nInvID");
-        auto at = indexOf.find(nInvID);
-        if (at == indexOf.end())
-            at = indexOf.emplace(nInvID, portfolio.AddInvestSerial()).first;
-        portfolio.AddItem(at->second, static_cast<CInvestSerial::ItemType>(rs.GetLong("nType")),
-                          VX::NumToDate(rs.GetLong("nDate")), dMoney);
-    }
-    rs.Close();
+    CYieldCurrency currency;
+    if (!LoadGroupYieldSerial(conn, rs, nGroupID, portfolio, currency))
+        return table;
     portfolio.ComputeYieldList();
     table.rows = RowsOf(portfolio.m_vecYield);
+    table.currency = currency;
     return table;
+}
+
+bool GroupExists(CConnection& conn, CRecordset& rs, long nGroupID)
+{
+    rs.Open(QueryGroupRow(nGroupID), conn);
+    const bool bExists = !rs.IsEOF();
+    rs.Close();
+    return bExists;
 }
 } // namespace
 
-bool ReadStoreYieldTables(const std::string& sPath, std::vector<CYieldTable>& tables, std::string& sError)
+bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<CYieldTable>& tables,
+                          std::string& sError)
 {
     try
     {
         CConnection conn;
         conn.Open(sPath.c_str(), RequiredStoreTables());
-        std::vector<long> invests;
         CRecordset rs;
+        if (nGroupID >= 0)
+        {
+            if (!GroupExists(conn, rs, nGroupID))
+            {
+                sError = "没有编号为 " + std::to_string(nGroupID) + " 的投资分组";
+                return false;
+            }
+            tables.push_back(ReadGroup(conn, rs, nGroupID));
+            return true;
+        }
+        std::vector<long> invests;
         rs.Open("SELECT nID FROM Invest ORDER BY nID", conn);
         for (; !rs.IsEOF(); rs.MoveNext())
-            invests.push_back(rs.GetLong("nID"));
+            invests.push_back(rs.GetLong(COL_ID));
         rs.Close();
         for (long nInvID : invests)
-            tables.push_back(ReadInvestment(conn, nInvID));
-        tables.push_back(ReadRootGroup(conn));
+            tables.push_back(ReadInvestment(conn, rs, nInvID));
+        tables.push_back(ReadGroup(conn, rs, CInvGroupTable(conn).GetRootID()));
         return true;
     }
     catch (const CStoreError& e)

@@ -20,10 +20,10 @@ CRateBook::CRateBook(CConnection& connection)
 long CRateBook::GetRate(long nCurrID, long nDate) const
 {
     if (nCurrID == m_nMainCurrID)
-        return kUnitRate;
+        return RATE_UNIT;
     auto it = m_mapRates.find(nCurrID);
     if (it == m_mapRates.end() || it->second.empty())
-        return kUnitRate;
+        return RATE_UNIT;
     const auto& rates = it->second;
     // The first rate that starts after the date; the one before it is in force.
     auto after = std::upper_bound(rates.begin(), rates.end(), nDate,

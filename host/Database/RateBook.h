@@ -5,6 +5,7 @@
 // currency without any rate stay unconverted (a rate of 1 000 000 millionths).
 
 #include "platform/data/Connection.h"
+#include "store/Schema.h"
 
 #include <map>
 #include <vector>
@@ -12,8 +13,6 @@
 class CRateBook
 {
 public:
-    static constexpr long kUnitRate = 1000000;
-
     explicit CRateBook(CConnection& connection);
 
     long GetMainCurrencyID() const { return m_nMainCurrID; }

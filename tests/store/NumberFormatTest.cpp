@@ -67,3 +67,19 @@ TEST(FormatDecimal, Cases)
     EXPECT_EQ(FormatDecimal(CDecimal::FromDouble(1234.5678), 2, false, true), "1,234.56");
     EXPECT_EQ(FormatDecimal(CDecimal::FromHundredths(-123456), 2, false, true), "-1,234.56");
 }
+
+TEST(YieldCellText, PerCentWithTwoDecimalsAndGroupedThousands)
+{
+    const struct
+    {
+        double dYield;
+        const char* pszText;
+    } cases[] = {
+        {0.1234, "12.34%"},   {12.5, "1,250.00%"}, {-0.05, "-5.00%"}, {0.0, "0.00%"}, // trailing zeros stay
+        {-1.0, "-100.00%"},                                                           // everything lost
+        {99.0, "9,900.00%"}, // the top of the search range
+        {-0.00001, "-0.00%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YieldCellText(c.dYield), c.pszText) << c.dYield;
+}

@@ -3,6 +3,7 @@
 #include "app/store/StoreTool.h"
 #include "app/yield/YieldCli.h"
 #include "host/Database/CurrencyTable.h"
+#include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -81,11 +83,73 @@ TEST_F(YieldStoreTest, EachInvestmentInItsCurrencyAndTheRootGroupAtTheLatestRate
     EXPECT_LT(cny, usd);
     EXPECT_LT(usd, all);
     // One year each: from 0 to the projected value, yield 0.
-    EXPECT_NE(out.find("[预计]  1,000.00", cny), std::string::npos) << out;
-    EXPECT_NE(out.find("[预计]  100.00", usd), std::string::npos) << out;
+    // Each in its own currency, as the pages show it.
+    EXPECT_NE(out.find("[预计]  ¥1,000.00", cny), std::string::npos) << out;
+    EXPECT_NE(out.find("[预计]  $100.00", usd), std::string::npos) << out;
     // The root group: 1,000.00 + 100.00 $ at 7.5; the investment in no group is not counted.
-    EXPECT_NE(out.find("[预计]  1,750.00", all), std::string::npos) << out;
+    EXPECT_NE(out.find("[预计]  ¥1,750.00", all), std::string::npos) << out;
     EXPECT_NE(out.find("0.00%", all), std::string::npos) << out;
+}
+
+TEST_F(YieldStoreTest, OneGroupWithTheGroupsBelowIt)
+{
+    long nSub = -1, nOther = -1;
+    {
+        CConnection conn;
+        CStoreTool::CreateEmpty(m_path.c_str(), conn);
+        CInvGroupTable groups(conn);
+        long nTop = -1;
+        ASSERT_TRUE(groups.Add(groups.GetRootID(), "股票", nTop));
+        ASSERT_TRUE(groups.Add(nTop, "港股", nSub));
+        ASSERT_TRUE(groups.Add(groups.GetRootID(), "存款", nOther));
+        CInvestRecord r;
+        r.sName = "腾讯";
+        r.nCurrID = CCurrencyTable(conn).GetMainCurrencyID();
+        r.nDate = 20100104;
+        r.nMoney = 200000;
+        r.listGroupID.AddTail(nSub);
+        long id = -1;
+        ASSERT_TRUE(CInvestTable(conn).Add(r, id));
+        r.sName = "定期";
+        r.nMoney = 500000;
+        r.listGroupID.RemoveAll();
+        r.listGroupID.AddTail(nOther);
+        ASSERT_TRUE(CInvestTable(conn).Add(r, id));
+    }
+    ASSERT_EQ(Run({"--store", m_path, "--group", std::to_string(nSub)}), 0) << m_err.str();
+    // That group's table alone, under its name, with only its own investment.
+    EXPECT_EQ(m_out.str().rfind("港股\n", 0), 0u) << m_out.str();
+    EXPECT_NE(m_out.str().find("[预计]  ¥2,000.00"), std::string::npos) << m_out.str();
+    EXPECT_EQ(m_out.str().find("定期"), std::string::npos) << m_out.str();
+    EXPECT_EQ(m_out.str().find("5,000.00"), std::string::npos) << m_out.str();
+
+    const struct
+    {
+        std::vector<std::string> args;
+        int nExit;
+        const char* pszErr;
+    } refused[] = {
+        {{"--store", m_path, "--group", std::to_string(nOther + 100)}, 2, "分组"},
+        {{"--store", m_path, "--group", "-3"}, 2, "分组编号无效"},
+        {{"--store", m_path, "--group", "abc"}, 2, "分组编号无效"},
+        {{"--store", m_path, "--group", "99999999999"}, 2, "分组编号无效"},
+        {{"--group", "1", "some.csv"}, 2, "--store"},
+        {{"--store", m_path, "--group"}, 2, ""},
+    };
+    for (const auto& c : refused)
+    {
+        std::vector<std::string> all = {"invest-yield"};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        std::vector<const char*> argv;
+        for (const auto& a : all)
+            argv.push_back(a.c_str());
+        m_out.str("");
+        m_err.str("");
+        EXPECT_EQ(RunInvestYield(static_cast<int>(argv.size()), argv.data(), m_out, m_err), c.nExit)
+            << all.back();
+        EXPECT_NE(m_err.str().find(c.pszErr), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_out.str(), "") << all.back();
+    }
 }
 
 TEST_F(YieldStoreTest, AFileThatIsNoStoreOrAWrongCommandLineIsRefused)
