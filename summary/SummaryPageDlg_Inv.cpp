@@ -1,0 +1,260 @@
+#include "summary/SummaryPageDlg_Inv.h"
+
+#include "frame/InvestSummaryPeriod.h"
+#include "frame/ModuleContext.h"
+#include "host/PubModule/VX.h"
+#include "platform/OleDateTime.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
+#include "res/InvestResource.h"
+#include "store/Queries.h"
+#include "store/StoreErrorReport.h"
+
+namespace
+{
+constexpr int kButtonBandHeight = 44;
+constexpr const char* kRule = "-----";
+
+struct CRowLayout
+{
+    const char* pszLabel;
+    COLORREF color;
+};
+
+constexpr CRowLayout kMonthRows[] = {
+    {"月初市值", CSummaryPageDlg_Inv::kMarketValueColor},
+    {"月末市值", CSummaryPageDlg_Inv::kMarketValueColor},
+    {"本月投入", CSummaryPageDlg_Inv::kInOutColor},
+    {"本月取现", CSummaryPageDlg_Inv::kInOutColor},
+    {"净投入", CSummaryPageDlg_Inv::kInOutColor},
+    {"本月获利", CSummaryPageDlg_Inv::kProfitLossColor},
+    {"本月损失", CSummaryPageDlg_Inv::kProfitLossColor},
+    {"净获利", CSummaryPageDlg_Inv::kProfitLossColor},
+};
+
+constexpr CRowLayout kYearRows[] = {
+    {"年初市值", CSummaryPageDlg_Inv::kMarketValueColor},
+    {"年末市值", CSummaryPageDlg_Inv::kMarketValueColor},
+    {"年度累计投入", CSummaryPageDlg_Inv::kInOutColor},
+    {"年度累计取现", CSummaryPageDlg_Inv::kInOutColor},
+    {"净投入", CSummaryPageDlg_Inv::kInOutColor},
+    {"月均净投入", CSummaryPageDlg_Inv::kInOutColor},
+    {"年度累计获利", CSummaryPageDlg_Inv::kProfitLossColor},
+    {"年度累计损失", CSummaryPageDlg_Inv::kProfitLossColor},
+    {"净获利", CSummaryPageDlg_Inv::kProfitLossColor},
+    {"月均净获利", CSummaryPageDlg_Inv::kProfitLossColor},
+};
+} // namespace
+
+CSummaryPageDlg_Inv::CSummaryPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd)
+    : CInvestPageDlg_Inv(nIDTemplate, pParentWnd)
+{
+}
+
+CSummaryPageDlg_Inv::~CSummaryPageDlg_Inv()
+{
+    // The window goes while the page is still whole: no tree notification reaches a half-gone page.
+    DestroyWindow();
+}
+
+void CSummaryPageDlg_Inv::DoDataExchange(CDataExchange* pDX)
+{
+    CInvestPageDlg_Inv::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INVEST_TREE, m_tree);
+    DDX_Control(pDX, IDC_INVEST_BTNROW, m_btnRow);
+    DDX_Control(pDX, IDC_INVEST_GRID, m_grid);
+}
+
+BOOL CSummaryPageDlg_Inv::OnInitDialog()
+{
+    CInvestPageDlg_Inv::OnInitDialog();
+
+    // The band carries no buttons; it keeps the pages of a container level with each other.
+    m_btnRow.SetImageList(InvestImageList());
+    m_btnRow.SetInterface(this);
+
+    m_grid.CreateData();
+    m_grid.SetAllowAdjustColWidth(true);
+    m_grid.SetInterface(this);
+    m_grid.SetRows(1);
+    m_grid.SetCols(3);
+    m_grid.SetFixRows(1);
+    m_grid.SetFixCols(1);
+    m_grid.SetColWidth(0, 20);
+    m_grid.SetColWidth(1, 120);
+    m_grid.SetColWidth(2, 300);
+    m_grid.SetCellValue(0, 1, "项目");
+    m_grid.SetCellValue(0, 2, "内容");
+
+    CRect rc;
+    GetClientRect(&rc);
+    UpdateSize(rc.Width(), rc.Height());
+    return TRUE;
+}
+
+void CSummaryPageDlg_Inv::UpdateSize(int cx, int cy)
+{
+    m_btnRow.MoveWindow(0, 0, cx, kButtonBandHeight);
+    m_tree.MoveWindow(0, kButtonBandHeight, kTreeWidth, cy - kButtonBandHeight);
+    m_grid.MoveWindow(kTreeWidth + kTreeGridGap, kButtonBandHeight, cx - kTreeWidth - kTreeGridGap,
+                      cy - kButtonBandHeight);
+}
+
+void CSummaryPageDlg_Inv::UpdateShow(INT_PTR)
+{
+    // Read before the tree changes: clearing and rebuilding it selects nodes, and every selection
+    // writes the pair back.
+    long nYear = 0, nMonth = 0;
+    if (IInvestSummaryPeriod* pPeriod = GetSummaryPeriod())
+    {
+        nYear = pPeriod->GetSummarySelectYear();
+        nMonth = pPeriod->GetSummarySelectMonth();
+    }
+
+    ClearTree();
+
+    const long nID = GetSubjectID();
+    long nFirst = 0, nLast = 0;
+    if (!GetSubjectDateBound(nID, nFirst, nLast))
+    {
+        m_grid.SetRows(m_grid.GetFixRows());
+        m_grid.ReDraw();
+        return;
+    }
+
+    const HTREEITEM hRoot = m_tree.InsertItem(GetSubjectName(nID));
+    const long nFirstYear = nFirst / 10000;
+    long nLastYear = nLast / 10000;
+    // Years still without a movement up to the running one are shown, so that the current month can
+    // be chosen also for a subject that has been quiet for a while.
+    const long nThisYear = COleDateTime::GetCurrentTime().GetYear();
+    if (nLastYear < nThisYear)
+        nLastYear = nThisYear;
+
+    for (long y = nLastYear; y >= nFirstYear; --y)
+    {
+        const HTREEITEM hYear = m_tree.InsertItem(CString::Formatted("%ld 年", y), hRoot);
+        m_nodeInfos.push_back(
+            std::make_unique<SummaryNodeInfo>(SummaryNodeInfo{SummaryNodeInfo::KindYear, y, 0}));
+        m_tree.SetItemData(hYear, reinterpret_cast<DWORD_PTR>(m_nodeInfos.back().get()));
+        for (long m = 1; m <= 12; ++m)
+        {
+            const HTREEITEM hMonth = m_tree.InsertItem(VX::NumToChinese(static_cast<int>(m)) + "月", hYear);
+            m_nodeInfos.push_back(
+                std::make_unique<SummaryNodeInfo>(SummaryNodeInfo{SummaryNodeInfo::KindMonth, y, m}));
+            m_tree.SetItemData(hMonth, reinterpret_cast<DWORD_PTR>(m_nodeInfos.back().get()));
+            if (y == nYear && m == nMonth)
+                m_tree.SelectItem(hMonth);
+        }
+        if (nMonth == 0 && y == nYear)
+            m_tree.SelectItem(hYear);
+    }
+    m_tree.Expand(hRoot, TVE_EXPAND);
+    // A remembered period outside the subject's years (or a month outside 1..12) ends on the root,
+    // which sets the remembered pair to nothing chosen.
+    if (m_tree.GetSelectedItem() == nullptr)
+        m_tree.SelectItem(hRoot);
+}
+
+BOOL CSummaryPageDlg_Inv::OnNotify(UINT nCtrlID, UINT nCode, long* pResult)
+{
+    if (nCtrlID == IDC_INVEST_TREE && nCode == TVN_SELCHANGED)
+    {
+        OnSelchangedTree(pResult);
+        return TRUE;
+    }
+    return CInvestPageDlg_Inv::OnNotify(nCtrlID, nCode, pResult);
+}
+
+void CSummaryPageDlg_Inv::OnSelchangedTree(long* pResult)
+{
+    if (pResult)
+        *pResult = 0;
+    const HTREEITEM hItem = m_tree.GetSelectedItem();
+    if (hItem == nullptr)
+        return;
+    const auto* pInfo = reinterpret_cast<const SummaryNodeInfo*>(m_tree.GetItemData(hItem));
+    if (pInfo == nullptr)
+    {
+        SetRememberedPeriod(0, 0);
+        m_grid.SetRows(1);
+        m_grid.ReDraw();
+    }
+    else if (pInfo->nKind == SummaryNodeInfo::KindYear)
+    {
+        const long nYear = pInfo->nYear;
+        ShowYearSummary(nYear);
+        SetRememberedPeriod(nYear, 0);
+    }
+    else
+    {
+        const long nYear = pInfo->nYear, nMonth = pInfo->nMonth;
+        ShowMonthSummary(nYear, nMonth);
+        SetRememberedPeriod(nYear, nMonth);
+    }
+}
+
+void CSummaryPageDlg_Inv::OnDestroy()
+{
+    CInvestPageDlg_Inv::OnDestroy();
+    ClearTree();
+}
+
+void CSummaryPageDlg_Inv::ClearTree()
+{
+    // The nodes go first: a selection change while they go finds no selected node, never a record
+    // that is already released.
+    m_tree.DeleteAllItems();
+    m_nodeInfos.clear();
+}
+
+void CSummaryPageDlg_Inv::SetRememberedPeriod(long nYear, long nMonth)
+{
+    if (IInvestSummaryPeriod* pPeriod = GetSummaryPeriod())
+        pPeriod->SetSummarySelectYearMonth(nYear, nMonth);
+}
+
+void CSummaryPageDlg_Inv::PrepareOverview(bool bYear)
+{
+    const CRowLayout* pRows = bYear ? kYearRows : kMonthRows;
+    const int nRows =
+        bYear ? static_cast<int>(std::size(kYearRows)) : static_cast<int>(std::size(kMonthRows));
+    // Down to the header first, so that nothing of the previous overview (an extra row, a colour)
+    // survives.
+    m_grid.SetRows(1);
+    m_grid.SetRows(nRows + 1);
+    for (int i = 0; i < nRows; ++i)
+    {
+        m_grid.SetCellValue(i + 1, 1, pRows[i].pszLabel);
+        m_grid.SetRowNoFixBackColor(i + 1, pRows[i].color);
+    }
+}
+
+void CSummaryPageDlg_Inv::FillOverview(const std::vector<CFigure>& figures, short nShowFormat,
+                                       const CString& sSign)
+{
+    for (size_t i = 0; i < figures.size(); ++i)
+    {
+        const CFigure& figure = figures[i];
+        m_grid.SetCellValue(static_cast<int>(i) + 1, 2,
+                            figure.bRule ? CString(kRule)
+                                         : VX::GetCurrencyShowStr(nShowFormat, sSign, figure.dAmount));
+    }
+}
+
+void CSummaryPageDlg_Inv::ReadCurrencyShow(long nCurrID, short& nShowFormat, CString& sSign)
+{
+    CRecordset& rs = InvestRecordset();
+    try
+    {
+        rs.Open(QueryCurrencyById(nCurrID), InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
+        nShowFormat = rs.GetShort("nShowFormat");
+        sSign = rs.GetString("sSign");
+        rs.Close();
+    }
+    catch (const CStoreError& error)
+    {
+        rs.Close();
+        ReportStoreErrorAndExit(error);
+    }
+}
