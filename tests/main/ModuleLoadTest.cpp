@@ -78,4 +78,18 @@ TEST(ModuleLoad, ContextIsTheHostsOwnNotACopy)
     ASSERT_EQ(dlclose(hModule), 0);
 }
 
+TEST(ModuleLoad, EngineReachedThroughTheModule)
+{
+    // The host looks the yield engine up in the module it loaded; the engine is a library the module
+    // brings with it.
+    void* hModule = dlopen(INVEST_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(hModule, nullptr) << dlerror();
+    using EndMoneyFn = double (*)(double, double, double);
+    auto pfnEndMoney =
+        reinterpret_cast<EndMoneyFn>(dlsym(hModule, "_ZN13InvestCompute15ComputeEndMoneyEddd"));
+    ASSERT_NE(pfnEndMoney, nullptr) << dlerror();
+    EXPECT_DOUBLE_EQ(pfnEndMoney(100.0, 2.0, 0.1), 121.0);
+    ASSERT_EQ(dlclose(hModule), 0);
+}
+
 } // namespace
