@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Invest and runs every test; then the engine's tests once more under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and every benchmark once in a quick mode (not timed).
+# Builds Invest and runs every test; then every test once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and every benchmark once in a quick mode (not timed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,9 +10,10 @@ export QT_QPA_PLATFORM=offscreen
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVEST_SANITIZE=ON -DINVEST_ENGINE_ONLY=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINVEST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 # Benchmarks must build and run; their figures are read by people, never checked here. The store
