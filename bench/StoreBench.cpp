@@ -3,7 +3,7 @@
 // INVEST_BENCH_INVESTMENTS and INVEST_BENCH_YEARS make it smaller for a quick run. The store is
 // generated once per size and kept in the temporary folder for later runs.
 
-#include "app/store/StoreTool.h"
+#include "bench/BenchStore.h"
 #include "host/Database/InOutTable.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvMoveTable.h"
@@ -23,61 +23,10 @@
 
 namespace
 {
-int EnvCount(const char* name, int nDefault)
-{
-    const char* text = std::getenv(name);
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : nDefault;
-}
-
-struct BenchStore
-{
-    CConnection conn;
-    long nRoot = -1;
-    long nSubGroup = -1; // a top-level group with its sub-groups
-    long nInvest = -1;   // the investment with the most movements
-    long nMovements = 0;
-};
-
+using BenchStore = bench::CBenchStore;
 BenchStore& Store()
 {
-    static BenchStore* s_pStore = []
-    {
-        const int nInvestments = EnvCount("INVEST_BENCH_INVESTMENTS", 500);
-        const int nYears = EnvCount("INVEST_BENCH_YEARS", 20);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path();
-        const std::filesystem::path path = dir / ("invest-bench-store-" + std::to_string(nInvestments) + "-" +
-                                                  std::to_string(nYears) + "-v2.db");
-        auto* p = new BenchStore;
-        if (!std::filesystem::exists(path))
-        {
-            // Generated under a name of its own, then renamed: a run that stops half way leaves no
-            // half-made store behind for the next one.
-            const std::filesystem::path part = path.string() + "." + std::to_string(::getpid()) + ".part";
-            std::filesystem::remove(part);
-            {
-                CConnection make;
-                CStoreTool::CreateEmpty(part.string().c_str(), make);
-                CStoreTool::FillLarge(make, nInvestments, nYears);
-            }
-            std::filesystem::rename(part, path);
-        }
-        p->conn.Open(path.string().c_str(), RequiredStoreTables());
-        CRecordset rs;
-        rs.Open("SELECT COUNT(*) AS n FROM InOut", p->conn, CDbParams{});
-        p->nMovements = rs.GetLong("n");
-        rs.Close();
-        p->nRoot = CInvGroupTable(p->conn).GetRootID();
-        rs.Open("SELECT nID FROM InvGroup WHERE length(sGrade)=2 ORDER BY sGrade LIMIT 1", p->conn,
-                CDbParams{});
-        p->nSubGroup = rs.GetLong("nID");
-        rs.Close();
-        rs.Open("SELECT nInvID, COUNT(*) AS n FROM InvProfit GROUP BY nInvID ORDER BY n DESC, nInvID LIMIT 1",
-                p->conn, CDbParams{});
-        p->nInvest = rs.GetLong("nInvID");
-        return p;
-    }();
-    return *s_pStore;
+    return bench::LargeStore();
 }
 
 // Runs a query text as the pages do: open, read every row to the end, close.
