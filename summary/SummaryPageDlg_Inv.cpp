@@ -81,7 +81,8 @@ BOOL CSummaryPageDlg_Inv::OnInitDialog()
     m_grid.SetFixRows(1);
     m_grid.SetFixCols(1);
     m_grid.SetColWidth(0, 20);
-    m_grid.SetColWidth(1, 120);
+    // Wide enough for the longest label, "其它盈亏(如汇率转换)", in the fonts the grid draws with here.
+    m_grid.SetColWidth(1, 140);
     m_grid.SetColWidth(2, 300);
     m_grid.SetCellValue(0, 1, "项目");
     m_grid.SetCellValue(0, 2, "内容");

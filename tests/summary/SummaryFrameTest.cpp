@@ -251,7 +251,7 @@ TEST_F(SummaryFrameTest, LayoutPutsTheBandOverATreeOfFixedWidthBesideTheGrid)
         CaseGrid().GetWindowRect(&rc);
         EXPECT_EQ(rc, CRect(156, 44, c.cx, c.cy));
     }
-    const int widths[] = {20, 120, 300};
+    const int widths[] = {20, 140, 300};
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(CaseGrid().GetColWidth(c), widths[c]);
     EXPECT_EQ(CaseGrid().GetFixRows(), 1);
