@@ -6,6 +6,8 @@
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"
 #include "platform/OleDateTime.h"
+#include "store/DateNumber.h"
+#include "platform/data/DbStatement.h"
 #include "platform/data/StoreError.h"
 
 #include <sqlite3.h>
@@ -53,42 +55,6 @@ struct Move
     long nSurplus = 0;
 };
 
-long DateNumber(int y, int m, int d)
-{
-    return y * 10000L + m * 100L + d;
-}
-
-// Prepared statement on the connection's handle; errors become store errors.
-class CStatement
-{
-public:
-    CStatement(sqlite3* db, const char* sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw CStoreError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
-    }
-    ~CStatement() { sqlite3_finalize(m_stmt); }
-    CStatement& Bind(int i, std::int64_t v)
-    {
-        sqlite3_bind_int64(m_stmt, i, v);
-        return *this;
-    }
-    CStatement& Bind(int i, const char* text)
-    {
-        sqlite3_bind_text(m_stmt, i, text, -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    void Run()
-    {
-        if (sqlite3_step(m_stmt) != SQLITE_DONE)
-            throw CStoreError(sqlite3_extended_errcode(m_db), sqlite3_errmsg(m_db));
-        sqlite3_reset(m_stmt);
-    }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
-};
 } // namespace
 
 void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
@@ -107,8 +73,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         currencies.Add("港币", "HK$", 1, FALSE, nHkd);
         for (int y = nFirstYear; y <= nLastYear; ++y)
         {
-            currencies.SetRate(nUsd, DateNumber(y, 1, 1), 6000000 + rnd.Range(0, 1200000));
-            currencies.SetRate(nHkd, DateNumber(y, 1, 1), 780000 + rnd.Range(0, 150000));
+            currencies.SetRate(nUsd, MakeDateNumber(y, 1, 1), 6000000 + rnd.Range(0, 1200000));
+            currencies.SetRate(nHkd, MakeDateNumber(y, 1, 1), 780000 + rnd.Range(0, 150000));
         }
 
         // Ten groups with five sub-groups each.
@@ -131,7 +97,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         // Accounts: one per investment, then the household's.
         // A household of many accounts for a large store, a couple for a small one.
         const int nHousehold = std::clamp(nInvestments / 8, 2, 60);
-        CStatement addAccount(db, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
+        CDbStatement addAccount(db, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
         for (int i = 0; i < nInvestments + nHousehold; ++i)
             addAccount.Bind(1, i + 1)
                 .Bind(2, i < nInvestments
@@ -159,8 +125,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 {
                     const int nDays = COleDateTime::DaysInMonth(y, m);
                     long nSpent = 0;
-                    add(DateNumber(y, m, 1), TypeIncome, 900000 + rnd.Range(0, 200000), nAccount, nCny, -1,
-                        -1);
+                    add(MakeDateNumber(y, m, 1), TypeIncome, 900000 + rnd.Range(0, 200000), nAccount, nCny,
+                        -1, -1);
                     for (int d = 1; d <= nDays; ++d)
                     {
                         const int nCount = rnd.Range(0, 4);
@@ -168,7 +134,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                         {
                             const long nCost = rnd.Range(100, 7000);
                             nSpent += nCost;
-                            add(DateNumber(y, m, d), TypeExpense, -nCost, nAccount, nCny, -1, -1);
+                            add(MakeDateNumber(y, m, d), TypeExpense, -nCost, nAccount, nCny, -1, -1);
                         }
                     }
                 }
@@ -190,7 +156,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             const int m0 = rnd.Range(1, 12);
             long nValue = 100000 + rnd.Range(0, 5000000);
             const int opening =
-                add(DateNumber(y0, m0, rnd.Range(1, 28)), 520, nValue, nAccount, nCurr, i, -1);
+                add(MakeDateNumber(y0, m0, rnd.Range(1, 28)), 520, nValue, nAccount, nCurr, i, -1);
             invests.push_back({opening, nCurr, i % static_cast<int>(leafGroups.size())});
             const bool bEnded = i % 10 == 9;
             const int nEndYear = bEnded ? std::min(nLastYear, y0 + 3) : nLastYear;
@@ -202,21 +168,21 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                     {
                         const long nInc = 10000 + rnd.Range(0, 90000);
                         nValue += nInc;
-                        add(DateNumber(y, m, 10), 521, nInc, nAccount, nCurr, i, -1);
+                        add(MakeDateNumber(y, m, 10), 521, nInc, nAccount, nCurr, i, -1);
                     }
                     const long nPL = std::lround(nValue * (rnd.Unit() * 0.1 - 0.045));
                     if (nPL != 0)
                     {
                         nValue += nPL;
-                        add(DateNumber(y, m, 28), nPL > 0 ? 523 : 524, nPL, nAccount, nCurr, i, -1);
+                        add(MakeDateNumber(y, m, 28), nPL > 0 ? 523 : 524, nPL, nAccount, nCurr, i, -1);
                     }
                     if (m % 3 == 0 && rnd.Range(0, 3) == 0 && nValue >= 10)
                     {
                         const long nOut = nValue / 10;
                         nValue -= nOut;
-                        const int out = add(DateNumber(y, m, 28), 522, -nOut, nAccount, nCurr, i, -1);
-                        const int in = add(DateNumber(y, m, 28), 522, nOut, householdAccount(i % nHousehold),
-                                           nCurr, i, out);
+                        const int out = add(MakeDateNumber(y, m, 28), 522, -nOut, nAccount, nCurr, i, -1);
+                        const int in = add(MakeDateNumber(y, m, 28), 522, nOut,
+                                           householdAccount(i % nHousehold), nCurr, i, out);
                         moves[static_cast<size_t>(out)].nPartner = in;
                     }
                     if (nValue > 1500000000)
@@ -224,8 +190,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 }
             if (bEnded && nValue > 0)
             {
-                const int out = add(DateNumber(nEndYear, 12, 30), 522, -nValue, nAccount, nCurr, i, -1);
-                const int in = add(DateNumber(nEndYear, 12, 30), 522, nValue,
+                const int out = add(MakeDateNumber(nEndYear, 12, 30), 522, -nValue, nAccount, nCurr, i, -1);
+                const int in = add(MakeDateNumber(nEndYear, 12, 30), 522, nValue,
                                    householdAccount(i % nHousehold), nCurr, i, out);
                 moves[static_cast<size_t>(out)].nPartner = in;
             }
@@ -260,7 +226,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             mv.nSurplus = static_cast<long>(bal);
         }
 
-        CStatement addMove(
+        CDbStatement addMove(
             db, "INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, "
                 "sRemark) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
         for (int k : order)
@@ -273,8 +239,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 .Bind(5, mv.nSurplus);
             addMove.Bind(6, mv.nSerial).Bind(7, mv.nAccount).Bind(8, mv.nCurr).Run();
         }
-        CStatement addInvest(db, "INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)");
-        CStatement addAtGroup(db, "INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (?1, ?2)");
+        CDbStatement addInvest(db, "INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)");
+        CDbStatement addAtGroup(db, "INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (?1, ?2)");
         for (size_t i = 0; i < invests.size(); ++i)
         {
             addInvest.Bind(1, static_cast<std::int64_t>(i + 1))
@@ -288,10 +254,10 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                     .Bind(2, topGroups[i % topGroups.size()])
                     .Run();
         }
-        CStatement addInc(db, "INSERT INTO InvInc (nInvID, nInID) VALUES (?1, ?2)");
-        CStatement addDec(db, "INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)");
-        CStatement addProfit(db, "INSERT INTO InvProfit (nInvID, nInOutID) VALUES (?1, ?2)");
-        CStatement addLoss(db, "INSERT INTO InvLoss (nInvID, nInOutID) VALUES (?1, ?2)");
+        CDbStatement addInc(db, "INSERT INTO InvInc (nInvID, nInID) VALUES (?1, ?2)");
+        CDbStatement addDec(db, "INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)");
+        CDbStatement addProfit(db, "INSERT INTO InvProfit (nInvID, nInOutID) VALUES (?1, ?2)");
+        CDbStatement addLoss(db, "INSERT INTO InvLoss (nInvID, nInOutID) VALUES (?1, ?2)");
         for (const Move& mv : moves)
         {
             if (mv.nInvest < 0)

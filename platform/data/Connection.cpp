@@ -98,12 +98,9 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
     CString missing;
     try
     {
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
-                                -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
+        CDbStatement query(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+                           -1, nullptr, CString::Formatted("无法读取数据库“%s”", path.GetString()));
+        sqlite3_stmt* stmt = query.Get();
         for (const CString& table : requiredTables)
         {
             sqlite3_reset(stmt);
@@ -116,12 +113,8 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
                 missing += table;
             }
             else if (rc != SQLITE_ROW)
-            {
-                sqlite3_finalize(stmt);
                 RaiseFromDb(db, rc, CString::Formatted("无法读取数据库“%s”", path.GetString()));
-            }
         }
-        sqlite3_finalize(stmt);
         if (requiredTables.empty())
         {
             // Still read the schema once, so that a damaged file is refused now.
@@ -273,7 +266,6 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const CDbParams& params)
     int count = sqlite3_bind_parameter_count(stmt);
     if (count != static_cast<int>(params.size()))
     {
-        sqlite3_finalize(stmt);
         throw CStoreError(SQLITE_RANGE, CString::Formatted("语句需要 %d 个参数，实际给出 %d 个。", count,
                                                            static_cast<int>(params.size())));
     }
@@ -312,10 +304,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const CDbParams& params)
             break;
         }
         if (rc != SQLITE_OK)
-        {
-            sqlite3_finalize(stmt);
             RaiseFromDb(db, rc, "无法绑定参数");
-        }
     }
 }
 
@@ -328,21 +317,15 @@ bool OnlyBlanks(const char* p)
 }
 } // namespace
 
-sqlite3_stmt* PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params)
+CDbStatement PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params)
 {
-    sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.GetString(), sql.GetLength(), &stmt, &tail);
-    if (rc != SQLITE_OK)
-        RaiseFromDb(db, rc, "无法执行数据库语句");
+    CDbStatement stmt(db, sql.GetString(), sql.GetLength(), &tail);
     if (!stmt)
         throw CStoreError(SQLITE_MISUSE, "数据库语句为空。");
     if (!OnlyBlanks(tail))
-    {
-        sqlite3_finalize(stmt);
         throw CStoreError(SQLITE_MISUSE, "带参数的数据库语句只能有一条。");
-    }
-    Bind(db, stmt, params);
+    Bind(db, stmt.Get(), params);
     return stmt;
 }
 
@@ -356,33 +339,26 @@ int CConnection::Execute(const CString& sql, const CDbParams& params)
         const char* next = sql.GetString();
         while (!OnlyBlanks(next))
         {
-            sqlite3_stmt* stmt = nullptr;
-            int rc = sqlite3_prepare_v2(m_pDb, next, -1, &stmt, &next);
-            if (rc != SQLITE_OK)
-                RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
+            CDbStatement stmt(m_pDb, next, -1, &next);
             if (!stmt)
                 continue;
-            if (sqlite3_bind_parameter_count(stmt) > 0)
-            {
-                sqlite3_finalize(stmt);
+            if (sqlite3_bind_parameter_count(stmt.Get()) > 0)
                 throw CStoreError(SQLITE_RANGE, "数据库语句的参数没有给出值。");
-            }
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            int rc;
+            while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
             {
             }
-            sqlite3_finalize(stmt);
             if (rc != SQLITE_DONE)
                 RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
         }
     }
     else
     {
-        sqlite3_stmt* stmt = PrepareBound(m_pDb, sql, params);
+        CDbStatement stmt = PrepareBound(m_pDb, sql, params);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
         {
         }
-        sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
             RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
     }

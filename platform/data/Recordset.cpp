@@ -44,7 +44,8 @@ void CRecordset::Open(const CString& sql, CConnection& connection, const CDbPara
     if (!connection.IsOpen())
         throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
     sqlite3* db = connection.GetHandle();
-    sqlite3_stmt* stmt = PrepareBound(db, sql, params);
+    CDbStatement query = PrepareBound(db, sql, params);
+    sqlite3_stmt* stmt = query.Get();
 
     std::vector<CString> columns;
     std::vector<std::vector<CDbVariant>> rows;
@@ -61,11 +62,7 @@ void CRecordset::Open(const CString& sql, CConnection& connection, const CDbPara
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-    {
-        sqlite3_finalize(stmt);
         RaiseFromDb(db, rc, "无法读取查询结果");
-    }
-    sqlite3_finalize(stmt);
 
     m_columns = std::move(columns);
     m_rows = std::move(rows);

@@ -3,10 +3,9 @@
 
 #include "platform/String.h"
 #include "platform/data/Connection.h"
-
-struct sqlite3_stmt;
+#include "platform/data/DbStatement.h"
 
 // Raises the handle's last error as a CStoreError whose description starts with what.
 [[noreturn]] void RaiseFromDb(sqlite3* db, int rc, const char* what);
-// Prepares exactly one statement and binds params as ?1, ?2, ...; the caller finalizes it.
-sqlite3_stmt* PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params);
+// Prepares exactly one statement and binds params as ?1, ?2, ...
+CDbStatement PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace
 {
 int CountRows(CConnection& db, const char* table)
@@ -207,6 +209,54 @@ TEST(Connection, ErrorsCarryTheSqliteCode)
     CConnection closed;
     EXPECT_THROW(closed.Execute("SELECT 1"), CStoreError);
     EXPECT_THROW(closed.BeginTrans(), CStoreError);
+}
+
+// Every way a statement can fail half-way leaves no prepared statement behind on the handle, and the
+// handle goes on working.
+TEST(Connection, FailedStatementsLeaveNoStatementOpen)
+{
+    CTempDir dir;
+    CConnection db;
+    db.Create(dir.File("t.db").c_str());
+    db.Execute("CREATE TABLE T (n INTEGER UNIQUE)");
+    db.Execute("INSERT INTO T VALUES (1)");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"too few values", [&] { db.Execute("INSERT INTO T VALUES (?1)", {}); }},
+        {"too many values",
+         [&] {
+             db.Execute("INSERT INTO T VALUES (?1)", {1, 2});
+         }},
+        {"placeholder without params",
+         [&] { db.Execute("INSERT INTO T VALUES (2); INSERT INTO T VALUES (?1)"); }},
+        {"two statements with params", [&] { db.Execute("SELECT ?1; SELECT 2", {1}); }},
+        {"step fails with params", [&] { db.Execute("INSERT INTO T VALUES (?1)", {1}); }},
+        {"step fails without params", [&] { db.Execute("INSERT INTO T VALUES (1)"); }},
+        {"query with too many values",
+         [&]
+         {
+             CRecordset rs;
+             rs.Open("SELECT n FROM T WHERE n = ?1", db, {1, 2});
+         }},
+        {"query fails while stepping",
+         [&]
+         {
+             CRecordset rs;
+             rs.Open("SELECT abs(-9223372036854775807 - 1)", db, CDbParams{});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_THROW(c.run(), CStoreError) << c.name;
+        EXPECT_EQ(sqlite3_next_stmt(db.GetHandle(), nullptr), nullptr) << c.name;
+    }
+    EXPECT_EQ(CountRows(db, "T"), 2); // the first statement of the placeholder case ran
+    db.Close();
 }
 
 TEST(Connection, AWriterWaitsOnlyAsLongAsTheBusyTimeout)
