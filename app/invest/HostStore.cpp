@@ -1,0 +1,181 @@
+#include "app/invest/HostStore.h"
+
+#include "app/invest/InvestPaths.h"
+#include "app/store/StoreTool.h"
+#include "host/Database/StoreSetup.h"
+#include "platform/data/StoreError.h"
+#include "store/Schema.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace
+{
+// How long opening waits for another program's lock before it says the store is in use.
+constexpr int kProbeTimeoutMs = 300;
+constexpr int kWorkTimeoutMs = 5000;
+
+bool IsLockCode(int code)
+{
+    const int primary = code & 0xff;
+    return code != STORE_E_NOTSTORE && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+bool IsDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return code != STORE_E_NOTSTORE && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
+}
+
+CString LockedMessage(const CString& path)
+{
+    return CString::Formatted(
+        "数据文件“%s”正被另一个程序使用，现在无法打开。\r\n请先关闭使用它的程序，然后再试。",
+        path.GetString());
+}
+
+CString DamagedMessage(const CString& path)
+{
+    return CString::Formatted("数据文件“%s”已损坏，无法打开。文件没有被修改。\r\n以前的备份在“%s”中。",
+                              path.GetString(), CInvestPaths::BackupDir().string().c_str());
+}
+
+// Reads every page's structure once; a damaged store is refused now rather than half way through
+// the user's work.
+bool QuickCheck(sqlite3* db, int& rc)
+{
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return false;
+    rc = sqlite3_step(stmt);
+    bool bOk = rc == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr &&
+               std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    if (rc == SQLITE_ROW && !bOk)
+        rc = SQLITE_CORRUPT;
+    sqlite3_finalize(stmt);
+    return bOk;
+}
+} // namespace
+
+bool CHostStore::Open(const CString& path, CConnection& connection, CString& message)
+{
+    std::error_code ec;
+    const std::filesystem::path file = path.str();
+    if (!std::filesystem::exists(file, ec))
+    {
+        message =
+            CString::Formatted("找不到数据文件“%s”。\r\n它可能已被移动、改名或删除。", path.GetString());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(file, ec))
+    {
+        message = CString::Formatted("“%s”不是投资数据文件，无法打开。", path.GetString());
+        return false;
+    }
+    if (::access(path.GetString(), R_OK | W_OK) != 0)
+    {
+        message = CString::Formatted("数据文件“%s”无法读写（没有权限或文件只读），无法打开。\r\n"
+                                     "请检查文件的权限。",
+                                     path.GetString());
+        return false;
+    }
+
+    connection.SetBusyTimeout(kProbeTimeoutMs);
+    try
+    {
+        connection.Open(path, RequiredStoreTables());
+        int rc = SQLITE_OK;
+        if (!QuickCheck(connection.GetHandle(), rc))
+        {
+            connection.Close();
+            connection.SetBusyTimeout(kWorkTimeoutMs);
+            message = IsLockCode(rc) ? LockedMessage(path) : DamagedMessage(path);
+            return false;
+        }
+        // Another program that is writing holds the write lock; taking it for a moment and giving it
+        // back at once writes nothing.
+        connection.BeginTrans();
+        connection.RollbackTrans();
+    }
+    catch (const CStoreError& error)
+    {
+        connection.Close();
+        connection.SetBusyTimeout(kWorkTimeoutMs);
+        if (IsLockCode(error.Error()))
+            message = LockedMessage(path);
+        else if (IsDamageCode(error.Error()))
+            message = DamagedMessage(path);
+        else if (error.Error() == STORE_E_NOTSTORE)
+            message =
+                CString::Formatted("“%s”不是投资数据文件，无法打开。文件没有被修改。", path.GetString());
+        else
+            message = CString::Formatted("无法打开数据文件“%s”：\r\n%s", path.GetString(),
+                                         error.Description().GetString());
+        return false;
+    }
+    connection.SetBusyTimeout(kWorkTimeoutMs);
+    return true;
+}
+
+bool CHostStore::CreateEmpty(const CString& path, CString& message)
+{
+    CConnection connection;
+    try
+    {
+        connection.Create(path); // refuses a file that exists
+    }
+    catch (const CStoreError& error)
+    {
+        message = error.Description();
+        return false;
+    }
+    try
+    {
+        CStoreSetup::InitNewStore(connection);
+        return true;
+    }
+    catch (const CStoreError& error)
+    {
+        // The file this call made and could not finish goes again.
+        connection.Close();
+        std::error_code ec;
+        std::filesystem::remove(path.str(), ec);
+        message = error.Description();
+        return false;
+    }
+}
+
+bool CHostStore::EnsureDemo(const CString& path, CString& message)
+{
+    std::error_code ec;
+    const std::filesystem::path file = path.str();
+    if (std::filesystem::exists(file, ec))
+        return true;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial =
+        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    std::filesystem::remove(partial, ec);
+    try
+    {
+        {
+            CConnection connection;
+            CStoreTool::CreateEmpty(partial.string().c_str(), connection);
+            CStoreTool::FillDemo(connection);
+        }
+        std::filesystem::rename(partial, file, ec);
+        if (ec)
+            throw CStoreError(SQLITE_IOERR, CString::Formatted("无法保存示例数据“%s”：%s", path.GetString(),
+                                                               ec.message().c_str()));
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        std::filesystem::remove(partial, ec);
+        message = CString::Formatted("无法创建示例数据：\r\n%s", error.what());
+        return false;
+    }
+}

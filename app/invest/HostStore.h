@@ -1,0 +1,21 @@
+#pragma once
+// Opening the store the program works on. Whatever is wrong with a file (missing, not a store,
+// damaged, read-only, locked by another program), it is refused with a clear message before anything
+// is written to it, and the connection stays closed.
+
+#include "platform/String.h"
+#include "platform/data/Connection.h"
+
+class CHostStore
+{
+public:
+    // Opens the store at path in connection, which must be closed. On failure answers false with the
+    // message to show.
+    static bool Open(const CString& path, CConnection& connection, CString& message);
+    // Creates an empty store at path (main currency and root group); false with the message when the
+    // file exists or cannot be written.
+    static bool CreateEmpty(const CString& path, CString& message);
+    // The demo store at path, made on first use: written under another name and renamed when complete,
+    // so that a demo store is never half there. True when it exists afterwards.
+    static bool EnsureDemo(const CString& path, CString& message);
+};

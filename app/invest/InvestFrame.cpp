@@ -1,0 +1,359 @@
+#include "app/invest/InvestFrame.h"
+
+#include "app/invest/HostStore.h"
+#include "app/invest/InvestPaths.h"
+#include "app/invest/StartDlg.h"
+#include "app/invest/StoreBackup.h"
+#include "app/invest/WorkspaceWnd.h"
+#include "host/PubModule/VXVariant.h"
+#include "platform/Seam.h"
+#include "platform/data/StoreError.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef INVEST_VERSION
+#define INVEST_VERSION "0"
+#endif
+
+namespace
+{
+constexpr char kAppName[] = "家庭理财 - 投资";
+constexpr char kStoreFilter[] = "投资数据文件 (*.invest)";
+constexpr char kOpenFilter[] = "投资数据文件 (*.invest *.db *.sqlite);;所有文件 (*)";
+
+QString Q(const char* psz)
+{
+    return QString::fromUtf8(psz);
+}
+
+QString Q(const CString& s)
+{
+    return QString::fromUtf8(s.GetString());
+}
+
+// Stores are remembered by their full path, so that the last store opens from any folder.
+CString FullPath(const CString& path)
+{
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path.str(), ec);
+    return ec ? path : CString(full.lexically_normal().string());
+}
+} // namespace
+
+CInvestFrame::CInvestFrame(CHostSettings& settings)
+    : m_settings(settings), m_pWorkspace(std::make_unique<CWorkspaceWnd>())
+{
+    m_pWorkspace->Create(nullptr, CRect(0, 0, 800, 600), 0, 0);
+    setCentralWidget(m_pWorkspace->GetWidget());
+
+    CreateFileMenu();
+    CreateViewMenu();
+    CreateHelpMenu();
+    CreateToolBar();
+
+    m_pStatusPath = new QLabel(this);
+    statusBar()->addWidget(m_pStatusPath, 1);
+    UpdateTitle();
+    RestoreGeometry();
+}
+
+CInvestFrame::~CInvestFrame()
+{
+    CloseAll();
+    // The workspace's widget belongs to this window's widget tree; it goes with it.
+}
+
+void CInvestFrame::CreateFileMenu()
+{
+    m_pFileMenu = menuBar()->addMenu(Q("文件(&F)"));
+    m_pNewAction = m_pFileMenu->addAction(style()->standardIcon(QStyle::SP_FileIcon), Q("新建数据文件(&N)…"));
+    m_pNewAction->setShortcut(QKeySequence::New);
+    m_pNewAction->setStatusTip(Q("新建一个空的投资数据文件"));
+    connect(m_pNewAction, &QAction::triggered, this, [this]() { NewStore(); });
+
+    m_pOpenAction =
+        m_pFileMenu->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), Q("打开数据文件(&O)…"));
+    m_pOpenAction->setShortcut(QKeySequence::Open);
+    m_pOpenAction->setStatusTip(Q("打开一个已有的投资数据文件"));
+    connect(m_pOpenAction, &QAction::triggered, this, [this]() { OpenStoreFromFile(); });
+
+    QAction* pDemo = m_pFileMenu->addAction(Q("打开示例数据(&D)"));
+    connect(pDemo, &QAction::triggered, this, [this]() { OpenDemoStore(); });
+
+    m_pRecentMenu = m_pFileMenu->addMenu(Q("最近打开(&R)"));
+    UpdateRecentMenu();
+
+    m_pFileMenu->addSeparator();
+    m_pQuitAction = m_pFileMenu->addAction(Q("退出(&X)"));
+    m_pQuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_pQuitAction->setMenuRole(QAction::QuitRole);
+    connect(m_pQuitAction, &QAction::triggered, this, [this]() { close(); });
+}
+
+void CInvestFrame::CreateViewMenu()
+{
+    m_pViewMenu = menuBar()->addMenu(Q("查看(&V)"));
+    m_pRefreshAction = m_pViewMenu->addAction(style()->standardIcon(QStyle::SP_BrowserReload), Q("刷新(&R)"));
+    m_pRefreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    m_pRefreshAction->setStatusTip(Q("重新读取数据文件中的数据"));
+    connect(m_pRefreshAction, &QAction::triggered, this, [this]() { RefreshModule(); });
+}
+
+void CInvestFrame::CreateHelpMenu()
+{
+    m_pHelpMenu = menuBar()->addMenu(Q("帮助(&H)"));
+    QAction* pAbout = m_pHelpMenu->addAction(Q("关于(&A)…"));
+    pAbout->setMenuRole(QAction::AboutRole);
+    connect(pAbout, &QAction::triggered, this, [this]() { ShowAbout(); });
+}
+
+void CInvestFrame::CreateToolBar()
+{
+    m_pToolBar = addToolBar(Q("工具栏"));
+    m_pToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Short texts beside the pictures; the menus keep the full ones.
+    m_pNewAction->setIconText(Q("新建"));
+    m_pOpenAction->setIconText(Q("打开"));
+    m_pRefreshAction->setIconText(Q("刷新"));
+    m_pToolBar->addAction(m_pNewAction);
+    m_pToolBar->addAction(m_pOpenAction);
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(m_pRefreshAction);
+}
+
+void CInvestFrame::UpdateRecentMenu()
+{
+    m_pRecentMenu->clear();
+    const std::vector<CString> stores = m_settings.GetRecentStores();
+    int nIndex = 0;
+    for (const CString& path : stores)
+    {
+        ++nIndex;
+        const QString name = Q(CString(std::filesystem::path(path.str()).filename().string()));
+        QAction* pAction = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(nIndex).arg(name));
+        pAction->setToolTip(Q(path));
+        pAction->setStatusTip(Q(path));
+        pAction->setData(Q(path));
+        connect(pAction, &QAction::triggered, this, [this, path]() { OpenStore(path); });
+    }
+    if (stores.empty())
+        m_pRecentMenu->addAction(Q("（无）"))->setEnabled(false);
+}
+
+void CInvestFrame::UpdateTitle()
+{
+    if (m_storePath.IsEmpty())
+    {
+        setWindowTitle(Q(kAppName));
+        m_pStatusPath->setText(Q("没有打开数据文件"));
+        return;
+    }
+    const std::string name = std::filesystem::path(m_storePath.str()).filename().string();
+    setWindowTitle(Q(CString(name)) + Q(" - ") + Q(kAppName));
+    m_pStatusPath->setText(Q(m_storePath));
+}
+
+bool CInvestFrame::OpenStore(const CString& rawPath)
+{
+    const CString path = FullPath(rawPath);
+    CString message;
+    {
+        // Everything that can be wrong with the file is found before the open store is given up.
+        CConnection probe;
+        if (!CHostStore::Open(path, probe, message))
+        {
+            AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+            return false;
+        }
+    }
+
+    CloseModule();
+    CloseStore();
+    CConnection& connection = VXGetVariant().m_connection;
+    if (!CHostStore::Open(path, connection, message))
+    {
+        // Changed in the moment between the look and the open.
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    m_storePath = path;
+
+    try
+    {
+        CStoreBackup::Make(connection, CInvestPaths::BackupDir());
+    }
+    catch (const CStoreError& error)
+    {
+        AfxMessageBox(CString::Formatted("这次打开没有做备份：\r\n%s", error.Description().GetString()),
+                      MB_OK | MB_ICONWARNING);
+    }
+
+    m_settings.RememberStore(path);
+    UpdateRecentMenu();
+    UpdateTitle();
+    ShowModule();
+    return true;
+}
+
+bool CInvestFrame::Start(const CString& commandLineStore)
+{
+    const CString candidate = commandLineStore.IsEmpty() ? m_settings.GetLastStore() : commandLineStore;
+    if (!candidate.IsEmpty() && OpenStore(candidate))
+        return true;
+    return ChooseStore();
+}
+
+bool CInvestFrame::ChooseStore()
+{
+    for (;;)
+    {
+        CStartDlg dlg;
+        switch (dlg.DoModal())
+        {
+        case IDC_START_NEW:
+            if (NewStore())
+                return true;
+            break;
+        case IDC_START_OPEN:
+            if (OpenStoreFromFile())
+                return true;
+            break;
+        case IDC_START_DEMO:
+            if (OpenDemoStore())
+                return true;
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+bool CInvestFrame::NewStore()
+{
+    CString path;
+    if (!VXGetUserSeam().ChooseSaveFile("新建数据文件", "我的投资.invest", kStoreFilter, path))
+        return false;
+    CString message;
+    if (!CHostStore::CreateEmpty(FullPath(path), message))
+    {
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return OpenStore(path);
+}
+
+bool CInvestFrame::OpenStoreFromFile()
+{
+    CString path;
+    if (!VXGetUserSeam().ChooseOpenFile("打开数据文件", kOpenFilter, path))
+        return false;
+    return OpenStore(path);
+}
+
+bool CInvestFrame::OpenDemoStore()
+{
+    const CString path = CInvestPaths::DemoStore().string();
+    CString message;
+    if (!CHostStore::EnsureDemo(path, message))
+    {
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return OpenStore(path);
+}
+
+void CInvestFrame::RefreshModule()
+{
+    // The module's window joins the workspace in the next change.
+}
+
+void CInvestFrame::ShowAbout()
+{
+    CString text =
+        CString::Formatted("%s\r\n版本 %s\r\n\r\n家庭理财的投资分析：投资明细、市值与年化收益率。\r\n\r\n",
+                           kAppName, INVEST_VERSION);
+    text += m_storePath.IsEmpty() ? CString("没有打开数据文件。")
+                                  : CString::Formatted("数据文件：%s", m_storePath.GetString());
+    text += CString::Formatted("\r\n设置文件：%s\r\n备份文件夹：%s", m_settings.GetFile().GetString(),
+                               CInvestPaths::BackupDir().string().c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+void CInvestFrame::ShowModule() {}
+
+void CInvestFrame::CloseModule() {}
+
+void CInvestFrame::CloseStore()
+{
+    VXGetVariant().m_connection.Close();
+    m_storePath.Empty();
+    UpdateTitle();
+}
+
+void CInvestFrame::CloseAll()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    if (m_bRememberPlace)
+        SaveGeometry();
+    CloseModule();
+    CloseStore();
+}
+
+void CInvestFrame::closeEvent(QCloseEvent* pEvent)
+{
+    CloseAll();
+    pEvent->accept();
+}
+
+void CInvestFrame::RestoreGeometry()
+{
+    const CHostSettings::CGeometry geometry = m_settings.GetGeometry();
+    if (geometry.cx < 200 || geometry.cy < 150)
+    {
+        resize(1280, 800);
+        return;
+    }
+    resize(geometry.cx, geometry.cy);
+    // A place on a screen that is no longer there is forgotten.
+    const QRect wanted(geometry.x, geometry.y, geometry.cx, geometry.cy);
+    for (QScreen* pScreen : QGuiApplication::screens())
+    {
+        if (pScreen->availableGeometry().intersects(wanted))
+        {
+            move(geometry.x, geometry.y);
+            break;
+        }
+    }
+    if (geometry.bMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CInvestFrame::SaveGeometry()
+{
+    // Position with the window's frame and size without it, as move and resize take them.
+    const QRect rect = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    CHostSettings::CGeometry geometry;
+    geometry.x = rect.x();
+    geometry.y = rect.y();
+    geometry.cx = rect.width();
+    geometry.cy = rect.height();
+    geometry.bMaximized = isMaximized();
+    m_settings.SetGeometry(geometry);
+}

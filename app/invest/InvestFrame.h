@@ -1,0 +1,94 @@
+#pragma once
+// CInvestFrame: the program's main window around the module. Menus, toolbar and status bar are the
+// host's own (Qt); the module's main window lives in the workspace in the middle and is driven only
+// through the host contract: created on the store's connection, sized with the workspace, refreshed
+// when data may have changed outside it, destroyed before the store changes.
+
+#include "app/invest/HostSettings.h"
+#include "platform/String.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class CWorkspaceWnd;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+class CInvestFrame : public QMainWindow
+{
+public:
+    explicit CInvestFrame(CHostSettings& settings);
+    ~CInvestFrame() override;
+
+    // Opens the store and shows the module on it; the store before it is closed first, and nothing of
+    // it stays on screen. When the store cannot be opened the person is told why, the file is left as
+    // it is and the store that was open stays open. Each opened store is backed up.
+    bool OpenStore(const CString& path);
+    // Starts on the store of the command line, else the last store; when there is none or it cannot be
+    // opened, asks (again after every refusal) for a new, an existing or the demo store. False when
+    // the person chose to leave.
+    bool Start(const CString& commandLineStore);
+    // The start dialog until a store is open; false when the person chose to leave.
+    bool ChooseStore();
+
+    // The 文件 menu's commands.
+    bool NewStore();
+    bool OpenStoreFromFile();
+    bool OpenDemoStore();
+    // Data may have changed outside the module (查看 → 刷新, and after the host's own set-up dialogs).
+    void RefreshModule();
+    void ShowAbout();
+
+    // The open store's path, empty when none is open.
+    const CString& GetStorePath() const { return m_storePath; }
+    CHostSettings& GetSettings() { return m_settings; }
+    CWorkspaceWnd& GetWorkspace() { return *m_pWorkspace; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+    QMenu* GetRecentMenu() const { return m_pRecentMenu; }
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+
+    // False: the frame's place is not written back (a picture run must not change the user's window).
+    void SetRememberPlace(bool bRemember) { m_bRememberPlace = bRemember; }
+
+    // Closes the module's window (it stores its layout values) and the store; remembers the frame's place.
+    void CloseAll();
+
+protected:
+    // One function per menu, called in menu-bar order. A further menu gets a function of its own and
+    // a call in the constructor between 查看 and 帮助; entries of 文件 go in CreateFileMenu.
+    void CreateFileMenu();
+    void CreateViewMenu();
+    void CreateHelpMenu();
+    void CreateToolBar();
+
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void UpdateRecentMenu();
+    void UpdateTitle();
+    void ShowModule();
+    void CloseModule();
+    void CloseStore();
+    void RestoreGeometry();
+    void SaveGeometry();
+
+    CHostSettings& m_settings;
+    std::unique_ptr<CWorkspaceWnd> m_pWorkspace;
+    CString m_storePath;
+    bool m_bClosed = false;
+    bool m_bRememberPlace = true;
+
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pRecentMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    QMenu* m_pHelpMenu = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QAction* m_pNewAction = nullptr;
+    QAction* m_pOpenAction = nullptr;
+    QAction* m_pRefreshAction = nullptr;
+    QAction* m_pQuitAction = nullptr;
+    QLabel* m_pStatusPath = nullptr;
+};

@@ -1,0 +1,177 @@
+#include "app/invest/InvestProgram.h"
+
+#include "app/invest/HostSettings.h"
+#include "app/invest/HostStore.h"
+#include "app/invest/InvestFrame.h"
+#include "app/invest/InvestPaths.h"
+#include "host/PubModule/VXVariant.h"
+#include "host/VXCtrl/ButtonImages.h"
+#include "platform/Seam.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/QtApp.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+const char* const kUsage = "用法：\n"
+                           "  invest [--settings 设置文件] [数据文件]\n"
+                           "  invest [--settings 设置文件] --screenshot 图片.png [数据文件]\n";
+
+struct CCommandLine
+{
+    std::string store;
+    std::string screenshot;
+    std::string settings;
+    bool bHelp = false;
+};
+
+bool Parse(int argc, char** argv, CCommandLine& line, std::ostream& err)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            line.bHelp = true;
+        else if ((arg == "--screenshot" || arg == "--settings") && i + 1 < argc && argv[i + 1][0] != '\0')
+            (arg == "--screenshot" ? line.screenshot : line.settings) = argv[++i];
+        else if (!arg.empty() && arg[0] != '-' && line.store.empty())
+            line.store = arg;
+        else
+        {
+            err << "无法识别的参数：" << arg << "\n" << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HaveDisplay()
+{
+    const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
+    if (pszPlatform != nullptr &&
+        (std::strcmp(pszPlatform, "offscreen") == 0 || std::strcmp(pszPlatform, "minimal") == 0))
+        return false;
+    const char* pszX = std::getenv("DISPLAY");
+    const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
+    return (pszX != nullptr && pszX[0] != '\0') || (pszWayland != nullptr && pszWayland[0] != '\0');
+}
+
+// Nobody sits at a picture run: messages go to the error output, every question gets its default
+// answer and no dialog waits.
+class CUnattendedSeam : public IUserSeam
+{
+public:
+    explicit CUnattendedSeam(std::ostream& err) : m_err(err) {}
+    int MessageBox(const CString& text, const CString&, UINT type) override
+    {
+        CString line = text;
+        line.Replace("\r\n", " ");
+        m_err << line.GetString() << "\n";
+        if ((type & MB_TYPEMASK) == MB_YESNO)
+            return (type & MB_DEFMASK) == MB_DEFBUTTON1 ? IDYES : IDNO;
+        if ((type & MB_TYPEMASK) == MB_OKCANCEL)
+            return (type & MB_DEFMASK) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
+        return IDOK;
+    }
+    int RunModal(CDialog&) override { return IDCANCEL; }
+    bool ChooseSaveFile(const CString&, const CString&, const CString&, CString&) override { return false; }
+    bool ChooseOpenFile(const CString&, const CString&, CString&) override { return false; }
+    int PrintPreview(IPrintDocument&) override { return IDCANCEL; }
+
+private:
+    std::ostream& m_err;
+};
+
+// The context the module takes its references to while it loads; filled before anything else.
+void FillContext(const CCommandLine& line)
+{
+    CVXVariant& variant = VXGetVariant();
+    variant.m_strIniFile =
+        line.settings.empty() ? CString(CInvestPaths::SettingsFile().string()) : CString(line.settings);
+    // Kept for the life of the process, as the context's members must be.
+    static std::unique_ptr<CImageList> s_pImages(VXCreateButtonImageList());
+    variant.m_pImageList = s_pImages.get();
+}
+
+int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, std::ostream& out, std::ostream& err)
+{
+    CInvestFrame frame(settings);
+    frame.SetRememberPlace(false);
+    CString store = line.store.empty() ? settings.GetLastStore() : CString(line.store);
+    if (store.IsEmpty())
+    {
+        store = CInvestPaths::DemoStore().string();
+        CString message;
+        if (!CHostStore::EnsureDemo(store, message))
+        {
+            err << message.GetString() << "\n";
+            return 1;
+        }
+    }
+    if (!frame.OpenStore(store))
+        return 1;
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::processEvents();
+    const QPixmap picture = frame.grab();
+    if (!picture.save(QString::fromStdString(line.screenshot), "PNG"))
+    {
+        err << "无法写入图片：" << line.screenshot << "\n";
+        return 1;
+    }
+    out << "窗口图片已保存：" << line.screenshot << "\n";
+    frame.CloseAll();
+    return 0;
+}
+} // namespace
+
+int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    CCommandLine line;
+    if (!Parse(argc, argv, line, err))
+        return 2;
+    if (line.bHelp)
+    {
+        out << kUsage;
+        return 0;
+    }
+    const bool bScreenshot = !line.screenshot.empty();
+    if (!bScreenshot && !HaveDisplay())
+    {
+        err << "没有图形显示，无法打开窗口：要得到窗口的图片，请用 invest --screenshot 图片.png [数据文件]；"
+               "要看文字报告，请用 invest-yield --store 数据文件。\n";
+        return 2;
+    }
+    if (bScreenshot)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    CUnattendedSeam unattended(err);
+    IUserSeam* pPrevious = bScreenshot ? VXSetUserSeam(&unattended) : nullptr;
+    VXEnsureApplication(argc, argv);
+    FillContext(line);
+    CHostSettings settings(VXGetVariant().m_strIniFile);
+
+    int nResult = 0;
+    if (bScreenshot)
+        nResult = TakeScreenshot(line, settings, out, err);
+    else
+    {
+        CInvestFrame frame(settings);
+        if (frame.Start(line.store))
+        {
+            frame.show();
+            nResult = QApplication::exec();
+        }
+        frame.CloseAll();
+    }
+    if (bScreenshot)
+        VXSetUserSeam(pPrevious);
+    return nResult;
+}

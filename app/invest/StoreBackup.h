@@ -1,0 +1,25 @@
+#pragma once
+// Backups of a store: each time the program opens a store it copies it, page by page under the
+// store's own read lock, through SQLite's online backup, so that the copy is consistent even while
+// another program has the store open. The newest copies of each store are kept, the older ones go.
+
+#include "platform/data/Connection.h"
+
+#include <filesystem>
+#include <vector>
+
+class CStoreBackup
+{
+public:
+    static constexpr int kKeep = 10;
+
+    // Copies the open store into dir (created when missing), then removes all but the nKeep newest
+    // copies of that store. Answers the new copy's path; raises CStoreError when the copy cannot be
+    // made (nothing half-written is left behind, and no older copy is removed then).
+    static std::filesystem::path Make(CConnection& store, const std::filesystem::path& dir,
+                                      int nKeep = kKeep);
+    // The copies of the store at storePath in dir, oldest first. Copies of another store with the same
+    // file name in another folder are not among them.
+    static std::vector<std::filesystem::path> List(const std::filesystem::path& dir,
+                                                   const std::filesystem::path& storePath);
+};

@@ -1,0 +1,163 @@
+// Where the program keeps its files, and the copies it makes of a store each time it opens one.
+
+#include "app/invest/InvestPaths.h"
+#include "app/invest/StoreBackup.h"
+#include "host/Database/StoreCheck.h"
+#include "platform/data/StoreError.h"
+#include "store/Schema.h"
+#include "tests/app/invest/ProgramFixture.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+TEST(InvestPaths, FollowTheFreedesktopConventions)
+{
+    CScopedEnv home("HOME", "/home/li");
+    CScopedEnv demo("INVEST_DEMO_STORE", nullptr);
+    struct Case
+    {
+        const char* pszConfig;
+        const char* pszData;
+        const char* pszSettings;
+        const char* pszBackups;
+    } const cases[] = {
+        {"/etc/x/cfg", "/srv/d", "/etc/x/cfg/invest/invest.ini", "/srv/d/invest/backups"},
+        {nullptr, nullptr, "/home/li/.config/invest/invest.ini", "/home/li/.local/share/invest/backups"},
+        // An empty or relative value is to be ignored.
+        {"", "", "/home/li/.config/invest/invest.ini", "/home/li/.local/share/invest/backups"},
+        {"rel/cfg", "data", "/home/li/.config/invest/invest.ini", "/home/li/.local/share/invest/backups"},
+    };
+    for (const Case& c : cases)
+    {
+        CScopedEnv config("XDG_CONFIG_HOME", c.pszConfig);
+        CScopedEnv data("XDG_DATA_HOME", c.pszData);
+        EXPECT_EQ(CInvestPaths::SettingsFile().string(), c.pszSettings)
+            << (c.pszConfig ? c.pszConfig : "unset");
+        EXPECT_EQ(CInvestPaths::BackupDir().string(), c.pszBackups) << (c.pszData ? c.pszData : "unset");
+    }
+    {
+        CScopedEnv data("XDG_DATA_HOME", "/srv/d");
+        EXPECT_EQ(CInvestPaths::DemoStore().string(), "/srv/d/invest/demo.invest");
+        CScopedEnv named("INVEST_DEMO_STORE", "/tmp/other.invest");
+        EXPECT_EQ(CInvestPaths::DemoStore().string(), "/tmp/other.invest");
+    }
+}
+
+// Every row of every table, in row order, as text.
+std::map<std::string, std::vector<std::string>> AllRows(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::map<std::string, std::vector<std::string>> rows;
+    std::vector<std::string> tables;
+    sqlite3_exec(
+        db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name",
+        [](void* p, int, char** values, char**)
+        {
+            static_cast<std::vector<std::string>*>(p)->push_back(values[0]);
+            return 0;
+        },
+        &tables, nullptr);
+    for (const std::string& table : tables)
+    {
+        auto& list = rows[table];
+        sqlite3_exec(
+            db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(),
+            [](void* p, int n, char** values, char**)
+            {
+                std::string line;
+                for (int i = 0; i < n; ++i)
+                    line += std::string(values[i] ? values[i] : "NULL") + "|";
+                static_cast<std::vector<std::string>*>(p)->push_back(line);
+                return 0;
+            },
+            &list, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class BackupTest : public ProgramTest
+{
+};
+
+TEST_F(BackupTest, CopyIsACheckedStoreEqualToTheOriginalWhileAnotherProgramReadsIt)
+{
+    const std::string path = MakeDemoStore("books.invest");
+    CConnection store;
+    store.Open(path.c_str(), {});
+    // Another program in the middle of reading the store: a backup must still be possible and whole.
+    CConnection reader;
+    reader.Open(path.c_str(), {});
+    reader.Execute("BEGIN; SELECT count(*) FROM InOut;");
+
+    const std::filesystem::path copy = CStoreBackup::Make(store, BackupDir());
+    reader.Execute("COMMIT");
+    ASSERT_TRUE(std::filesystem::is_regular_file(copy));
+    EXPECT_EQ(copy.parent_path().string(), BackupDir());
+
+    const auto original = AllRows(path);
+    const auto copied = AllRows(copy.string());
+    EXPECT_GT(original.at("InOut").size(), 100u);
+    EXPECT_EQ(copied, original);
+    CConnection opened;
+    opened.Open(copy.string().c_str(), RequiredStoreTables());
+    std::vector<CString> problems;
+    EXPECT_EQ(CStoreCheck::Run(opened, problems), 0);
+    // Nothing but the copy is left in the folder (no half-written file).
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(BackupDir()), {}), 1);
+}
+
+TEST_F(BackupTest, KeepsTheNewestTenOfEachStore)
+{
+    const std::string path = MakeStore("books.invest");
+    std::filesystem::create_directories(m_dir.Path() + "/other");
+    const std::string namesake = m_dir.Path() + "/other/books.invest";
+    {
+        CConnection connection;
+        CStoreTool::CreateEmpty(namesake.c_str(), connection);
+        CStoreBackup::Make(connection, BackupDir());
+    }
+
+    CConnection store;
+    store.Open(path.c_str(), {});
+    std::vector<std::filesystem::path> made;
+    for (int i = 0; i < 12; ++i)
+    {
+        // Each copy is of the store as it was then.
+        store.Execute("UPDATE Currency SET sName=?1 WHERE bMain=1",
+                      {CDbVariant(CString::Formatted("币%d", i))});
+        made.push_back(CStoreBackup::Make(store, BackupDir()));
+    }
+    const std::vector<std::filesystem::path> kept = CStoreBackup::List(BackupDir(), path);
+    ASSERT_EQ(kept.size(), 10u);
+    EXPECT_EQ(kept.front(), made[2]);
+    EXPECT_EQ(kept.back(), made[11]);
+    EXPECT_FALSE(std::filesystem::exists(made[0]));
+    EXPECT_FALSE(std::filesystem::exists(made[1]));
+    CConnection newest;
+    newest.Open(kept.back().string().c_str(), {});
+    EXPECT_EQ(Count(newest, "SELECT count(*) FROM Currency WHERE sName='币11'"), 1);
+    // The store of the same name in another folder keeps its own copy.
+    EXPECT_EQ(CStoreBackup::List(BackupDir(), namesake).size(), 1u);
+}
+
+TEST_F(BackupTest, AFailedCopyLeavesNothingAndRemovesNoOlderCopy)
+{
+    const std::string path = MakeStore("books.invest");
+    CConnection store;
+    store.Open(path.c_str(), {});
+    const std::filesystem::path first = CStoreBackup::Make(store, BackupDir());
+    // A folder that cannot take files: a plain file stands where the folder should be.
+    const std::string blocked = File("blocked");
+    CTempDir::WriteAll(blocked, "x");
+    EXPECT_THROW(CStoreBackup::Make(store, blocked), CStoreError);
+    EXPECT_EQ(CTempDir::ReadAll(blocked), "x");
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(CStoreBackup::List(BackupDir(), path).size(), 1u);
+}
+} // namespace
