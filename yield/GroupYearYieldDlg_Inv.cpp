@@ -1,0 +1,29 @@
+#include "yield/GroupYearYieldDlg_Inv.h"
+
+#include "engine/YearUnitMultiInvestSerial.h"
+#include "frame/ModuleContext.h"
+#include "res/InvestResource.h"
+#include "store/YieldLoading.h"
+
+CGroupYearYieldDlg_Inv::CGroupYearYieldDlg_Inv(CWnd* pParentWnd)
+    : CYearYieldPageDlg_Inv(IDD_GROUP_YEAR_YIELD, pParentWnd,
+                            {"Invest_GroupYearYield_", "请在上表中选择需要打印年化收益率的投资分组。",
+                             "请在上表中选择需要导出年化收益率的投资分组。"})
+{
+}
+
+void CGroupYearYieldDlg_Inv::Refill(long nGroupID)
+{
+    CYearUnitMultiInvestSerial portfolio;
+    CYieldCurrency currency;
+    // Without a main currency there is nothing to show the amounts in: the header stays alone.
+    if (!LoadGroupYieldSerial(InvestConnection(), InvestRecordset(), nGroupID, portfolio, currency))
+        return;
+    portfolio.ComputeYieldList();
+    FillRows(portfolio.m_vecYield, currency);
+}
+
+CString CGroupYearYieldDlg_Inv::LoadTitleName(long nGroupID)
+{
+    return LoadGroupYieldName(InvestConnection(), InvestRecordset(), nGroupID);
+}

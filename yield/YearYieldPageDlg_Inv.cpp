@@ -1,0 +1,177 @@
+#include "yield/YearYieldPageDlg_Inv.h"
+
+#include "frame/InvestSettings.h"
+#include "frame/ModuleContext.h"
+#include "host/Export/ExportExcel.h"
+#include "host/Print/PrintDlg_Pr.h"
+#include "host/PubModule/VX.h"
+#include "platform/Seam.h"
+#include "platform/data/StoreError.h"
+#include "res/InvestResource.h"
+#include "store/NumberFormat.h"
+#include "store/StoreErrorReport.h"
+#include "store/YieldLoading.h"
+
+#include <string>
+
+namespace
+{
+struct CYieldColumn
+{
+    const char* pszHeader;
+    const char* pszWidthKey; // after the page's prefix
+    int nDefaultWidth;
+};
+
+// Columns 1 to 4; column 0 is the narrow fixed column.
+constexpr CYieldColumn kColumns[] = {
+    {"年份", "GCW_Year", 70},
+    {"年初金额", "GCW_BeginMoney", 100},
+    {"年末金额", "GCW_EndMoney", 100},
+    {"年化收益率", "GCW_Yield", 100},
+};
+
+constexpr int kFixedColWidth = 20;
+// The pictures of the host's button list, and the row's value for both buttons.
+constexpr int kPrintPicture = 3;
+constexpr int kExportPicture = 4;
+constexpr unsigned long kButtonValue = 255;
+} // namespace
+
+CYearYieldPageDlg_Inv::CYearYieldPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd, const CPageTexts& texts)
+    : CInvestPageDlg_Inv(nIDTemplate, pParentWnd), m_texts(texts)
+{
+}
+
+CYearYieldPageDlg_Inv::~CYearYieldPageDlg_Inv()
+{
+    // The window goes while the grid is still there to give its widths.
+    DestroyWindow();
+}
+
+void CYearYieldPageDlg_Inv::DoDataExchange(CDataExchange* pDX)
+{
+    CInvestPageDlg_Inv::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INVEST_BTNROW, m_btnRow);
+    DDX_Control(pDX, IDC_INVEST_GRID, m_grid);
+}
+
+BOOL CYearYieldPageDlg_Inv::OnInitDialog()
+{
+    CInvestPageDlg_Inv::OnInitDialog();
+
+    if (CImageList* pImages = InvestImageList())
+        m_btnRow.SetImageList(pImages);
+    m_btnRow.SetInterface(this);
+    m_btnRow.AddItem("打印", kBtnPrint, kPrintPicture, kButtonValue);
+    m_btnRow.AddItem("导出", kBtnExport, kExportPicture, kButtonValue);
+
+    m_grid.CreateData();
+    m_grid.SetAllowAdjustColWidth(true);
+    m_grid.SetRows(1);
+    m_grid.SetCols(kColCount);
+    m_grid.SetFixRows(1);
+    m_grid.SetFixCols(1);
+    m_grid.SetColWidth(0, kFixedColWidth);
+    for (int nCol = kColYear; nCol < kColCount; ++nCol)
+    {
+        m_grid.SetCellValue(0, nCol, kColumns[nCol - 1].pszHeader);
+        m_grid.SetColAlignment(nCol, KSGRID_ALIGN_RIGHT);
+    }
+
+    CRect rc;
+    GetClientRect(&rc);
+    UpdateSize(rc.Width(), rc.Height());
+
+    for (int nCol = kColYear; nCol < kColCount; ++nCol)
+    {
+        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
+        InvestApplyGridColWidth(m_grid, nCol, sKey.c_str(), kColumns[nCol - 1].nDefaultWidth);
+    }
+    return TRUE;
+}
+
+void CYearYieldPageDlg_Inv::OnDestroy()
+{
+    for (int nCol = kColYear; nCol < kColCount; ++nCol)
+    {
+        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
+        InvestWriteGridColWidth(m_grid, nCol, sKey.c_str());
+    }
+    CInvestPageDlg_Inv::OnDestroy();
+}
+
+void CYearYieldPageDlg_Inv::UpdateSize(int cx, int cy)
+{
+    LayoutButtonRowAndGrid(m_btnRow, m_grid, cx, cy);
+}
+
+void CYearYieldPageDlg_Inv::UpdateShow(INT_PTR)
+{
+    const long nID = GetSubjectID();
+    m_grid.Invalidate(TRUE);
+    m_grid.SetRows(m_grid.GetFixRows());
+    try
+    {
+        Refill(nID);
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+    m_grid.ReDraw();
+}
+
+void CYearYieldPageDlg_Inv::FillRows(
+    const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
+    const CYieldCurrency& currency)
+{
+    const int nRows = static_cast<int>(records.GetSize()) + 1;
+    m_grid.SetRows(nRows);
+    for (int nRow = 1; nRow < nRows; ++nRow)
+    {
+        const CInvestSerial::YieldInfo& record = *records[nRow - 1];
+        m_grid.SetCellValue(nRow, kColYear, CString::Formatted("%d", record.nYear));
+        m_grid.SetCellValue(nRow, kColBeginMoney,
+                            VX::GetCurrencyShowStr(currency.nShowFormat, currency.sSign, record.dBeginMoney));
+        CString sEnd = VX::GetCurrencyShowStr(currency.nShowFormat, currency.sSign, record.dEndMoney);
+        // The last year ends after the last valuation: its end value is projected.
+        if (nRow == nRows - 1)
+            sEnd = YIELD_PROJECTED_PREFIX + sEnd;
+        m_grid.SetCellValue(nRow, kColEndMoney, sEnd);
+        m_grid.SetCellValue(nRow, kColYield, YieldCellText(record.dYield));
+    }
+}
+
+void CYearYieldPageDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)
+{
+    if (nID == kBtnPrint)
+        PrintOrExport(false);
+    else if (nID == kBtnExport)
+        PrintOrExport(true);
+}
+
+void CYearYieldPageDlg_Inv::PrintOrExport(bool bExport)
+{
+    const long nID = GetSubjectID();
+    if (nID < 0)
+    {
+        AfxMessageBox(bExport ? m_texts.pszNoExportText : m_texts.pszNoPrintText, MB_ICONINFORMATION);
+        return;
+    }
+    CString sName;
+    try
+    {
+        sName = LoadTitleName(nID);
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+    CString sTitle;
+    sTitle.Format("（%s）年化收益率", sName.GetString());
+    if (bExport)
+        CExportExcel::ExportCommon(sTitle, nullptr, false, m_grid, 0, m_grid.GetFixCols());
+    else
+        CPrintDlg_Pr::PrintGrid(m_grid, sTitle, nullptr, this);
+}
