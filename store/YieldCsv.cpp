@@ -182,13 +182,14 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
         if (bHeaderAllowed)
         {
             bHeaderAllowed = false;
-            if (fields.size() == 4 && Lower(fields[0]) == "investment" && Lower(fields[1]) == "kind" &&
+            if ((fields.size() == 4 || (fields.size() == 5 && Lower(fields[4]) == "currency")) &&
+                Lower(fields[0]) == "investment" && Lower(fields[1]) == "kind" &&
                 Lower(fields[2]) == "date" && Lower(fields[3]) == "amount")
                 continue;
         }
-        if (fields.size() != 4)
-            return fail("应有 4 个字段（投资,类型,日期,金额），实际有 " + std::to_string(fields.size()) +
-                        " 个");
+        if (fields.size() != 4 && fields.size() != 5)
+            return fail("应有 4 或 5 个字段（投资,类型,日期,金额[,币种]），实际有 " +
+                        std::to_string(fields.size()) + " 个");
 
         CYieldMovement m;
         m.sInvestment = fields[0];
@@ -226,6 +227,13 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
             return fail("金额不能为零：" + Quoted(fields[3]));
         m.nAmount = nAmount;
         m.nSource = nLine;
+        if (fields.size() == 5)
+        {
+            // "1,000.00" unquoted splits into an amount and a "currency" of digits.
+            if (!fields[4].empty() && fields[4].find_first_not_of("0123456789.,") == std::string::npos)
+                return fail("币种无效：" + Quoted(fields[4]) + "（金额中不能有千位分隔符，或请给金额加引号）");
+            m.sCurrency = fields[4];
+        }
         movements.push_back(std::move(m));
     }
     if (in.bad())

@@ -1,9 +1,10 @@
 #pragma once
-// The movements file of invest-yield: UTF-8 CSV, one movement a line,
-//     investment,kind,date,amount
+// The movements file of invest-yield and of the host's import: UTF-8 CSV, one movement a line,
+//     investment,kind,date,amount[,currency]
 // with an optional header line of exactly those words, kind one of first, increase, decrease, profit,
-// loss, the date YYYY-MM-DD and the amount in units with up to two decimals. Blank lines and lines
-// starting with "#" are skipped; a field may be quoted ("a, b") with "" for a quote inside.
+// loss, the date YYYY-MM-DD and the amount in units with up to two decimals. The currency, a name or
+// a sign, may be left out or empty: the main currency. Blank lines and lines starting with "#" are
+// skipped; a field may be quoted ("a, b") with "" for a quote inside.
 
 #include "engine/InvestSerial.h"
 
@@ -16,10 +17,11 @@ struct CYieldMovement
 {
     std::string sInvestment; // the investment's name; movements with the same name form one series
     CInvestSerial::ItemType nType;
-    int nDate;         // year × 10000 + month × 100 + day
-    long long nAmount; // hundredths, with the sign that the series takes: first investments,
-                       // increases and profits positive, losses negative, decreases positive
-    int nSource;       // where it came from (a line number), for messages
+    int nDate;             // year × 10000 + month × 100 + day
+    long long nAmount;     // hundredths, with the sign that the series takes: first investments,
+                           // increases and profits positive, losses negative, decreases positive
+    int nSource;           // where it came from (a line number), for messages
+    std::string sCurrency; // as written, empty when the line names none
 };
 
 struct CYieldCsvError

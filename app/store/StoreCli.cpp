@@ -1,11 +1,14 @@
 #include "app/store/StoreCli.h"
 
 #include "app/store/StoreTool.h"
+#include "host/Database/MovementImport.h"
+#include "host/Database/MovementLedger.h"
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +18,9 @@ const char* const kUsage = "用法：\n"
                            "  invest-store create FILE\n"
                            "  invest-store demo FILE\n"
                            "  invest-store large FILE --investments N --years Y\n"
-                           "  invest-store check FILE\n";
+                           "  invest-store check FILE\n"
+                           "  invest-store import FILE MOVEMENTS.csv\n"
+                           "  invest-store export FILE MOVEMENTS.csv\n";
 
 bool ParseCount(const char* text, int nMax, int& value)
 {
@@ -25,6 +30,75 @@ bool ParseCount(const char* text, int nMax, int& value)
         return false;
     value = static_cast<int>(n);
     return true;
+}
+
+int RunImport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
+{
+    CConnection connection;
+    connection.Open(path, RequiredStoreTables());
+    std::vector<CYieldMovement> movements;
+    CString sError;
+    if (!CMovementImport::ReadFile(csv, movements, sError))
+    {
+        err << sError.GetString() << "\n";
+        return 1;
+    }
+    CMovementImport import(connection);
+    CImportSummary summary;
+    if (!import.Import(csv, movements, summary))
+    {
+        err << import.GetError().GetString() << "\n"
+            << "没有导入任何记录。\n";
+        return 1;
+    }
+    out << "已导入：" << summary.nMovements << " 笔收支，新建投资 " << summary.nNewInvests << " 项";
+    if (summary.nExistingInvests > 0)
+        out << "，追加到已有投资 " << summary.nExistingInvests << " 项";
+    out << "（" << ledger::DateText(summary.nFirstDate).GetString() << " 至 "
+        << ledger::DateText(summary.nLastDate).GetString() << "）。\n";
+    return 0;
+}
+
+int RunExport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
+{
+    CConnection connection;
+    connection.Open(path, RequiredStoreTables());
+    std::error_code ec;
+    if (std::filesystem::exists(csv.GetString(), ec))
+    {
+        err << "文件已存在，不会覆盖：" << csv.GetString() << "\n";
+        return 1;
+    }
+    // Written beside the target and moved into place once complete, so that a failure leaves no
+    // half-written file under the name.
+    const std::string temp = csv.str() + ".part";
+    int nLines = 0;
+    CMovementImport exporter(connection);
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        if (!file)
+        {
+            err << "无法写入文件：" << csv.GetString() << "\n";
+            return 1;
+        }
+        if (!exporter.Export(file, nLines) || !file.flush())
+        {
+            file.close();
+            std::filesystem::remove(temp, ec);
+            err << (exporter.GetError().IsEmpty() ? "无法写入文件。" : exporter.GetError().GetString())
+                << "\n";
+            return 1;
+        }
+    }
+    std::filesystem::rename(temp, csv.GetString(), ec);
+    if (ec)
+    {
+        std::filesystem::remove(temp, ec);
+        err << "无法写入文件：" << csv.GetString() << "\n";
+        return 1;
+    }
+    out << "已导出：" << nLines << " 笔收支到 " << csv.GetString() << "\n";
+    return 0;
 }
 } // namespace
 
@@ -56,6 +130,14 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return 2;
         }
     }
+    else if (command == "import" || command == "export")
+    {
+        if (argc != 4)
+        {
+            err << kUsage;
+            return 2;
+        }
+    }
     else if (argc != 3 || (command != "create" && command != "demo" && command != "check"))
     {
         err << kUsage;
@@ -64,6 +146,10 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
 
     try
     {
+        if (command == "import")
+            return RunImport(path, argv[3], out, err);
+        if (command == "export")
+            return RunExport(path, argv[3], out, err);
         CConnection connection;
         if (command == "check")
         {

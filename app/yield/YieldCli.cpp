@@ -136,6 +136,16 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         return kExitBadInput;
     }
 
+    // Without rates the portfolio cannot add up two currencies.
+    for (const CYieldMovement& m : movements)
+        if (m.sCurrency != movements.front().sCurrency)
+        {
+            err << sFile << ":" << m.nSource << ": 币种“" << m.sCurrency << "”与第 "
+                << movements.front().nSource << " 行的币种“" << movements.front().sCurrency
+                << "”不同：invest-yield 不换算币种，请把文件导入账本后用 invest-yield --store 计算\n";
+            return kExitBadInput;
+        }
+
     // Everything is computed and formatted before anything is printed.
     std::vector<CYieldNote> notes;
     const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes);

@@ -2,14 +2,33 @@
 
 #include "platform/data/Recordset.h"
 
+namespace
+{
+// The accounts that an investment's opening movement names, with that investment.
+const char* const kInvestAccountsSql =
+    "SELECT InOut.nAccountID, Invest.nID AS nInvestID FROM Invest JOIN InOut ON Invest.nInID=InOut.nID";
+} // namespace
+
+BOOL CAccountTable::CheckName(long nSelfID, CString& sName)
+{
+    if (sName.Trim().IsEmpty())
+        return Fail("请输入账户的名称。");
+    CRecordset rs;
+    rs.Open("SELECT nID FROM Account WHERE sName=?1 AND nID<>?2", m_conn,
+            {CDbVariant(sName), CDbVariant(nSelfID)});
+    if (!rs.IsEOF())
+        return Fail(CString::Formatted("已有名为“%s”的账户（或投资），请换一个名称。", sName.GetString()));
+    return TRUE;
+}
+
 BOOL CAccountTable::Add(const CString& sName, long& nNewID)
 {
     return RunWrite(
         [&]() -> BOOL
         {
             CString s = sName;
-            if (s.Trim().IsEmpty())
-                return Fail("请输入账户的名称。");
+            if (!CheckName(-1, s))
+                return FALSE;
             m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(s)});
             nNewID = static_cast<long>(m_conn.GetLastInsertId());
             return TRUE;
@@ -44,6 +63,54 @@ int CAccountTable::Delete(long nID)
             m_conn.Execute("DELETE FROM Account WHERE nID=?1", {CDbVariant(nID)});
             return TRUE;
         });
+}
+
+BOOL CAccountTable::Rename(long nID, const CString& sName)
+{
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CRecordset rs;
+            rs.Open("SELECT nID FROM Account WHERE nID=?1", m_conn, {CDbVariant(nID)});
+            if (rs.IsEOF())
+                return Fail("要改名的账户不存在。");
+            rs.Close();
+            CString s = sName;
+            if (!CheckName(nID, s))
+                return FALSE;
+            m_conn.Execute("UPDATE Account SET sName=?1 WHERE nID=?2", {CDbVariant(s), CDbVariant(nID)});
+            return TRUE;
+        });
+}
+
+long CAccountTable::FindPlainAccount(const CString& sName)
+{
+    CRecordset rs;
+    rs.Open(CString::Formatted(
+                "SELECT nID FROM Account WHERE sName=?1 AND nID NOT IN (SELECT nAccountID FROM (%s)) "
+                "ORDER BY nID LIMIT 1",
+                kInvestAccountsSql),
+            m_conn, {CDbVariant(sName)});
+    return rs.IsEOF() ? -1 : rs.GetLong("nID");
+}
+
+void CAccountTable::GetAll(std::vector<CAccountRecord>& accounts)
+{
+    accounts.clear();
+    CRecordset rs;
+    rs.Open(
+        CString::Formatted("SELECT Account.nID, Account.sName, "
+                           "(SELECT MIN(nInvestID) FROM (%s) i WHERE i.nAccountID=Account.nID) AS nInvestID, "
+                           "(SELECT COUNT(*) FROM InOut WHERE InOut.nAccountID=Account.nID) AS nMoves "
+                           "FROM Account ORDER BY Account.sName, Account.nID",
+                           kInvestAccountsSql),
+        m_conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const CDbVariant inv = rs.GetCollect("nInvestID");
+        accounts.push_back({rs.GetLong("nID"), rs.GetString("sName"), inv.IsNull() ? -1 : inv.AsLong(),
+                            rs.GetLong("nMoves")});
+    }
 }
 
 CString CAccountTable::GetName(long nID)

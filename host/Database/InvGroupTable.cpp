@@ -51,6 +51,39 @@ long CInvGroupTable::GetRootID()
     return rs.IsEOF() ? -1 : rs.GetLong("nID");
 }
 
+namespace
+{
+// The sub-groups directly below the grade ?1: grade codes of two more characters that begin with it.
+const char* const kChildrenSql = "SELECT nID, sName, sGrade FROM InvGroup WHERE length(sGrade)=length(?1)+2 "
+                                 "AND substr(sGrade,1,length(?1))=?1 "
+                                 "ORDER BY sGrade";
+} // namespace
+
+bool CInvGroupTable::ReadGroup(long nID, CGroupRow& group)
+{
+    CRecordset rs;
+    rs.Open("SELECT nID, sName, sGrade FROM InvGroup WHERE nID=?1", m_conn, {CDbVariant(nID)});
+    if (rs.IsEOF())
+        return false;
+    group.nID = rs.GetLong("nID");
+    group.sName = rs.GetString("sName");
+    group.sGrade = rs.GetString("sGrade");
+    return true;
+}
+
+BOOL CInvGroupTable::CheckName(const CString& sParentGrade, long nSelfID, CString& sName)
+{
+    if (sName.Trim().IsEmpty())
+        return Fail("请输入分组的名称。");
+    CRecordset rs;
+    rs.Open(kChildrenSql, m_conn, {CDbVariant(sParentGrade)});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        if (rs.GetLong("nID") != nSelfID && rs.GetString("sName") == sName)
+            return Fail(
+                CString::Formatted("同一上级分组下已有名为“%s”的分组，请换一个名称。", sName.GetString()));
+    return TRUE;
+}
+
 BOOL CInvGroupTable::Add(long nParentID, const CString& sName, long& nNewID)
 {
     return RunWrite(
@@ -59,24 +92,154 @@ BOOL CInvGroupTable::Add(long nParentID, const CString& sName, long& nNewID)
             CString name = sName;
             if (name.Trim().IsEmpty())
                 return Fail("请输入分组的名称。");
-            CRecordset rs;
-            rs.Open("SELECT sGrade FROM InvGroup WHERE nID=?1", m_conn, {CDbVariant(nParentID)});
-            if (rs.IsEOF())
+            CGroupRow parent;
+            if (!ReadGroup(nParentID, parent))
                 return Fail("上级分组不存在。");
-            const CString sParent = rs.GetString("sGrade");
-            rs.Close();
-            rs.Open("SELECT sGrade FROM InvGroup WHERE length(sGrade)=?2 AND substr(sGrade,1,length(?1))=?1",
-                    m_conn, {CDbVariant(sParent), CDbVariant(sParent.GetLength() + 2)});
+            if (!CheckName(parent.sGrade, -1, name))
+                return FALSE;
+            bool used[100] = {};
             int nMax = 0;
+            CRecordset rs;
+            rs.Open(kChildrenSql, m_conn, {CDbVariant(parent.sGrade)});
             for (; !rs.IsEOF(); rs.MoveNext())
-                nMax = std::max(nMax, std::atoi(rs.GetString("sGrade").Right(2)));
+            {
+                const int n = std::atoi(rs.GetString("sGrade").Right(2));
+                if (n > 0 && n < 100)
+                    used[n] = true;
+                nMax = std::max(nMax, n);
+            }
             rs.Close();
-            if (nMax >= 99)
-                return Fail("该分组下的子分组已达上限（99 个）。");
-            const CString sGrade = sParent + CString::Formatted("%02d", nMax + 1);
+            int nCode = nMax + 1;
+            for (int n = 1; nCode > 99 && n <= 99; ++n)
+                if (!used[n])
+                    nCode = n;
+            if (nCode > 99)
+                return Fail(
+                    CString::Formatted("分组“%s”下已有 99 个子分组，不能再添加。", parent.sName.GetString()));
+            const CString sGrade = parent.sGrade + CString::Formatted("%02d", nCode);
             m_conn.Execute("INSERT INTO InvGroup (sName, sGrade) VALUES (?1, ?2)",
                            {CDbVariant(name), CDbVariant(sGrade)});
             nNewID = static_cast<long>(m_conn.GetLastInsertId());
+            return TRUE;
+        });
+}
+
+BOOL CInvGroupTable::Rename(long nID, const CString& sName)
+{
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CGroupRow group;
+            if (!ReadGroup(nID, group))
+                return Fail("要改名的分组不存在。");
+            if (group.sGrade.IsEmpty())
+                return Fail("“我的投资”是所有分组的根，不能改名。");
+            CString name = sName;
+            if (!CheckName(group.sGrade.Left(group.sGrade.GetLength() - 2), nID, name))
+                return FALSE;
+            m_conn.Execute("UPDATE InvGroup SET sName=?1 WHERE nID=?2", {CDbVariant(name), CDbVariant(nID)});
+            return TRUE;
+        });
+}
+
+int CInvGroupTable::GetDirectInvestCount(long nID)
+{
+    CRecordset rs;
+    rs.Open("SELECT COUNT(*) AS n FROM InvAtGroup WHERE nGroupID=?1 AND nInvID IN (SELECT nID FROM Invest)",
+            m_conn, {CDbVariant(nID)});
+    return static_cast<int>(rs.GetLong("n"));
+}
+
+int CInvGroupTable::GetChildCount(long nID)
+{
+    CGroupRow group;
+    if (!ReadGroup(nID, group))
+        return 0;
+    CRecordset rs;
+    rs.Open("SELECT COUNT(*) AS n FROM InvGroup WHERE length(sGrade)=length(?1)+2 AND "
+            "substr(sGrade,1,length(?1))=?1",
+            m_conn, {CDbVariant(group.sGrade)});
+    return static_cast<int>(rs.GetLong("n"));
+}
+
+namespace
+{
+// Investments that no longer belong to any group go to the root group, so that they stay in view.
+void MoveOrphansToRoot(CConnection& conn)
+{
+    conn.Execute("INSERT INTO InvAtGroup (nInvID, nGroupID) SELECT Invest.nID, "
+                 "(SELECT nID FROM InvGroup WHERE COALESCE(sGrade,'')='' ORDER BY nID LIMIT 1) FROM Invest "
+                 "WHERE Invest.nID NOT IN (SELECT nInvID FROM InvAtGroup) "
+                 "AND EXISTS (SELECT 1 FROM InvGroup WHERE COALESCE(sGrade,'')='')");
+}
+} // namespace
+
+BOOL CInvGroupTable::Delete(long nID, BOOL bLeaveInvestments)
+{
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CGroupRow group;
+            if (!ReadGroup(nID, group))
+                return Fail("要删除的分组不存在。");
+            if (group.sGrade.IsEmpty())
+                return Fail("“我的投资”是所有分组的根，不能删除。");
+            const int nChildren = GetChildCount(nID);
+            if (nChildren > 0)
+                return Fail(CString::Formatted("分组“%s”下还有 %d 个子分组，请先删除子分组。",
+                                               group.sName.GetString(), nChildren));
+            const int nInvests = GetDirectInvestCount(nID);
+            if (nInvests > 0 && !bLeaveInvestments)
+                return Fail(
+                    CString::Formatted("分组“%s”中还有 %d 项投资。", group.sName.GetString(), nInvests));
+            m_conn.Execute("DELETE FROM InvAtGroup WHERE nGroupID=?1", {CDbVariant(nID)});
+            m_conn.Execute("DELETE FROM InvGroup WHERE nID=?1", {CDbVariant(nID)});
+            MoveOrphansToRoot(m_conn);
+            return TRUE;
+        });
+}
+
+BOOL CInvGroupTable::AddInvest(long nID, long nInvID)
+{
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CGroupRow group;
+            if (!ReadGroup(nID, group))
+                return Fail("所选的分组不存在。");
+            CRecordset rs;
+            rs.Open("SELECT nID FROM Invest WHERE nID=?1", m_conn, {CDbVariant(nInvID)});
+            if (rs.IsEOF())
+                return Fail("所选的投资不存在。");
+            rs.Close();
+            m_conn.Execute("INSERT INTO InvAtGroup (nInvID, nGroupID) SELECT ?1, ?2 "
+                           "WHERE NOT EXISTS (SELECT 1 FROM InvAtGroup WHERE nInvID=?1 AND nGroupID=?2)",
+                           {CDbVariant(nInvID), CDbVariant(nID)});
+            return TRUE;
+        });
+}
+
+BOOL CInvGroupTable::RemoveInvest(long nID, long nInvID)
+{
+    return RunWrite(
+        [&]() -> BOOL
+        {
+            CGroupRow group;
+            if (!ReadGroup(nID, group))
+                return Fail("所选的分组不存在。");
+            CRecordset rs;
+            rs.Open("SELECT COUNT(*) AS n, SUM(nGroupID=?2) AS nHere FROM InvAtGroup WHERE nInvID=?1", m_conn,
+                    {CDbVariant(nInvID), CDbVariant(nID)});
+            const long nCount = rs.GetLong("n");
+            const bool bHere = nCount > 0 && rs.GetLong("nHere") > 0;
+            rs.Close();
+            if (!bHere)
+                return Fail("该投资不属于所选的分组。");
+            if (group.sGrade.IsEmpty() && nCount == 1)
+                return Fail("该投资只属于“我的投资”，不能移出：每项投资至少要属于一个分组。");
+            m_conn.Execute("DELETE FROM InvAtGroup WHERE nInvID=?1 AND nGroupID=?2",
+                           {CDbVariant(nInvID), CDbVariant(nID)});
+            MoveOrphansToRoot(m_conn);
             return TRUE;
         });
 }

@@ -14,9 +14,27 @@ public:
 
     // The root group's id; -1 when the store has none.
     long GetRootID();
-    // Adds a sub-group under the parent with the next free grade code. Refused for an empty name, a
-    // missing parent, or a parent that already has 99 sub-groups.
+    // Adds a sub-group under the parent with the next free grade code (after the last sibling, or
+    // in a gap that a deleted sibling left once the last code 99 is taken). Refused for an empty
+    // name, a name that a sibling already has, a missing parent, or a parent with 99 sub-groups.
     BOOL Add(long nParentID, const CString& sName, long& nNewID);
+    // Gives the group another name; refused for the root group, a missing group, an empty name or the
+    // name of a sibling.
+    BOOL Rename(long nID, const CString& sName);
+    // Removes a group that has no sub-groups. A group that investments belong to is removed only
+    // with bLeaveInvestments: they stay in the other groups they belong to, and one that belonged
+    // to this group only goes to the root group. No investment is ever deleted. Refused for the
+    // root group and a missing group.
+    BOOL Delete(long nID, BOOL bLeaveInvestments);
+    // Puts an investment into a group, or takes it out. An investment taken out of its last group
+    // goes to the root group; taking it out of the root group is refused while the root is its
+    // only group, as every investment must belong somewhere to be seen.
+    BOOL AddInvest(long nID, long nInvID);
+    BOOL RemoveInvest(long nID, long nInvID);
+    // The investments that belong to the group itself (not to the groups below it).
+    int GetDirectInvestCount(long nID);
+    // The number of sub-groups directly below the group.
+    int GetChildCount(long nID);
 
     // Empty when there is no such group.
     CString GetName(long nID);
@@ -34,6 +52,15 @@ public:
     CDbVariant GetTotalMoney(long nID);
 
 private:
+    struct CGroupRow
+    {
+        long nID = -1;
+        CString sName;
+        CString sGrade;
+    };
+    bool ReadGroup(long nID, CGroupRow& group);
+    // Refuses a name that is empty or that another sub-group of the parent grade already has.
+    BOOL CheckName(const CString& sParentGrade, long nSelfID, CString& sName);
     // Sum of hundredths x millionths over the group's investments on the date; false without any.
     bool SumConvertedValue(long nID, long nDate, __int128& total);
 };

@@ -80,8 +80,11 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
     if (record.nDate <= opening.nDate)
         return Fail(CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
                                        ledger::DateText(opening.nDate).GetString()));
-    if (record.nMoney <= 0)
-        return Fail(CString::Formatted("%s金额必须大于零。", m_kind.pszWhat));
+    // A profit of 0 records a valuation that found the value unchanged: it closes a period for the
+    // yields although no money moved.
+    if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != 523))
+        return Fail(CString::Formatted(m_kind.nType == 523 ? "%s金额不能小于零。" : "%s金额必须大于零。",
+                                       m_kind.pszWhat));
     if (!ledger::IsMoneyInRange(record.nMoney))
         return Fail(CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat));
     if (IsWithdrawal())

@@ -16,7 +16,7 @@ struct CInvMoveRecord
 {
     long nInvID = -1;       // the investment
     long nDate = 0;         // date number, after the investment's first investment
-    long nMoney = 0;        // amount in hundredths, above 0 (the sign comes from the kind)
+    long nMoney = 0;        // amount in hundredths, above 0 (a profit may be 0); the kind gives the sign
     CString sRemark;        // the user's remark
     long nToAccountID = -1; // withdrawals only: the receiving account
 };
@@ -25,7 +25,8 @@ class CInvMoveTable : public CVXBaseTable
 {
 public:
     // Adds the movement. Refused (FALSE, GetError()) when the investment does not exist, the date is
-    // not a calendar date or not after the first investment, the amount is not above 0 or outside
+    // not a calendar date or not after the first investment, the amount is not above 0 (a profit: below
+    // 0) or outside
     // 32-bit hundredths, a resulting balance would leave that range, or (withdrawals) the receiving
     // account is missing or is the investment's own account.
     BOOL Add(const CInvMoveRecord& record, long& nNewID);

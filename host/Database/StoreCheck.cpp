@@ -85,13 +85,16 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         const char* pszCol;
         int nType;
         int nSign; // required sign of the amount
+        bool bZeroAllowed;
         bool bOwnAccount;
         const char* pszWhat;
     };
     static const Link links[] = {
-        {"InvInc", "nInID", 521, +1, true, "追加投资"},    {"InvDec", "nOutID", 522, -1, true, "取现"},
-        {"InvDec", "nInID", 522, +1, false, "取现的转入"}, {"InvProfit", "nInOutID", 523, +1, true, "盈利"},
-        {"InvLoss", "nInOutID", 524, -1, true, "亏损"},
+        {"InvInc", "nInID", 521, +1, false, true, "追加投资"},
+        {"InvDec", "nOutID", 522, -1, false, true, "取现"},
+        {"InvDec", "nInID", 522, +1, false, false, "取现的转入"},
+        {"InvProfit", "nInOutID", 523, +1, true, true, "盈利"}, // a valuation without change is 0
+        {"InvLoss", "nInOutID", 524, -1, false, true, "亏损"},
     };
     CRecordset rs;
     rs.Open("SELECT i.nID, i.nInID, o.nID AS nMoveID, o.nType, o.nInOut FROM Invest i "
@@ -131,7 +134,8 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
             }
             const long nAmount = Long(rs, "nInOut");
             const bool bOnOwn = Long(rs, "nAccountID") == Long(rs, "nOwnAccount");
-            if (rs.GetShort("nType") != link.nType || nAmount * link.nSign <= 0 ||
+            if (rs.GetShort("nType") != link.nType ||
+                (nAmount * link.nSign < 0 || (nAmount == 0 && !link.bZeroAllowed)) ||
                 bOnOwn != link.bOwnAccount || Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
                 problems.push_back(
                     CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",

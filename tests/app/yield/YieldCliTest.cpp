@@ -147,6 +147,30 @@ TEST_F(YieldCliFile, HeaderByteOrderMarkAndLineEndsAreOptional)
     }
 }
 
+TEST_F(YieldCliFile, ACurrencyColumnIsReadAndTwoCurrenciesAreRefused)
+{
+    const std::string sPlain = RunText(kGood).sOut;
+    // One currency throughout, by name: the same tables.
+    std::string sOne = "investment,kind,date,amount,currency\n";
+    std::string sMixed = sOne;
+    std::istringstream lines(kGood);
+    std::string sLine;
+    std::getline(lines, sLine);
+    for (int n = 2; std::getline(lines, sLine); ++n)
+    {
+        sOne += sLine + ",人民币\n";
+        sMixed += sLine + (n == 3 ? ",美元\n" : ",人民币\n");
+    }
+    CRun r = RunText(sOne);
+    EXPECT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, sPlain);
+    // Without rates the portfolio cannot add two currencies up.
+    r = RunText(sMixed);
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr.rfind(m_sFile + ":3: 币种“美元”与第 2 行的币种“人民币”不同", 0), 0u) << r.sErr;
+}
+
 TEST_F(YieldCliFile, LinesAreTakenInDateOrder)
 {
     std::string sShuffled = "稳健基金,profit,2006-01-01,100.00\n"
@@ -232,9 +256,12 @@ TEST_P(YieldCliBadLine, StopsWithFileLineAndReason)
 INSTANTIATE_TEST_SUITE_P(
     YieldCli, YieldCliBadLine,
     ::testing::Values(
-        BadLine{"too few fields", "a,profit,2010-05-01", "应有 4 个字段（投资,类型,日期,金额），实际有 3 个"},
-        BadLine{"too many fields", "a,profit,2010-05-01,1,000.00",
-                "应有 4 个字段（投资,类型,日期,金额），实际有 5 个"},
+        BadLine{"too few fields", "a,profit,2010-05-01",
+                "应有 4 或 5 个字段（投资,类型,日期,金额[,币种]），实际有 3 个"},
+        BadLine{"too many fields", "a,profit,2010-05-01,1,美元,x",
+                "应有 4 或 5 个字段（投资,类型,日期,金额[,币种]），实际有 6 个"},
+        BadLine{"a thousands separator", "a,profit,2010-05-01,1,000.00",
+                "币种无效：“000.00”（金额中不能有千位分隔符，或请给金额加引号）"},
         BadLine{"empty name", " ,profit,2010-05-01,1", "投资名称为空"},
         BadLine{"unknown kind", "a,dividend,2010-05-01,1",
                 "类型无效：“dividend”（应为 first、increase、decrease、profit 或 loss）"},

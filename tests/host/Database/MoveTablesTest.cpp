@@ -75,10 +75,13 @@ TEST_F(MoveTablesTest, RefusalsWriteNothing)
         CInvLossTable loss(m_conn);
         for (CInvMoveTable* t : std::initializer_list<CInvMoveTable*>{&inc, &dec, &profit, &loss})
         {
+            if (t == &profit && c.money == 0)
+                continue; // a valuation without change, see SetupTablesTest
+            const char* expect = t == &profit && c.money < 0 ? "小于零" : c.expect;
             long id = -7;
             EXPECT_FALSE(t->Add(r, id)) << c.what;
             EXPECT_EQ(id, -7);
-            EXPECT_NE(t->GetError().Find(c.expect), -1) << c.what << ": " << t->GetError().GetString();
+            EXPECT_NE(t->GetError().Find(expect), -1) << c.what << ": " << t->GetError().GetString();
         }
     }
     CInvDecTable dec(m_conn);

@@ -1,0 +1,210 @@
+// Importing the movements file into the books and exporting it again.
+#include "HostFixture.h"
+
+#include "host/Database/MovementImport.h"
+
+#include <sstream>
+
+class MovementImportTest : public HostFixture
+{
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        m_nUsd = AddCurrency("美元", "$");
+        SetRate(m_nUsd, 20100101, 6500000);
+    }
+    std::vector<CYieldMovement> Parse(const std::string& text)
+    {
+        std::istringstream in(text);
+        std::vector<CYieldMovement> movements;
+        CYieldCsvError error;
+        EXPECT_TRUE(ReadYieldCsv(in, movements, error)) << error.nLine << ": " << error.sText;
+        return movements;
+    }
+    BOOL Import(const std::string& text, CImportSummary& summary)
+    {
+        m_movements = Parse(text);
+        CMovementImport import(m_conn);
+        const BOOL bOk = import.Import("m.csv", m_movements, summary);
+        m_sError = import.GetError().str();
+        return bOk;
+    }
+    std::string Export()
+    {
+        std::ostringstream out;
+        int n = 0;
+        CMovementImport exporter(m_conn);
+        EXPECT_TRUE(exporter.Export(out, n)) << exporter.GetError().GetString();
+        return out.str();
+    }
+    long InvestID(const char* name)
+    {
+        CRecordset rs;
+        rs.Open("SELECT Invest.nID FROM Invest JOIN InOut ON Invest.nInID=InOut.nID JOIN Account ON "
+                "InOut.nAccountID=Account.nID WHERE Account.sName=?1",
+                m_conn, {CDbVariant(name)});
+        return rs.IsEOF() ? -1 : rs.GetLong("nID");
+    }
+
+    long m_nUsd = -1;
+    std::vector<CYieldMovement> m_movements;
+    std::string m_sError;
+};
+
+TEST_F(MovementImportTest, EveryKindGoesThroughItsTableAndWithdrawalsGoToCash)
+{
+    CImportSummary summary;
+    ASSERT_TRUE(Import("investment,kind,date,amount,currency\n"
+                       "基金,first,2010-01-05,1000.00\n"
+                       "美股,first,2010-02-01,100.00,$\n"
+                       "基金,increase,2010-03-01,200.00,人民币\n"
+                       "基金,profit,2010-03-31,0.00\n"
+                       "基金,loss,2010-04-30,30.50\n"
+                       "美股,profit,2010-04-30,5.25,美元\n"
+                       "基金,decrease,2010-05-10,100.00\n"
+                       "美股,decrease,2010-05-10,50.00,美元\n",
+                       summary))
+        << m_sError;
+    EXPECT_EQ(summary.nNewInvests, 2);
+    EXPECT_EQ(summary.nMovements, 8);
+    EXPECT_EQ(summary.nFirstDate, 20100105);
+    EXPECT_EQ(summary.nLastDate, 20100510);
+    const long fund = InvestID("基金"), us = InvestID("美股");
+    CInvestTable invests(m_conn);
+    EXPECT_EQ(invests.GetCurrencyID(fund), m_nCny);
+    EXPECT_EQ(invests.GetCurrencyID(us), m_nUsd);
+    EXPECT_EQ(invests.GetSurplus(fund, 20101231), 100000 + 20000 - 3050 - 10000);
+    EXPECT_EQ(invests.GetSurplus(us, 20101231), 10000 + 525 - 5000);
+    // Both withdrawals on one new cash account, each in its own currency.
+    const long cash = CAccountTable(m_conn).FindPlainAccount("现金");
+    ASSERT_GT(cash, 0);
+    EXPECT_EQ(Series(cash, m_nCny),
+              (std::vector<std::vector<long>>{{20100510, Series(cash, m_nCny)[0][1], 10000, 10000}}));
+    EXPECT_EQ(Series(cash, m_nUsd).size(), 1u);
+    for (const char* table : {"InvInc", "InvDec", "InvProfit", "InvLoss"})
+        EXPECT_GT(Scalar(CString::Formatted("SELECT COUNT(*) FROM %s", table)), 0) << table;
+    EXPECT_EQ(
+        Scalar("SELECT COUNT(*) FROM InvAtGroup WHERE nGroupID=(SELECT nID FROM InvGroup WHERE sGrade='')"),
+        2);
+    EXPECT_TRUE(Problems().empty());
+
+    // Further movements of the books' investments, and the cash account is found again.
+    ASSERT_TRUE(Import("基金,increase,2011-01-05,10.00\n基金,decrease,2011-02-05,1.00\n", summary))
+        << m_sError;
+    EXPECT_EQ(summary.nNewInvests, 0);
+    EXPECT_EQ(summary.nExistingInvests, 1);
+    EXPECT_FALSE(summary.bNewCashAccount);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Account WHERE sName='现金'"), 1);
+    EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(MovementImportTest, MovementsOfOneDayKeepTheOrderOfTheFile)
+{
+    CImportSummary summary;
+    ASSERT_TRUE(Import("B,first,2010-01-05,10.00\n"
+                       "A,first,2010-01-01,10.00\n"
+                       "A,decrease,2010-06-30,5.00\n"
+                       "B,profit,2010-06-30,1.00\n"
+                       "A,profit,2010-06-30,2.00\n",
+                       summary))
+        << m_sError;
+    const std::string text = Export();
+    EXPECT_EQ(text, "investment,kind,date,amount,currency\n"
+                    "A,first,2010-01-01,10.00,人民币\n"
+                    "B,first,2010-01-05,10.00,人民币\n"
+                    "A,decrease,2010-06-30,5.00,人民币\n"
+                    "B,profit,2010-06-30,1.00,人民币\n"
+                    "A,profit,2010-06-30,2.00,人民币\n");
+}
+
+TEST_F(MovementImportTest, TheFirstBadLineIsReportedAndNothingIsWritten)
+{
+    AddInvest("已有", 20100105, 10000);
+    AddInvest("重名", 20100105, 10000);
+    AddInvest("重名", 20100106, 10000);
+    AddCurrency("澳元", "$");
+    const std::string good = "新,first,2010-01-05,100.00\n新,increase,2010-02-05,100.00\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* expect; // the whole message begins with "m.csv:<line>: "
+    } cases[] = {
+        {"an unknown currency", good + "新,profit,2010-03-01,1.00,日元\n", "m.csv:3: 账本中没有币种“日元”"},
+        {"an ambiguous sign", good + "新,profit,2010-03-01,1.00,$\n", "m.csv:3: 符号“$”对应多个币种"},
+        {"another currency than the first", good + "新,profit,2010-03-01,1.00,美元\n",
+         "m.csv:3: 币种与投资“新”"},
+        {"no first line", good + "无首,increase,2010-03-01,1.00\n无首,increase,2010-04-01,1.00\n",
+         "m.csv:3: 投资“无首”没有首次投资"},
+        {"a second first line", good + "新,first,2011-01-01,1.00\n",
+         "m.csv:3: 投资“新”已有首次投资（第 1 行）"},
+        {"a line before the first", "新,increase,2010-01-01,5.00\n" + good, "m.csv:1: 日期必须晚于"},
+        {"a line on the day of the first", good + "新,profit,2010-01-05,5.00\n", "m.csv:3: 日期必须晚于"},
+        {"a first line for the books' investment", good + "已有,first,2011-01-01,1.00\n",
+         "m.csv:3: 账本中已有投资“已有”"},
+        {"a line before the books' first", good + "已有,profit,2009-01-01,1.00\n", "m.csv:3: 日期必须晚于"},
+        {"an ambiguous name of the books", good + "重名,profit,2011-01-01,1.00\n",
+         "m.csv:3: 账本中有多项名为“重名”"},
+        // Found only while writing: the lowest line is not known in advance, the refused one is named.
+        {"a balance beyond the range", good + "新,increase,2010-03-01,21474836.47\n", "m.csv:3: "},
+        {"the lowest of two faults", good + "新,profit,2010-01-01,1.00\n新,profit,2010-03-01,1.00,日元\n",
+         "m.csv:3: 日期必须晚于"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases)
+    {
+        CImportSummary summary;
+        m_movements = Parse(c.text);
+        CMovementImport check(m_conn);
+        // The tables find a balance out of range only while writing.
+        const bool bWriteOnly = std::string(c.what) == "a balance beyond the range";
+        EXPECT_EQ(check.Check("m.csv", m_movements, summary), bWriteOnly ? TRUE : FALSE) << c.what;
+        EXPECT_FALSE(Import(c.text, summary)) << c.what;
+        EXPECT_EQ(m_sError.rfind(c.expect, 0), 0u) << c.what << ": " << m_sError;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+    // A good line after a bad one does not help: nothing at all is written.
+    CImportSummary summary;
+    EXPECT_FALSE(Import(good + "新,profit,2010-01-01,1.00\n" + good, summary));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MovementImportTest, AnExportImportedIntoEmptyBooksGivesTheSameBooks)
+{
+    const long a = AddInvest("定期, 一年", 20100105, 100000);
+    const long b = AddInvest("\"美\"股", 20100201, 5000, m_nUsd);
+    const long cash = AddAccount("现金");
+    const long bank = AddAccount("银行");
+    AddMove<CInvIncTable>(a, 20100301, 2000);
+    AddMove<CInvProfitTable>(b, 20100301, 0);
+    AddMove<CInvLossTable>(b, 20100401, 700);
+    AddWithdrawal(a, 20100501, 3000, cash);
+    AddWithdrawal(b, 20100601, 1000, bank); // to another account: it comes back on cash
+    const std::string text = Export();
+
+    // Other books with the same currencies.
+    HostFixture::TearDown();
+    HostFixture::SetUp();
+    m_nUsd = AddCurrency("美元", "$");
+    CImportSummary summary;
+    ASSERT_TRUE(Import(text, summary)) << m_sError << "\n" << text;
+    EXPECT_EQ(summary.nNewInvests, 2);
+    EXPECT_EQ(Export(), text);
+    const long b2 = InvestID("\"美\"股");
+    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(b2, 20101231), 5000 - 700 - 1000);
+    EXPECT_EQ(CInvestTable(m_conn).GetCurrencyID(b2), m_nUsd);
+    EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(MovementImportTest, BooksWithTwoInvestmentsOfOneNameAreNotExported)
+{
+    AddInvest("同名", 20100105, 100);
+    AddInvest("同名", 20100106, 100);
+    std::ostringstream out;
+    int n = 0;
+    CMovementImport exporter(m_conn);
+    EXPECT_FALSE(exporter.Export(out, n));
+    EXPECT_NE(exporter.GetError().Find("“同名”"), -1) << exporter.GetError().GetString();
+    EXPECT_EQ(out.str(), "");
+}
