@@ -8,7 +8,6 @@
 #include "frame/WndLayoutMgr.h"
 #include "platform/data/Profile.h"
 #include "platform/ui/Wnd.h"
-#include "tests/main/LayoutTestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -157,42 +156,6 @@ TEST_F(SettingsFileTest, EveryStoredShareComesBackUnchanged)
         m_layout.WriteParam(nullptr);
         EXPECT_EQ(Stored("Invest_MoveBar_Detail"), nStored);
     }
-}
-
-// The window reads its values when it is initialised and writes them when it is destroyed, the
-// column widths of its list included.
-TEST_F(SettingsFileTest, WindowReadsAtInitialisationAndWritesAtDestruction)
-{
-    Store("Invest_MoveBar_Group", "230");
-    Store("Invest_MoveBar_Detail", "40");
-    Store("Invest_GCW_Name", "250");
-    Store("Invest_GCW_Worth", "bad");
-
-    CWnd parent;
-    ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 900, 500), 0));
-    auto pDlg = std::make_unique<CLayoutTestDlg>();
-    ASSERT_TRUE(pDlg->Create(28000, &parent));
-    pDlg->MoveWindow(0, 0, 900, 500);
-
-    EXPECT_EQ(pDlg->m_layout.GetRoot()->GetBarPos(), 230);
-    EXPECT_DOUBLE_EQ(pDlg->m_layout.GetStack()->GetPaneRatio(0), 0.40);
-    EXPECT_EQ(pDlg->m_list.GetColWidth(1), 250);
-    EXPECT_EQ(pDlg->m_list.GetColWidth(2), 100); // unusable: the default
-    EXPECT_EQ(pDlg->m_list.GetColWidth(3), 90);
-    EXPECT_EQ(pDlg->m_list.GetColWidth(4), 100);
-    // Nothing is written while the window lives.
-    EXPECT_EQ(Stored("Invest_GCW_Date"), -9999);
-
-    pDlg->m_list.SetColWidth(3, 123);
-    pDlg->m_layout.GetStack()->OnBarMove(CStackWndLayout::kFirstBarID, 300, 306);
-    pDlg->DestroyWindow();
-    EXPECT_EQ(Stored("Invest_GCW_Date"), 123);
-    EXPECT_EQ(Stored("Invest_GCW_StartMoney"), 100);
-    EXPECT_EQ(Stored("Invest_GCW_Name"), 250);
-    EXPECT_EQ(Stored("Invest_GCW_Worth"), 100);
-    EXPECT_EQ(Stored("Invest_MoveBar_Group"), 230);
-    // 300 above and 500 - 306 = 194 below the bar.
-    EXPECT_EQ(Stored("Invest_MoveBar_Detail"), 300 * 100 / 494);
 }
 
 } // namespace

@@ -1,0 +1,539 @@
+#include "main/InvestDlg_Inv.h"
+
+#include "frame/ModuleContext.h"
+#include "frame/OutputWndLayout.h"
+#include "host/Database/AccountTable.h"
+#include "host/Database/InvGroupTable.h"
+#include "host/Database/InvestTable.h"
+#include "host/Export/ExportExcel.h"
+#include "host/Operate/InvestAeDlg_Oper.h"
+#include "host/Print/PrintDlg_Pr.h"
+#include "host/PubModule/VX.h"
+#include "host/VXCtrl/MainTabCtrl.h"
+#include "platform/OleDateTime.h"
+#include "platform/Seam.h"
+#include "res/InvestResource.h"
+#include "store/NumberFormat.h"
+#include "store/Queries.h"
+#include "store/StoreErrorReport.h"
+
+#include <unordered_map>
+
+namespace
+{
+
+// Opens a query on the shared recordset the way every list query is opened.
+void OpenShared(CRecordset& rs, const CString& sql)
+{
+    rs.Open(sql, InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
+}
+
+// Steps through the result to count it, then back to the first row if there was one.
+int CountRecords(CRecordset& rs)
+{
+    int nCount = 0;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        ++nCount;
+    if (nCount > 0)
+        rs.MoveFirst();
+    return nCount;
+}
+
+// A group total as the list shows it: 2 decimals cut, not rounded, with thousands separators;
+// empty when the host knows none.
+CString FormatTotal(const CDbVariant& total)
+{
+    if (total.IsEmpty() || total.IsNull())
+        return CString();
+    return FormatDecimal(total.AsDecimal(), 2, false, true);
+}
+
+// Closes the shared recordset however the scope is left.
+class CCloseShared
+{
+public:
+    explicit CCloseShared(CRecordset& rs) : m_rs(rs) {}
+    ~CCloseShared() { m_rs.Close(); }
+    CCloseShared(const CCloseShared&) = delete;
+    CCloseShared& operator=(const CCloseShared&) = delete;
+
+private:
+    CRecordset& m_rs;
+};
+
+} // namespace
+
+CInvestDlg_Inv::CInvestDlg_Inv(CWnd* pParent)
+    : CWndLayoutDlg(IDD_INVEST_MAIN, pParent), m_tree("InvGroup", false)
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    m_nSummaryYear = now.GetYear();
+    m_nSummaryMonth = now.GetMonth();
+}
+
+CInvestDlg_Inv::~CInvestDlg_Inv()
+{
+    // Destroyed while the whole object is there, so that its values are written and the records go.
+    DestroyWindow();
+    ReleaseRowRecords();
+}
+
+BOOL CInvestDlg_Inv::Create(CWnd* pParentWnd)
+{
+    return CDialog::Create(IDD_INVEST_MAIN, pParentWnd);
+}
+
+void CInvestDlg_Inv::DoDataExchange(CDataExchange* pDX)
+{
+    CWndLayoutDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INVEST_TREE, m_tree);
+    DDX_Control(pDX, IDC_INVEST_BTNROW, m_btnRow);
+    DDX_Control(pDX, IDC_INVEST_GRID, m_list);
+}
+
+BOOL CInvestDlg_Inv::OnInitDialog()
+{
+    CWndLayoutDlg::OnInitDialog();
+    InitButtonRow();
+    InitTree();
+    InitList();
+    // The containers come next; until the tree has a selection they show nothing.
+    SelectInvest(-1);
+    // Selecting the root fills the list through the tree's notification.
+    m_tree.SelectItem(m_tree.GetRootItem());
+    m_layout.Build(m_layoutMgr);
+    m_layout.AppIni(&m_list);
+    return TRUE;
+}
+
+void CInvestDlg_Inv::InitButtonRow()
+{
+    m_btnRow.SetImageList(InvestImageList());
+    m_btnRow.SetInterface(this);
+    m_btnRow.AddItem("新投资", kBtnAdd, 0, 0);
+    m_btnRow.AddItem("修改", kBtnEdit, 1, 0x0000ff);
+    m_btnRow.AddItem("删除", kBtnDelete, 2, 0xffffff);
+    m_btnRow.AddSeparator();
+    m_btnRow.AddItem("打印", kBtnPrint, 3, 0x0000ff);
+    m_btnRow.AddItem("导出", kBtnExport, 4, 0x0000ff);
+}
+
+void CInvestDlg_Inv::InitTree()
+{
+    m_tree.SetRootCaption("我的投资");
+    m_tree.SetConnection(&InvestConnection());
+    m_tree.SetRecordset(&m_rsTree);
+    m_tree.SetTableName("InvGroup");
+    m_tree.CreateTree();
+}
+
+void CInvestDlg_Inv::InitList()
+{
+    m_list.CreateData();
+    m_list.SetSingleSelect(true);
+    m_list.SetInterface(this);
+    m_list.SetAllowAdjustColWidth(true);
+    m_list.SetRows(1);
+    m_list.SetCols(5);
+    m_list.SetFixRows(1);
+    m_list.SetFixCols(1);
+    m_list.SetColWidth(0, 20);
+    m_list.SetCellValue(0, 1, "名    称");
+    m_list.SetCellValue(0, 2, "当前市值");
+    m_list.SetCellValue(0, 3, "首笔投资日期");
+    m_list.SetCellValue(0, 4, "首笔投资金额");
+    m_list.SetColAlignment(4, KSGRID_ALIGN_RIGHT);
+    m_list.SetColAlignment(2, KSGRID_ALIGN_RIGHT);
+}
+
+void CInvestDlg_Inv::OnDestroy()
+{
+    m_layout.WriteParam(&m_list);
+    CWndLayoutDlg::OnDestroy();
+    ReleaseRowRecords();
+}
+
+BOOL CInvestDlg_Inv::OnNotify(UINT nCtrlID, UINT nCode, long* pResult)
+{
+    if (nCtrlID == IDC_INVEST_TREE && nCode == TVN_SELCHANGED)
+    {
+        OnSelchangedTree();
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CWndLayoutDlg::OnNotify(nCtrlID, nCode, pResult);
+}
+
+void CInvestDlg_Inv::OnSelchangedTree()
+{
+    // Without a selection the list empties to its header, and the container must not go on showing a
+    // group that may be gone.
+    UpdateGrid(-1, false);
+    UpdateDetail();
+}
+
+void CInvestDlg_Inv::UpdateShow()
+{
+    // Copied before the refill releases the record.
+    const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
+    if (pInfo)
+    {
+        const long nID = pInfo->nID;
+        const bool bIsGroup = pInfo->bIsGroup != 0;
+        UpdateGrid(nID, bIsGroup);
+    }
+    else
+        UpdateGrid(-1, false);
+    UpdateDetail();
+}
+
+void CInvestDlg_Inv::AttachMainTabCtrl(CMainTabCtrl* pMainTabCtrl)
+{
+    CWndLayoutDlg::AttachMainTabCtrl(pMainTabCtrl);
+    if (pMainTabCtrl)
+        pMainTabCtrl->RemoveAllItems();
+}
+
+void CInvestDlg_Inv::UpdateSize(int cx, int cy)
+{
+    m_layoutMgr.Resize(cx, cy);
+}
+
+void CInvestDlg_Inv::OnUpdateLayout(COutputWndLayout* pLayout, const CRect& rc)
+{
+    switch (pLayout->GetID())
+    {
+    case CInvestMainLayout::kLeafTree:
+        m_tree.MoveWindow(rc.left + 1, rc.top + 1, rc.Width() - 1, rc.Height() - 2);
+        break;
+    case CInvestMainLayout::kLeafList:
+        m_btnRow.MoveWindow(rc.left, rc.top, rc.Width(), kButtonRowBottom - rc.top);
+        m_list.MoveWindow(rc.left, kButtonRowBottom, rc.Width(), rc.bottom - kButtonRowBottom);
+        break;
+    case CInvestMainLayout::kLeafDetail:
+        break;
+    default:
+        break;
+    }
+    Invalidate(TRUE);
+}
+
+void CInvestDlg_Inv::SetSummarySelectYearMonth(long nYear, long nMonth)
+{
+    m_nSummaryYear = nYear;
+    m_nSummaryMonth = nMonth;
+}
+
+const InvestRowInfo* CInvestDlg_Inv::GetRowInfo(int nRow) const
+{
+    if (nRow < m_list.GetFixRows() || nRow >= m_list.GetRows())
+        return nullptr;
+    return reinterpret_cast<const InvestRowInfo*>(m_list.GetRowData(nRow));
+}
+
+void CInvestDlg_Inv::ReleaseRowRecords()
+{
+    for (int nRow = m_list.GetFixRows(); nRow < m_list.GetRows(); ++nRow)
+    {
+        delete reinterpret_cast<InvestRowInfo*>(m_list.GetRowData(nRow));
+        m_list.SetRowData(nRow, 0);
+    }
+}
+
+void CInvestDlg_Inv::AttachRowRecord(int nRow, bool bIsGroup, long nID)
+{
+    auto* pInfo = new InvestRowInfo;
+    pInfo->bIsGroup = bIsGroup ? 1 : 0;
+    pInfo->nID = static_cast<std::int32_t>(nID);
+    m_list.SetRowData(nRow, reinterpret_cast<unsigned long>(pInfo));
+}
+
+void CInvestDlg_Inv::FocusRow(int nRow)
+{
+    m_list.SetRowSelect(nRow);
+    m_list.SetFocusRow(nRow);
+    m_list.VisibleRow(nRow);
+}
+
+void CInvestDlg_Inv::UpdateGrid(long nID, bool bIsGroup)
+{
+    ReleaseRowRecords();
+    m_list.SetRows(m_list.GetFixRows());
+
+    const HTREEITEM hSelected = m_tree.GetSelectedItem();
+    if (hSelected == nullptr)
+        return;
+    const long nGroupID = m_tree.GetItemID(hSelected);
+    try
+    {
+        FillList(nGroupID, nID, bIsGroup);
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+}
+
+void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
+{
+    CRecordset& rs = InvestRecordset();
+    const int nFixRows = m_list.GetFixRows();
+
+    // Direct sub-groups by name.
+    {
+        OpenShared(rs, QueryListSubGroups(nGroupID));
+        CCloseShared closer(rs);
+        const int nCount = CountRecords(rs);
+        m_list.SetRows(nFixRows + nCount);
+        for (int nRow = nFixRows; !rs.IsEOF(); rs.MoveNext(), ++nRow)
+        {
+            const long nSubID = rs.GetLong("nID");
+            AttachRowRecord(nRow, true, nSubID);
+            m_list.SetCellValue(nRow, 1, rs.GetString("sName"));
+            m_list.SetRowNoFixBackColor(nRow, kSubGroupBackColor);
+            if (bIsGroup && nSubID == nID)
+                FocusRow(nRow);
+        }
+    }
+
+    // The group's own investments; the account map tells the market-value records their row.
+    std::unordered_map<long, int> accountRows;
+    {
+        OpenShared(rs, QueryListInvestments(nGroupID));
+        CCloseShared closer(rs);
+        const int nFirst = m_list.GetRows();
+        const int nCount = CountRecords(rs);
+        m_list.SetRows(nFirst + nCount);
+        for (int nRow = nFirst; !rs.IsEOF(); rs.MoveNext(), ++nRow)
+        {
+            const long nInvestID = rs.GetLong("nID");
+            AttachRowRecord(nRow, false, nInvestID);
+            m_list.SetCellValue(nRow, 3, VX::NumToDateString(rs.GetLong("nDate")));
+            m_list.SetCellValue(nRow, 1, rs.GetString("sAccount"));
+            m_list.SetCellValue(nRow, 4,
+                                VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
+                                                       rs.GetLong("nMoney") * 0.01));
+            // A later investment on the same account takes the entry over.
+            accountRows[rs.GetLong("nAccountID")] = nRow;
+            if (!bIsGroup && nInvestID == nID)
+                FocusRow(nRow);
+        }
+    }
+
+    // The latest balance of each of those accounts, per currency.
+    {
+        OpenShared(rs, QueryCurrentMarketValue(nGroupID));
+        CCloseShared closer(rs);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const auto it = accountRows.find(rs.GetLong("nAccountID"));
+            if (it == accountRows.end())
+                continue;
+            m_list.SetCellValue(it->second, 2,
+                                VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
+                                                       rs.GetLong("nSurplus") * 0.01));
+        }
+    }
+
+    CInvGroupTable groupTable(InvestConnection());
+    for (int nRow = nFixRows; nRow < m_list.GetRows(); ++nRow)
+    {
+        const InvestRowInfo* pInfo = GetRowInfo(nRow);
+        if (pInfo && pInfo->bIsGroup)
+            m_list.SetCellValue(nRow, 2, FormatTotal(groupTable.GetTotalMoney(pInfo->nID)));
+    }
+
+    // The thin separator, then the total row of the tree's group.
+    const int nSeparator = m_list.GetRows();
+    const int nTotal = nSeparator + 1;
+    m_list.SetRows(nSeparator + 2);
+    m_list.SetRowHeight(nSeparator, kSeparatorHeight);
+    AttachRowRecord(nTotal, true, nGroupID);
+    m_list.SetCellValue(nTotal, 1, "合 计");
+    m_list.SetCellHorAlignment(nTotal, 1, KSGRID_ALIGN_LEFT);
+    m_list.SetRowNoFixBackColor(nTotal, kTotalBackColor);
+    const CDbVariant total = groupTable.GetTotalMoney(nGroupID);
+    m_list.SetCellValue(nTotal, 2,
+                        total.IsEmpty() || total.IsNull() ? FormatDouble(0.0, 2, false, true)
+                                                          : FormatTotal(total));
+    // The total row stands for the tree's group: a refresh that had it in focus keeps it there. No
+    // sub-group can carry the group's own identifier.
+    if (bIsGroup && nID == nGroupID && m_list.GetFocusRow() < nFixRows)
+        FocusRow(nTotal);
+
+    m_list.ReDraw();
+}
+
+void CInvestDlg_Inv::UpdateDetail()
+{
+    const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
+    if (pInfo == nullptr)
+        SelectInvest(-1);
+    else if (pInfo->bIsGroup)
+        SelectGroup(pInfo->nID);
+    else
+        SelectInvest(pInfo->nID);
+}
+
+void CInvestDlg_Inv::SelectInvest(long nInvestID)
+{
+    m_bCaseShown = true;
+    m_nShownID = nInvestID;
+}
+
+void CInvestDlg_Inv::SelectGroup(long nGroupID)
+{
+    m_bCaseShown = false;
+    m_nShownID = nGroupID;
+}
+
+void CInvestDlg_Inv::OnGridChangeSel(int nCtrlID, int nRow, int)
+{
+    // Only the list's focus moves by the user matter here; the window's own moves are followed by
+    // its own call for the container.
+    if (nCtrlID != IDC_INVEST_GRID || m_list.GetFocusRow() == nRow)
+        return;
+    UpdateDetail();
+}
+
+void CInvestDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)
+{
+    switch (nID)
+    {
+    case kBtnAdd:
+        OnAdd();
+        break;
+    case kBtnEdit:
+        OnEdit();
+        break;
+    case kBtnDelete:
+        OnDelete();
+        break;
+    case kBtnPrint:
+        OnPrint();
+        break;
+    case kBtnExport:
+        OnExport();
+        break;
+    default:
+        break;
+    }
+}
+
+void CInvestDlg_Inv::OnAdd()
+{
+    CInvestAeDlg_Oper dlg(nullptr);
+    dlg.m_pRecordset = &InvestRecordset();
+    dlg.m_pConnection = &InvestConnection();
+    if (dlg.DoModal() != IDOK)
+        return;
+    const long nNewID = dlg.m_nInvestID;
+    UpdateGrid(nNewID, false);
+    // Also when the new investment is not in the tree's group and so has no row.
+    SelectInvest(nNewID);
+}
+
+void CInvestDlg_Inv::OnEdit()
+{
+    const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
+    if (pInfo == nullptr || pInfo->bIsGroup)
+    {
+        AfxMessageBox("请在表格中选择需要修改的投资项目。", MB_ICONINFORMATION);
+        return;
+    }
+    const long nInvestID = pInfo->nID;
+    CInvestAeDlg_Oper dlg(nullptr);
+    dlg.m_pRecordset = &InvestRecordset();
+    dlg.m_pConnection = &InvestConnection();
+    dlg.m_nInvestID = nInvestID;
+    if (dlg.DoModal() != IDOK)
+        return;
+    UpdateGrid(nInvestID, false);
+    SelectInvest(nInvestID);
+}
+
+void CInvestDlg_Inv::OnDelete()
+{
+    const int nRow = m_list.GetFocusRow();
+    const InvestRowInfo* pInfo = GetRowInfo(nRow);
+    if (pInfo == nullptr || pInfo->bIsGroup)
+    {
+        AfxMessageBox("请在表格中选择需要删除的投资项目。", MB_ICONINFORMATION);
+        return;
+    }
+    const long nInvestID = pInfo->nID;
+    if (AfxMessageBox("你是否确定要删除所选择的投资记录？\n\n数据删除之后将不可恢复。",
+                      MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return;
+
+    CConnection& conn = InvestConnection();
+    try
+    {
+        // The investment and its account go together or not at all: both tables join one transaction.
+        CInvestTable investTable(conn);
+        CAccountTable accountTable(conn);
+        investTable.EnableCtnTrans(0);
+        accountTable.EnableCtnTrans(0);
+        conn.BeginTrans();
+
+        long nAccountID = -1;
+        {
+            CRecordset& rs = InvestRecordset();
+            OpenShared(rs, QueryInvestDeleteAccount(nInvestID));
+            CCloseShared closer(rs);
+            if (!rs.IsEOF())
+                nAccountID = rs.GetLong("nAccountID");
+        }
+        if (!investTable.Delete(nInvestID))
+        {
+            conn.RollbackTrans();
+            AfxMessageBox(investTable.GetError(), MB_OK);
+            return;
+        }
+        if (!accountTable.Delete(nAccountID))
+        {
+            conn.RollbackTrans();
+            AfxMessageBox(accountTable.GetError(), MB_OK);
+            return;
+        }
+        conn.CommitTrans();
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+
+    // The row goes without a refill: the total row keeps its figure until the next one.
+    auto* pRemoved = reinterpret_cast<InvestRowInfo*>(m_list.GetRowData(nRow));
+    m_list.SetRowData(nRow, 0);
+    m_list.RemoveRow(nRow);
+    delete pRemoved;
+    m_list.ReDraw();
+    UpdateDetail();
+}
+
+CString CInvestDlg_Inv::GetListTitle() const
+{
+    const HTREEITEM hSelected = m_tree.GetSelectedItem();
+    const HTREEITEM hRoot = m_tree.GetRootItem();
+    if (hSelected == nullptr || hSelected == hRoot)
+        return "投资列表";
+    CString path = m_tree.GetItemText(hSelected);
+    for (HTREEITEM hItem = m_tree.GetParentItem(hSelected); hItem != nullptr && hItem != hRoot;
+         hItem = m_tree.GetParentItem(hItem))
+        path = m_tree.GetItemName(hItem) + "→" + path;
+    return CString::Formatted("投资（%s）列表", path.GetString());
+}
+
+void CInvestDlg_Inv::OnPrint()
+{
+    const CString title = GetListTitle();
+    CPrintDlg_Pr::PrintGrid(m_list, title.GetString(), nullptr, this);
+}
+
+void CInvestDlg_Inv::OnExport()
+{
+    const CString title = GetListTitle();
+    CExportExcel::ExportCommon(title.GetString(), nullptr, false, m_list, 0, m_list.GetFixCols());
+}
