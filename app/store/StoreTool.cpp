@@ -9,6 +9,7 @@
 #include "host/Database/StoreCheck.h"
 #include "host/Database/StoreSetup.h"
 #include "platform/OleDateTime.h"
+#include "platform/data/Recordset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,10 +84,21 @@ void CStoreTool::FillDemo(CConnection& conn)
     {
         CCurrencyTable currencies(conn);
         const long nCny = currencies.GetMainCurrencyID();
-        long nUsd = -1, nHkd = -1, nEur = -1;
-        Must(currencies.Add("美元", "$", 0, FALSE, nUsd), currencies);
-        Must(currencies.Add("港币", "HK$", 1, FALSE, nHkd), currencies);
-        Must(currencies.Add("欧元", "€", 3, FALSE, nEur), currencies);
+        // Books that hold one of the currencies already (names are unique) take the demo's rates on it.
+        auto currency = [&](const char* pszName, const char* pszSign, short nShowFormat)
+        {
+            std::vector<CCurrencyRecord> all;
+            currencies.GetAll(all);
+            for (const CCurrencyRecord& c : all)
+                if (c.sName == pszName)
+                    return c.nID;
+            long nID = -1;
+            Must(currencies.Add(pszName, pszSign, nShowFormat, FALSE, nID), currencies);
+            return nID;
+        };
+        const long nUsd = currency("美元", "$", 0);
+        const long nHkd = currency("港币", "HK$", 1);
+        const long nEur = currency("欧元", "€", 3);
         const struct
         {
             long curr;
@@ -108,22 +120,42 @@ void CStoreTool::FillDemo(CConnection& conn)
 
         CInvGroupTable groups(conn);
         const long nRoot = groups.GetRootID();
+        // Names are unique among siblings and among accounts: books that hold one already use it.
+        auto group = [&](long nParent, const char* pszName)
+        {
+            CRecordset rs;
+            rs.Open("SELECT c.nID FROM InvGroup c JOIN InvGroup p ON length(c.sGrade)=length(p.sGrade)+2 AND "
+                    "substr(c.sGrade,1,length(p.sGrade))=p.sGrade WHERE p.nID=?1 AND c.sName=?2",
+                    conn, {CDbVariant(nParent), CDbVariant(pszName)});
+            if (!rs.IsEOF())
+                return static_cast<long>(rs.GetLong("nID"));
+            rs.Close();
+            long nID = -1;
+            Must(groups.Add(nParent, pszName, nID), groups);
+            return nID;
+        };
         long g[10];
-        Must(groups.Add(nRoot, "股票", g[0]), groups);
-        Must(groups.Add(g[0], "A股", g[1]), groups);
-        Must(groups.Add(g[0], "港美股", g[2]), groups);
-        Must(groups.Add(nRoot, "基金", g[3]), groups);
-        Must(groups.Add(g[3], "指数基金", g[4]), groups);
-        Must(groups.Add(g[3], "债券基金", g[5]), groups);
-        Must(groups.Add(nRoot, "存款与理财", g[6]), groups);
-        Must(groups.Add(g[6], "银行理财", g[7]), groups);
-        Must(groups.Add(g[6], "定期存款", g[8]), groups);
-        Must(groups.Add(nRoot, "贵金属", g[9]), groups);
+        g[0] = group(nRoot, "股票");
+        g[1] = group(g[0], "A股");
+        g[2] = group(g[0], "港美股");
+        g[3] = group(nRoot, "基金");
+        g[4] = group(g[3], "指数基金");
+        g[5] = group(g[3], "债券基金");
+        g[6] = group(nRoot, "存款与理财");
+        g[7] = group(g[6], "银行理财");
+        g[8] = group(g[6], "定期存款");
+        g[9] = group(nRoot, "贵金属");
 
         CAccountTable accounts(conn);
-        long nBank = -1, nWage = -1;
-        Must(accounts.Add("招商银行储蓄卡", nBank), accounts);
-        Must(accounts.Add("工资卡", nWage), accounts);
+        auto account = [&](const char* pszName)
+        {
+            long nID = accounts.FindPlainAccount(pszName);
+            if (nID < 0)
+                Must(accounts.Add(pszName, nID), accounts);
+            return nID;
+        };
+        const long nBank = account("招商银行储蓄卡");
+        const long nWage = account("工资卡");
 
         // The household's own money: wages in, living costs out, a transfer to the savings card.
         CInOutTable inout(conn);
