@@ -2,6 +2,7 @@
 
 #include "app/invest/HostStore.h"
 #include "app/invest/InvestPaths.h"
+#include "app/invest/ProgramIcon.h"
 #include "app/invest/StartDlg.h"
 #include "app/invest/StoreBackup.h"
 #include "app/invest/WorkspaceWnd.h"
@@ -56,6 +57,7 @@ CString FullPath(const CString& path)
 CInvestFrame::CInvestFrame(CHostSettings& settings)
     : m_settings(settings), m_pWorkspace(std::make_unique<CWorkspaceWnd>())
 {
+    setWindowIcon(VXProgramIcon());
     m_pWorkspace->Create(nullptr, CRect(0, 0, 800, 600), 0, 0);
     setCentralWidget(m_pWorkspace->GetWidget());
 

@@ -155,6 +155,9 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
     CUnattendedSeam unattended(err);
     IUserSeam* pPrevious = bScreenshot ? VXSetUserSeam(&unattended) : nullptr;
     VXEnsureApplication(argc, argv);
+    // The desktop entry's name, so that a desktop shows the entry's icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("invest"));
+    QApplication::setApplicationName(QStringLiteral("invest"));
     FillContext(line);
     CHostSettings settings(VXGetVariant().m_strIniFile);
 
