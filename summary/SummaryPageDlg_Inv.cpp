@@ -103,6 +103,20 @@ void CSummaryPageDlg_Inv::UpdateSize(int cx, int cy)
 
 void CSummaryPageDlg_Inv::UpdateShow(INT_PTR)
 {
+    // The host's tables raise a store error when the store cannot answer; like every store error of
+    // the module it is shown and ends the program, rather than leaving through the window system.
+    try
+    {
+        RebuildTree();
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+}
+
+void CSummaryPageDlg_Inv::RebuildTree()
+{
     // Read before the tree changes: clearing and rebuilding it selects nodes, and every selection
     // writes the pair back.
     long nYear = 0, nMonth = 0;
@@ -180,19 +194,22 @@ void CSummaryPageDlg_Inv::OnSelchangedTree(long* pResult)
         SetRememberedPeriod(0, 0);
         m_grid.SetRows(1);
         m_grid.ReDraw();
+        return;
     }
-    else if (pInfo->nKind == SummaryNodeInfo::KindYear)
+    const long nYear = pInfo->nYear, nMonth = pInfo->nMonth;
+    const bool bYear = pInfo->nKind == SummaryNodeInfo::KindYear;
+    try
     {
-        const long nYear = pInfo->nYear;
-        ShowYearSummary(nYear);
-        SetRememberedPeriod(nYear, 0);
+        if (bYear)
+            ShowYearSummary(nYear);
+        else
+            ShowMonthSummary(nYear, nMonth);
     }
-    else
+    catch (const CStoreError& error)
     {
-        const long nYear = pInfo->nYear, nMonth = pInfo->nMonth;
-        ShowMonthSummary(nYear, nMonth);
-        SetRememberedPeriod(nYear, nMonth);
+        ReportStoreErrorAndExit(error);
     }
+    SetRememberedPeriod(nYear, bYear ? 0 : nMonth);
 }
 
 void CSummaryPageDlg_Inv::OnDestroy()

@@ -79,6 +79,7 @@ protected:
     CKestrelGrid m_grid;
 
 private:
+    void RebuildTree();
     void ClearTree();
     void SetRememberedPeriod(long nYear, long nMonth);
 

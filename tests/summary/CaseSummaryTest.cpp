@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,3 +187,48 @@ TEST_F(CaseSummaryTest, MissingCurrencyRowIsAStoreErrorThatEndsTheProgram)
 }
 
 } // namespace
+
+TEST_F(CaseSummaryTest, StoreErrorInTheHostsTablesEndsTheProgramWithTheStopBox)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszBreak; // made broken on purpose
+        bool bGroupPage;
+        bool bRefresh; // else a month is chosen in the tree built before the store broke
+    };
+    const Case cases[] = {
+        {"date range of an investment", "ALTER TABLE InvLoss RENAME TO Gone", false, true},
+        {"date range of a group", "ALTER TABLE InvLoss RENAME TO Gone", true, true},
+        {"movements of an investment's month", "ALTER TABLE InOut RENAME TO Gone", false, false},
+        {"movements of a group's month", "ALTER TABLE InOut RENAME TO Gone", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Remember(0, 0);
+        ShowCase(m_nInvest);
+        ShowGroup(m_nRoot);
+        CWnd& page = c.bGroupPage ? static_cast<CWnd&>(*m_pGroup) : static_cast<CWnd&>(*m_pCase);
+        EXPECT_EXIT(
+            {
+                // On a copy of the store that only this child reads: the store stays whole for the
+                // cases after this one.
+                const std::filesystem::path copy = m_dir / "broken.db";
+                VXGetVariant().m_connection.Close();
+                std::filesystem::copy_file(m_dir / "store.db", copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+                VXGetVariant().m_connection.Open(copy.string().c_str(), {});
+                VXGetVariant().m_connection.Execute(c.pszBreak);
+                CPrintingSeam seam;
+                VXSetUserSeam(&seam);
+                if (!c.bRefresh)
+                    Choose(page, 2003, 6);
+                else if (c.bGroupPage)
+                    ShowGroup(m_nRoot);
+                else
+                    ShowCase(m_nInvest);
+            },
+            testing::ExitedWithCode(1), "box icon=16: .*Gone|box icon=16: .*no such table");
+    }
+}

@@ -174,9 +174,13 @@ TEST_F(SummaryFrameTest, SubjectWithoutMovementsLeavesTreeEmptyAndPeriodUnchange
     Remember(2002, 3);
     ShowCase(nInvest);
     ASSERT_EQ(CaseGrid().GetRows(), 9);
-    ShowGroup(nEmptyGroup);
-    EXPECT_EQ(GroupTree().GetCount(), 0u);
-    EXPECT_EQ(GroupGrid().GetRows(), 1);
+    for (long nGroup : {nEmptyGroup, nEmptyGroup + 100, -1L})
+    {
+        SCOPED_TRACE(nGroup);
+        ShowGroup(nGroup);
+        EXPECT_EQ(GroupTree().GetCount(), 0u);
+        EXPECT_EQ(GroupGrid().GetRows(), 1);
+    }
 
     struct Case
     {
