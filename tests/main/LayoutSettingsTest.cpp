@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -30,9 +32,11 @@ class SettingsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The process id keeps two runs of the same test (two build trees at once) off each other's file.
         const auto* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         m_path = std::filesystem::temp_directory_path() /
-                 (std::string("invest-layout-") + pInfo->test_suite_name() + "-" + pInfo->name() + ".ini");
+                 (std::string("invest-layout-") + std::to_string(::getpid()) + "-" +
+                  pInfo->test_suite_name() + "-" + pInfo->name() + ".ini");
         std::filesystem::remove(m_path);
         m_sOldFile = VXGetVariant().m_strIniFile;
         VXGetVariant().m_strIniFile = m_path.string();
