@@ -1,0 +1,102 @@
+// The whole main window on the demo store, drawn offscreen at the desktop program's size with the
+// first investment of the first group that has some selected. The picture is kept for a person to look at.
+
+#include "app/store/StoreTool.h"
+#include "host/PubModule/VXVariant.h"
+#include "host/VXCtrl/ButtonImages.h"
+#include "main/InvestDlg_Inv.h"
+#include "platform/ui/ImageList.h"
+#include "tests/host/Print/OutputTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTableView>
+#include <QWidget>
+
+#include <memory>
+#include <set>
+
+namespace
+{
+
+int DistinctColours(const QImage& image, const QRect& area)
+{
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+TEST(MainWndScreenshot, WholeWindowOnTheDemoStore)
+{
+    const outtest::CTempFolder dir("mainwnd-shot");
+    ASSERT_TRUE(QDir().mkpath(INVEST_SCREENSHOT_DIR));
+    VXGetVariant().m_strIniFile = (dir / "invest.ini").string();
+    CConnection& conn = VXGetVariant().m_connection;
+    CStoreTool::CreateEmpty((dir / "demo.db").string().c_str(), conn);
+    CStoreTool::FillDemo(conn);
+    const std::unique_ptr<CImageList> pImages(VXCreateButtonImageList());
+    VXGetVariant().m_pImageList = pImages.get();
+
+    {
+        CWnd top;
+        ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 1280, 800), 0));
+        top.ShowWindow(SW_SHOW);
+        CInvestDlg_Inv dlg;
+        ASSERT_TRUE(dlg.Create(&top));
+        dlg.ShowWindow(SW_SHOW);
+        dlg.MoveWindow(0, 0, 1280, 800);
+
+        // The demo keeps its investments in groups: the first group in the tree that has some, and its
+        // first investment row, as a person would pick them.
+        int nInvestRow = -1;
+        for (HTREEITEM hGroup = dlg.m_tree.GetChildItem(dlg.m_tree.GetRootItem()); hGroup && nInvestRow < 0;
+             hGroup = dlg.m_tree.GetNextSiblingItem(hGroup))
+        {
+            dlg.m_tree.SelectItem(hGroup);
+            for (int nRow = 1; nRow < dlg.m_list.GetRows() && nInvestRow < 0; ++nRow)
+                if (const InvestRowInfo* pInfo = dlg.GetRowInfo(nRow); pInfo && !pInfo->bIsGroup)
+                    nInvestRow = nRow;
+        }
+        ASSERT_GT(nInvestRow, 0);
+        dlg.m_list.SetFocusRow(nInvestRow);
+        dlg.UpdateDetail();
+        ASSERT_TRUE(dlg.IsCaseShown());
+
+        const QImage image = top.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString path = QStringLiteral(INVEST_SCREENSHOT_DIR "/main-window-demo.png");
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+
+        // Tree, button row and list are drawn where the layout put them, with real content.
+        struct Part
+        {
+            const char* pszName;
+            CWnd* pWnd;
+            int nMinColours;
+        };
+        const Part parts[] = {
+            {"tree", &dlg.m_tree, 3}, {"button row", &dlg.m_btnRow, 8}, {"list", &dlg.m_list, 8}};
+        for (const Part& part : parts)
+        {
+            SCOPED_TRACE(part.pszName);
+            ASSERT_TRUE(part.pWnd->IsWindowVisible());
+            const QWidget* pWidget = part.pWnd->GetWidget();
+            const QRect area(pWidget->mapTo(top.GetWidget(), QPoint(0, 0)), pWidget->size());
+            ASSERT_TRUE(image.rect().contains(area));
+            EXPECT_GE(DistinctColours(image, area), part.nMinColours);
+        }
+        // Every row of the root group's list fits in the list's part of the window.
+        QTableView* pView = dlg.m_list.GetTableView();
+        const QRect lastRow = pView->visualRect(pView->model()->index(dlg.m_list.GetRows() - 2, 0));
+        EXPECT_TRUE(pView->viewport()->rect().contains(lastRow));
+        // The figures are in: the total row carries a figure other than zero.
+        EXPECT_NE(dlg.m_list.GetCellValue(dlg.m_list.GetRows() - 1, 2).str(), "0.00");
+    }
+    VXGetVariant().m_pImageList = nullptr;
+    conn.Close();
+}
+
+} // namespace
