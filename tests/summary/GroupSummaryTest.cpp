@@ -63,6 +63,11 @@ protected:
         const long nEur = AddInvest("欧洲基金", 20030601, 50000, m_nEur, {m_nStocks, m_nUsStocks});
         AddMove<CInvProfitTable>(nEur, 20030901, 2000);
 
+        // An investment that ended: everything taken out again, in the dollar's group.
+        const long nEnded = AddInvest("已赎回", 20040105, 10000, m_nUsd, {m_nUsStocks});
+        AddMove<CInvProfitTable>(nEnded, 20040131, 100);
+        AddWithdrawal(nEnded, 20040220, 10100, nBank);
+
         const long nFund = AddInvest("货币基金", 20030105, 60000, m_nCny, {m_nFunds});
         AddMove<CInvIncTable>(nFund, 20040210, 40000);
         AddMove<CInvIncTable>(nFund, 20040410, 20000);
@@ -115,6 +120,16 @@ TEST_F(GroupSummaryTest, OtherGainsRowOnlyWhenTheFiguresDoNotAddUp)
          0,
          {"¥0.00", "¥12,207.00", "¥12,770.00", "-¥827.00", "¥11,943.00", "¥995.25", "¥262.70", R, "¥262.70",
           "¥21.89", "¥1.30"}},
+        {"an investment begins, with profit and loss",
+         m_nUsStocks,
+         2004,
+         1,
+         {"¥12,207.00", "¥12,984.60", "¥810.00", R, "¥810.00", "¥8.10", "-¥40.50", "-¥32.40"}},
+        {"an investment ends",
+         m_nUsStocks,
+         2004,
+         2,
+         {"¥12,984.60", "¥12,166.50", R, "-¥818.10", "-¥818.10", R, R, R}},
         {"only the main currency: a month",
          m_nFunds,
          2004,
