@@ -342,7 +342,12 @@ TEST_F(GroupYieldPageTest, EveryGroupShowsWhatInvestYieldPrintsForIt)
     }
 }
 
-TEST_F(GroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrintsForIt)
+// The demo store brings its own currencies: a store of its own, without the fixture's.
+class DemoGroupYieldPageTest : public YieldPageTest<CGroupYearYieldDlg_Inv>
+{
+};
+
+TEST_F(DemoGroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrintsForIt)
 {
     CStoreTool::FillDemo(m_conn);
     CRecordset rs;
