@@ -2,8 +2,11 @@
 // make sure that a picture shows the filled controls, not an empty window.
 
 #include "views/CaseDetailDlg_Inv.h"
+#include "views/InvestCaseDlg_Inv.h"
+#include "views/InvestGroupDlg_Inv.h"
 
 #include "app/store/StoreTool.h"
+#include "host/Database/InvGroupTable.h"
 #include "platform/data/Recordset.h"
 #include "tests/views/ViewsTestWindow.h"
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QTabBar>
 #include <QWidget>
 
 #include <memory>
@@ -39,21 +43,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(INVEST_SCREENSHOT_DIR));
-        m_sStore = INVEST_SCREENSHOT_DIR "/views-demo.invest";
+        // Files of the test's own: ctest runs the tests of this program side by side.
+        const std::string sName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_sStore = INVEST_SCREENSHOT_DIR "/views-" + sName + ".invest";
+        const CString sSettings = INVEST_SCREENSHOT_DIR "/views-" + sName + ".ini";
         QFile::remove(QString::fromStdString(m_sStore.str()));
-        QFile::remove(INVEST_SCREENSHOT_DIR "/views-settings.ini");
+        QFile::remove(QString::fromStdString(sSettings.str()));
         {
             CConnection make;
             CStoreTool::CreateEmpty(m_sStore, make);
             CStoreTool::FillDemo(make);
         }
-        m_pContext =
-            std::make_unique<CViewsTestContext>(m_sStore, INVEST_SCREENSHOT_DIR "/views-settings.ini");
+        m_pContext = std::make_unique<CViewsTestContext>(m_sStore, sSettings);
         ASSERT_TRUE(m_top.Create(nullptr, CRect(0, 0, kWidth, kHeight), 0));
         m_top.ShowWindow(SW_SHOW);
         ASSERT_TRUE(m_main.Create(IDD_INVEST_MAIN, &m_top));
         m_main.ShowWindow(SW_SHOW);
         m_main.MoveWindow(0, 0, kWidth, kHeight);
+        // The summary pages open on a month with movements.
+        m_main.SetSummarySelectYearMonth(2025, 6);
     }
     void TearDown() override
     {
@@ -113,6 +121,42 @@ TEST_F(ViewsScreenshotTest, CaseDetailPageOnTheDemoStore)
     EXPECT_EQ(page.GetGrid().GetCellValue(page.GetGrid().GetRows() - 1, CCaseDetailDlg_Inv::kColType).str(),
               "首次投资");
     Shoot("case-detail.png", {{"button row", &page.GetButtonRow()}, {"grid", &page.GetGrid()}});
+}
+
+// Each tab of the case container in turn, as a person clicks through them.
+TEST_F(ViewsScreenshotTest, CaseContainerOnTheDemoStore)
+{
+    const long nInvest = InvestID("腾讯控股");
+    ASSERT_GE(nInvest, 0);
+    CInvestCaseDlg_Inv container;
+    ASSERT_TRUE(container.Create(IDD_INVEST_CASE, &m_main));
+    container.ShowWindow(SW_SHOW);
+    container.MoveWindow(0, 0, kWidth, kHeight);
+    container.SetInvest(nInvest);
+    Shoot("case-container-detail.png",
+          {{"tabs", &container.GetTabCtrl()}, {"grid", &container.GetDetailPage().GetGrid()}});
+    container.GetTabCtrl().GetTabBar()->setCurrentIndex(CInvestCaseDlg_Inv::kTabYield);
+    ASSERT_GT(container.GetYieldPage().GetGrid().GetRows(), 5);
+    Shoot("case-container-yield.png",
+          {{"tabs", &container.GetTabCtrl()}, {"grid", &container.GetYieldPage().GetGrid()}});
+    container.GetTabCtrl().GetTabBar()->setCurrentIndex(CInvestCaseDlg_Inv::kTabSummary);
+    Shoot("case-container-summary.png",
+          {{"tabs", &container.GetTabCtrl()}, {"page", &container.GetSummaryPage()}});
+}
+
+TEST_F(ViewsScreenshotTest, GroupContainerOnTheDemoStore)
+{
+    CInvestGroupDlg_Inv container;
+    ASSERT_TRUE(container.Create(IDD_INVEST_GROUP, &m_main));
+    container.ShowWindow(SW_SHOW);
+    container.MoveWindow(0, 0, kWidth, kHeight);
+    container.SetGroup(CInvGroupTable(VXGetVariant().m_connection).GetRootID());
+    ASSERT_GT(container.GetYieldPage().GetGrid().GetRows(), 5);
+    Shoot("group-container-yield.png",
+          {{"tabs", &container.GetTabCtrl()}, {"grid", &container.GetYieldPage().GetGrid()}});
+    container.GetTabCtrl().GetTabBar()->setCurrentIndex(CInvestGroupDlg_Inv::kTabSummary);
+    Shoot("group-container-summary.png",
+          {{"tabs", &container.GetTabCtrl()}, {"page", &container.GetSummaryPage()}});
 }
 
 } // namespace
