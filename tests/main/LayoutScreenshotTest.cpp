@@ -1,10 +1,13 @@
-// The main window's layout with the real controls in its leaves, drawn offscreen: the picture must
-// show every part, not an empty window. The picture is kept for a person to look at.
+// The main window's layout with the real controls in its leaves and the module's case container
+// below the list, showing an investment of the demo store, drawn offscreen: the picture must show
+// every part, not an empty window. The picture is kept for a person to look at.
 
+#include "app/store/StoreTool.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "platform/ui/ImageList.h"
 #include "tests/main/LayoutTestWindow.h"
+#include "views/InvestCaseDlg_Inv.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,22 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
     QFile::remove(settings);
     VXGetVariant().m_strIniFile = settings.toStdString();
 
+    // The demo store, as the host opens it.
+    const QString store = QStringLiteral(INVEST_SCREENSHOT_DIR "/layout-demo.invest");
+    QFile::remove(store);
+    {
+        CConnection make;
+        CStoreTool::CreateEmpty(store.toStdString(), make);
+        CStoreTool::FillDemo(make);
+    }
+    VXGetVariant().m_connection.Open(store.toStdString(), {});
+    long nInvest = -1;
+    {
+        CRecordset rs;
+        rs.Open("SELECT nID FROM Invest ORDER BY nID LIMIT 1", VXGetVariant().m_connection, CDbParams{});
+        nInvest = rs.GetLong("nID");
+    }
+
     // The host's button pictures, as the context hands them to every button row.
     const std::unique_ptr<CImageList> pImages(VXCreateButtonImageList());
     VXGetVariant().m_pImageList = pImages.get();
@@ -50,8 +69,9 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
     CWnd top;
     ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 1000, 640), 0));
     top.ShowWindow(SW_SHOW);
-    CLayoutTestDlg dlg;
+    CLayoutTestDlgT<CInvestCaseDlg_Inv> dlg;
     ASSERT_TRUE(dlg.Create(28000, &top));
+    dlg.m_case.SetInvest(nInvest);
     dlg.ShowWindow(SW_SHOW);
     dlg.MoveWindow(0, 0, 1000, 640);
     dlg.m_layout.GetStack()->OnBarMove(1000, 250, 256);
@@ -81,8 +101,9 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
         {"tree", &dlg.m_tree},
         {"button row", &dlg.m_btnRow},
         {"list", &dlg.m_list},
-        {"tabs", &dlg.m_case.m_tab},
-        {"page grid", &dlg.m_case.m_page.m_grid},
+        {"tabs", &dlg.m_case.GetTabCtrl()},
+        {"page button row", &dlg.m_case.GetDetailPage().GetButtonRow()},
+        {"page grid", &dlg.m_case.GetDetailPage().GetGrid()},
     };
     for (const Part& part : parts)
     {
@@ -94,12 +115,16 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
         EXPECT_GE(DistinctColours(image, area), 3);
     }
     EXPECT_NE(dlg.m_btnRow.GetImageList(), nullptr);
+    // The page shows the investment's movements.
+    EXPECT_GT(dlg.m_case.GetDetailPage().GetGrid().GetRows(), 10);
     VXGetVariant().m_pImageList = nullptr;
 
     CRect rcTreeBar;
     dlg.m_layout.GetRoot()->GetBar().GetWindowRect(&rcTreeBar);
     EXPECT_EQ(rcTreeBar, CRect(160, 0, 166, 640));
     EXPECT_TRUE(image.rect().contains(ToQRect(rcTreeBar)));
+    dlg.DestroyWindow();
+    VXGetVariant().m_connection.Close();
 }
 
 } // namespace

@@ -124,12 +124,13 @@ public:
     long m_nID = -1;
 };
 
-class CLayoutTestDlg : public CWndLayoutDlg
+// Container: the stand-in above, or a real container of the module (what the screenshot shows).
+template <class Container> class CLayoutTestDlgT : public CWndLayoutDlg
 {
 public:
-    CLayoutTestDlg() : CWndLayoutDlg(IDD_INVEST_MAIN) {}
+    CLayoutTestDlgT() : CWndLayoutDlg(IDD_INVEST_MAIN) {}
     // Destroyed while the whole object is there, so that its values are written.
-    ~CLayoutTestDlg() override { DestroyWindow(); }
+    ~CLayoutTestDlgT() override { DestroyWindow(); }
 
     void DoDataExchange(CDataExchange* pDX) override
     {
@@ -219,8 +220,10 @@ public:
     CTreeCtrl m_tree;
     CBtnRowCtrl m_btnRow;
     CKestrelGrid m_list;
-    CLayoutTestContainer m_case;
+    Container m_case;
     CInvestMainLayout m_layout;
     int m_nUpdateSize = 0;
     int m_nUpdateShow = 0;
 };
+
+using CLayoutTestDlg = CLayoutTestDlgT<CLayoutTestContainer>;
