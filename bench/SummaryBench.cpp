@@ -59,41 +59,6 @@ struct CSummaryBench
     long nLastYear = 0;
 };
 
-// The large store with one more group that holds exactly 30 investments (written through the host's
-// tables into a copy of its own, so that the shared store stays as the other benchmarks expect it).
-std::filesystem::path StoreWithGroupOf30(long& nGroup)
-{
-    const bench::CBenchStore& large = bench::LargeStore();
-    const std::filesystem::path path = large.path.string() + "-group30.db";
-    if (!std::filesystem::exists(path))
-    {
-        const std::filesystem::path part = path.string() + "." + std::to_string(::getpid()) + ".part";
-        std::filesystem::copy_file(large.path, part, std::filesystem::copy_options::overwrite_existing);
-        CConnection conn;
-        conn.Open(part.string().c_str(), RequiredStoreTables());
-        long nNew = -1;
-        CInvGroupTable(conn).Add(CInvGroupTable(conn).GetRootID(), "三十项投资", nNew);
-        CInvestTable invest(conn);
-        for (long nID = 1; nID <= 30; ++nID)
-        {
-            CInvestRecord record;
-            if (invest.Get(nID, record))
-            {
-                record.listGroupID.AddTail(nNew);
-                invest.Change(nID, record);
-            }
-        }
-        conn.Close();
-        std::filesystem::rename(part, path);
-    }
-    CConnection conn;
-    conn.Open(path.string().c_str(), RequiredStoreTables());
-    CRecordset rs;
-    rs.Open("SELECT nID FROM InvGroup WHERE sName='三十项投资'", conn, CDbParams{});
-    nGroup = rs.GetLong("nID");
-    return path;
-}
-
 CSummaryBench& Bench()
 {
     static CSummaryBench* s_pBench = []
@@ -105,7 +70,7 @@ CSummaryBench& Bench()
         static char* argv[] = {name, nullptr};
         VXEnsureApplication(argc, argv);
         auto* p = new CSummaryBench;
-        const std::filesystem::path path = StoreWithGroupOf30(p->nGroup30);
+        const std::filesystem::path path = bench::StoreWithGroupOf30(p->nGroup30);
         VXGetVariant().m_connection.Open(path.string().c_str(), {});
         long nFirst = 0, nLast = 0;
         CInvestTable(VXGetVariant().m_connection)

@@ -23,11 +23,13 @@ struct CYieldColumn
     int nDefaultWidth;
 };
 
-// Columns 1 to 4; column 0 is the narrow fixed column.
+// Columns 1 to 4; column 0 is the narrow fixed column. The end value of the last year carries the
+// projection mark before the amount: at 100 pixels a six-figure amount was cut off behind it, so its
+// column starts wider.
 constexpr CYieldColumn kColumns[] = {
     {"年份", "GCW_Year", 70},
     {"年初金额", "GCW_BeginMoney", 100},
-    {"年末金额", "GCW_EndMoney", 100},
+    {"年末金额", "GCW_EndMoney", 140},
     {"年化收益率", "GCW_Yield", 100},
 };
 

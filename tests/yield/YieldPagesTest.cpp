@@ -160,6 +160,8 @@ public:
 };
 
 using CaseYieldPageTest = YieldPageTest<CCaseYearYieldDlg_Inv>;
+// The group page on an empty store, for the demo store's groups.
+using DemoGroupYieldPageTest = YieldPageTest<CGroupYearYieldDlg_Inv>;
 
 // Two foreign currencies with rate histories and groups two levels deep:
 //   01 股票 ── 0101 港股      02 存款      03 美元 (one dollar investment alone)
@@ -342,11 +344,6 @@ TEST_F(GroupYieldPageTest, EveryGroupShowsWhatInvestYieldPrintsForIt)
     }
 }
 
-// The demo store brings its own currencies: a store of its own, without the fixture's.
-class DemoGroupYieldPageTest : public YieldPageTest<CGroupYearYieldDlg_Inv>
-{
-};
-
 TEST_F(DemoGroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrintsForIt)
 {
     CStoreTool::FillDemo(m_conn);
@@ -508,7 +505,7 @@ template <class Fixture> void ExpectRememberedWidths(Fixture& t, const std::stri
     } cases[] = {
         {"GCW_Year", "120", 120},
         {"GCW_BeginMoney", nullptr, 100},
-        {"GCW_EndMoney", "0", 100}, // not usable: the default
+        {"GCW_EndMoney", "0", 140}, // not usable: the default, wide enough for the mark
         {"GCW_Yield", "601", 100},  // wider than the widest accepted
     };
     for (const auto& c : cases)
@@ -605,23 +602,8 @@ TEST_F(CaseYieldPageTest, ScreenshotOfTheDemoStoresLongestInvestment)
     SaveScreenshot(*this, nID, "case-year-yield.png");
 }
 
-TEST_F(GroupYieldPageTest, ScreenshotOfTheDemoStoresRootGroup)
+TEST_F(DemoGroupYieldPageTest, ScreenshotOfTheDemoStoresRootGroup)
 {
-    // The demo store on its own file, without this fixture's groups.
-    CloseWindows();
-    m_pContext.reset();
-    m_conn.Close();
-    const std::string sDemo = (m_dir / "demo.db").string();
-    {
-        CConnection conn;
-        CStoreTool::CreateEmpty(sDemo.c_str(), conn);
-        CStoreTool::FillDemo(conn);
-    }
-    m_conn.Open(m_sStore.c_str(), {});
-    m_pContext = std::make_unique<CViewsTestContext>(sDemo, m_sSettings);
-    OpenWindows();
-    CConnection demo;
-    demo.Open(sDemo.c_str(), {});
-    SaveScreenshot(*this, CInvGroupTable(demo).GetRootID(), "group-year-yield.png");
-    demo.Close();
+    CStoreTool::FillDemo(m_conn);
+    SaveScreenshot(*this, m_nRoot, "group-year-yield.png");
 }
