@@ -2,6 +2,7 @@
 
 #include "app/invest/HostStore.h"
 #include "app/invest/InvestPaths.h"
+#include "app/invest/ModuleHost.h"
 #include "app/invest/ProgramIcon.h"
 #include "app/invest/StartDlg.h"
 #include "app/invest/StoreBackup.h"
@@ -54,8 +55,8 @@ CString FullPath(const CString& path)
 }
 } // namespace
 
-CInvestFrame::CInvestFrame(CHostSettings& settings)
-    : m_settings(settings), m_pWorkspace(std::make_unique<CWorkspaceWnd>())
+CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
+    : m_settings(settings), m_pModule(pModule), m_pWorkspace(std::make_unique<CWorkspaceWnd>())
 {
     setWindowIcon(VXProgramIcon());
     m_pWorkspace->Create(nullptr, CRect(0, 0, 800, 600), 0, 0);
@@ -281,7 +282,8 @@ bool CInvestFrame::OpenDemoStore()
 
 void CInvestFrame::RefreshModule()
 {
-    // The module's window joins the workspace in the next change.
+    if (m_pModule != nullptr)
+        m_pModule->Refresh();
 }
 
 void CInvestFrame::ShowAbout()
@@ -296,9 +298,20 @@ void CInvestFrame::ShowAbout()
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
-void CInvestFrame::ShowModule() {}
+void CInvestFrame::ShowModule()
+{
+    if (m_pModule == nullptr)
+        return;
+    CString message;
+    if (!m_pModule->Show(*m_pWorkspace, message))
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+}
 
-void CInvestFrame::CloseModule() {}
+void CInvestFrame::CloseModule()
+{
+    if (m_pModule != nullptr)
+        m_pModule->Close();
+}
 
 void CInvestFrame::CloseStore()
 {

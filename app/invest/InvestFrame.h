@@ -12,6 +12,7 @@
 #include <memory>
 
 class CWorkspaceWnd;
+class CModuleHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -20,7 +21,8 @@ class QToolBar;
 class CInvestFrame : public QMainWindow
 {
 public:
-    explicit CInvestFrame(CHostSettings& settings);
+    // pModule: the module shown on each store (not owned); null leaves the workspace empty.
+    explicit CInvestFrame(CHostSettings& settings, CModuleHost* pModule = nullptr);
     ~CInvestFrame() override;
 
     // Opens the store and shows the module on it; the store before it is closed first, and nothing of
@@ -45,6 +47,7 @@ public:
     // The open store's path, empty when none is open.
     const CString& GetStorePath() const { return m_storePath; }
     CHostSettings& GetSettings() { return m_settings; }
+    CModuleHost* GetModule() const { return m_pModule; }
     CWorkspaceWnd& GetWorkspace() { return *m_pWorkspace; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     QMenu* GetRecentMenu() const { return m_pRecentMenu; }
@@ -76,6 +79,7 @@ private:
     void SaveGeometry();
 
     CHostSettings& m_settings;
+    CModuleHost* m_pModule;
     std::unique_ptr<CWorkspaceWnd> m_pWorkspace;
     CString m_storePath;
     bool m_bClosed = false;

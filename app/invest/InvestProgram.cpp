@@ -4,6 +4,7 @@
 #include "app/invest/HostStore.h"
 #include "app/invest/InvestFrame.h"
 #include "app/invest/InvestPaths.h"
+#include "app/invest/ModuleHost.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "platform/Seam.h"
@@ -100,9 +101,10 @@ void FillContext(const CCommandLine& line)
     variant.m_pImageList = s_pImages.get();
 }
 
-int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, std::ostream& out, std::ostream& err)
+int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHost& module, std::ostream& out,
+                   std::ostream& err)
 {
-    CInvestFrame frame(settings);
+    CInvestFrame frame(settings, &module);
     frame.SetRememberPlace(false);
     CString store = line.store.empty() ? settings.GetLastStore() : CString(line.store);
     if (store.IsEmpty())
@@ -119,6 +121,10 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, std::ostre
         return 1;
     frame.resize(1280, 800);
     frame.show();
+    QApplication::processEvents();
+    // The pages are filled once an investment is selected.
+    if (!module.SelectFirstInvestment())
+        err << "数据文件中没有投资，图片中只有空的列表。\n";
     QApplication::processEvents();
     const QPixmap picture = frame.grab();
     if (!picture.save(QString::fromStdString(line.screenshot), "PNG"))
@@ -161,12 +167,13 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
     FillContext(line);
     CHostSettings settings(VXGetVariant().m_strIniFile);
 
+    CModuleHost module;
     int nResult = 0;
     if (bScreenshot)
-        nResult = TakeScreenshot(line, settings, out, err);
+        nResult = TakeScreenshot(line, settings, module, out, err);
     else
     {
-        CInvestFrame frame(settings);
+        CInvestFrame frame(settings, &module);
         if (frame.Start(line.store))
         {
             frame.show();
@@ -174,6 +181,8 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
         }
         frame.CloseAll();
     }
+    // The window is gone and its object deleted; the library goes last.
+    module.Unload();
     if (bScreenshot)
         VXSetUserSeam(pPrevious);
     return nResult;
