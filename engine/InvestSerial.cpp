@@ -35,13 +35,14 @@ public:
             m_pointers.push_back(&change);
         m_bSorted = InvestEngineDetail::IsTimeOrdered(m_pointers.data(), m_pointers.size());
     }
-    ChangeSpan Prefix(std::size_t nCount) const
+    // The changes from the nFrom-th up to (not including) the nTo-th, in item order.
+    ChangeSpan Range(std::size_t nFrom, std::size_t nTo) const
     {
         ChangeSpan span;
         span.pFirst = m_pointers.data();
-        span.nCount = nCount;
+        span.nCount = m_pointers.size();
         span.bSorted = m_bSorted;
-        return span;
+        return InvestEngineDetail::SubSpan(span, nFrom, nTo);
     }
     std::size_t Count() const { return m_pointers.size(); }
 
@@ -89,6 +90,8 @@ void CInvestSerial::CopyFrom(const CInvestSerial& other)
         m_listYield.AddTail(pCopy);
         m_vecYield.Add(pCopy);
     }
+    m_vecOutcome = other.m_vecOutcome;
+    m_vecEndSound = other.m_vecEndSound;
 }
 
 void CInvestSerial::FreeItems()
@@ -106,6 +109,8 @@ void CInvestSerial::FreeYields()
         delete m_listYield.GetNext(pos);
     m_listYield.RemoveAll();
     m_vecYield.RemoveAll();
+    m_vecOutcome.clear();
+    m_vecEndSound.clear();
 }
 
 bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double dMoney)
@@ -202,7 +207,12 @@ void CInvestSerial::ComputeYield()
             break;
         case ProfitLoss:
             dValue += pItem->dMoney;
-            pItem->dYield = InvestCompute::ComputeYield(dPrevValue, dValue, pItem->dTime - dBase, &changes);
+            // The period's changes are those since the previous valuation; one booked at this moment
+            // before it is part of the value booked here.
+            pItem->dYield = InvestEngineDetail::SolveYield(dPrevValue, dValue, 0.0, pItem->dTime - dBase,
+                                                           InvestEngineDetail::MakeCheckedSpan(&changes),
+                                                           InvestEngineDetail::WindowEnd::Closed)
+                                .dRate;
             changes.RemoveAll();
             values.clear();
             dPrevValue = dValue;
@@ -216,6 +226,7 @@ void CInvestSerial::ComputeYield()
 
 void CInvestSerial::ComputeYieldList()
 {
+    using InvestEngineDetail::WindowEnd;
     ComputeYield();
     FreeYields();
     if (!m_bHasFirst)
@@ -228,6 +239,7 @@ void CInvestSerial::ComputeYieldList()
 
     CYearChanges changes;
     changes.Reserve(m_mapItem.size());
+    const ItemInfo* pLatest = pFirst; // the latest item of a kind that counts
     for (const auto& entry : m_mapItem)
     {
         const ItemInfo* pItem = entry.second;
@@ -235,23 +247,30 @@ void CInvestSerial::ComputeYieldList()
             changes.Add(pItem->dMoney, pItem->dTime);
         else if (pItem->nType == Decrease)
             changes.Add(-pItem->dMoney, pItem->dTime);
+        if (pItem->nType >= FirstInvest && pItem->nType <= Decrease)
+            pLatest = pItem;
     }
     changes.Seal();
 
     std::vector<double> yearEnds; // the year-end value of nFirstYear + index
-    std::size_t nAdded = 1;       // the changes met so far in the walk
+    std::vector<bool> yearEndSound;
+    std::size_t nAdded = 1;   // the changes met so far in the walk
+    std::size_t nOpening = 0; // the changes met before the valuation that opened the current period
     double dPeriodTime = static_cast<double>(nYear);
     double dPeriodValue = 0.0;
     double dValue = pFirst->dMoney;
     double dRate = 0.0;
-    bool bValued = false; // a ProfitLoss item met
+    bool bRateSound = true; // no valuation yet: the rate 0 is no solve
+    bool bValued = false;   // a ProfitLoss item met
 
-    // Year ends from dStartValue at dStartTime up to (not including) nUntilYear, at the current rate.
-    auto fillYearEnds = [&](int nUntilYear, std::size_t nChanges)
+    // Year ends from the period's start up to (not including) nUntilYear, at the current rate. Only the
+    // changes after the period's opening valuation grow: one at the opening moment before it is already
+    // in the value booked there.
+    auto fillYearEnds = [&](int nUntilYear)
     {
         double dStartValue = dPeriodValue;
         double dStartTime = dPeriodTime;
-        const ChangeSpan span = changes.Prefix(nChanges);
+        const ChangeSpan span = changes.Range(nOpening, nAdded);
         while (nUntilYear > nYear)
         {
             const double dYearEnd = static_cast<double>(nYear + 1);
@@ -259,10 +278,38 @@ void CInvestSerial::ComputeYieldList()
             const double dEndValue =
                 InvestEngineDetail::TimeMoney(dStartValue, dStartTime, dYearEnd, dRate, window);
             yearEnds.push_back(dEndValue);
+            yearEndSound.push_back(bRateSound);
             dStartValue = dEndValue;
             ++nYear;
             dStartTime = nYear;
         }
+    };
+
+    // A valuation at t closes the period: its rate, the year ends it spans, and the next period's start.
+    // pValuation is the ProfitLoss item, or null for the valuation a closing withdrawal implies.
+    auto closePeriod = [&](double t, const ItemInfo* pValuation)
+    {
+        const ChangeSpan span = changes.Range(nOpening, nAdded);
+        InvestEngineDetail::YieldSolve solve;
+        // From the second valuation on, ComputeYield solved the same bisection when the period has no
+        // change: its begin value is this period start value, its span (t − base) − 0.0 is t − period
+        // start, and its own window is then empty too. Its rate is the one this call would find, bit for
+        // bit, so it is taken instead of solving again.
+        if (pValuation && bValued && span.nCount == 0)
+            solve = {pValuation->dYield,
+                     InvestCompute::ComputeEndMoney(dPeriodValue, t - dPeriodTime, pValuation->dYield) -
+                         dValue};
+        else
+            solve =
+                InvestEngineDetail::SolveYield(dPeriodValue, dValue, dPeriodTime, t, span, WindowEnd::Closed);
+        dRate = solve.dRate;
+        bRateSound = InvestEngineDetail::IsSolved(solve);
+        bValued = true;
+        if (WholeYear(t) > nYear)
+            fillYearEnds(WholeYear(t));
+        dPeriodTime = t;
+        dPeriodValue = dValue;
+        nOpening = nAdded;
     };
 
     for (auto it = std::next(m_mapItem.begin()); it != m_mapItem.end(); ++it)
@@ -279,45 +326,59 @@ void CInvestSerial::ComputeYieldList()
             dValue -= pItem->dMoney;
             break;
         case ProfitLoss:
-        {
-            const double t = pItem->dTime;
             dValue += pItem->dMoney;
-            const ChangeSpan span = changes.Prefix(nAdded);
-            // From the second valuation on, ComputeYield solved the same bisection when no change lies in
-            // [period start, t): its begin value is this period start value, its span (t − base) − 0.0 is
-            // t − period start, and its own window is then empty too. Its rate is the one this call would
-            // find, bit for bit, so it is taken instead of solving again.
-            if (bValued && span.bSorted &&
-                InvestEngineDetail::NarrowToWindow(span, dPeriodTime, t).nCount == 0)
-                dRate = pItem->dYield;
-            else
-                dRate = InvestEngineDetail::Yield(dPeriodValue, dValue, dPeriodTime, t, span);
-            bValued = true;
-            if (WholeYear(t) > nYear)
-                fillYearEnds(WholeYear(t), nAdded);
-            dPeriodTime = t;
-            dPeriodValue = dValue;
+            closePeriod(pItem->dTime, pItem);
             break;
-        }
         default:
             break;
         }
     }
 
-    // The years after the last valuation, projected at the last rate.
-    fillYearEnds(nLastYear + 1, changes.Count());
+    // A series that ends on a withdrawal of everything is closed there: nothing is left to grow, as if
+    // the remainder had been valued at 0 right after it.
+    if (pLatest->nType == Decrease && dValue <= InvestEngineDetail::kHalfCent)
+    {
+        dValue = 0.0;
+        closePeriod(pLatest->dTime, nullptr);
+        for (; nYear <= nLastYear; ++nYear)
+        {
+            yearEnds.push_back(0.0);
+            yearEndSound.push_back(true);
+        }
+    }
+    else
+    {
+        // The years after the last valuation, projected at the last rate.
+        fillYearEnds(nLastYear + 1);
+    }
 
-    const ChangeSpan all = changes.Prefix(changes.Count());
+    const ChangeSpan all = changes.Range(0, changes.Count());
     double dBegin = 0.0;
     for (std::size_t i = 0; i < yearEnds.size(); ++i)
     {
         const int y = nFirstYear + static_cast<int>(i);
         const double dEnd = yearEnds[i];
-        YieldInfo* pInfo = new YieldInfo{
-            y, dBegin, dEnd,
-            InvestEngineDetail::Yield(dBegin, dEnd, static_cast<double>(y), static_cast<double>(y + 1), all)};
+        const double dYearBegin = static_cast<double>(y);
+        const double dYearEnd = static_cast<double>(y + 1);
+        const InvestEngineDetail::YieldSolve solve =
+            InvestEngineDetail::SolveYield(dBegin, dEnd, dYearBegin, dYearEnd, all);
+        YieldInfo* pInfo = new YieldInfo{y, dBegin, dEnd, solve.dRate};
         m_listYield.AddTail(pInfo);
         m_vecYield.Add(pInfo);
+
+        YieldOutcome outcome = YieldOutcome::Solved;
+        const ChangeSpan window = InvestEngineDetail::NarrowToWindow(all, dYearBegin, dYearEnd);
+        if (!yearEndSound[i] || (i > 0 && !yearEndSound[i - 1]))
+            outcome = YieldOutcome::NotComputable;
+        else if (dBegin == 0.0 && InvestEngineDetail::CountInWindow(window, dYearBegin, dYearEnd) == 0)
+            outcome = YieldOutcome::NothingToMeasure;
+        else if (!InvestEngineDetail::IsSolved(solve))
+            outcome = InvestEngineDetail::TimeMoney(dBegin, dYearBegin, dYearEnd,
+                                                    InvestEngineDetail::kHighestRate, window) < dEnd
+                          ? YieldOutcome::AboveUpperBound
+                          : YieldOutcome::NotComputable;
+        m_vecOutcome.push_back(outcome);
+        m_vecEndSound.push_back(yearEndSound[i]);
         dBegin = dEnd;
     }
 }
@@ -341,4 +402,17 @@ const CInvestSerial::YieldInfo* CInvestSerial::GetLastYieldInfo() const
 int CInvestSerial::GetYieldCount() const
 {
     return static_cast<int>(m_vecYield.GetSize());
+}
+
+CInvestSerial::YieldOutcome CInvestSerial::GetYieldOutcome(int nYear) const
+{
+    const YieldInfo* pInfo = GetYieldInfo(nYear);
+    return pInfo ? m_vecOutcome[static_cast<std::size_t>(nYear - m_vecYield[0]->nYear)]
+                 : YieldOutcome::Solved;
+}
+
+bool CInvestSerial::IsEndMoneySound(int nYear) const
+{
+    const YieldInfo* pInfo = GetYieldInfo(nYear);
+    return pInfo ? m_vecEndSound[static_cast<std::size_t>(nYear - m_vecYield[0]->nYear)] : true;
 }

@@ -7,6 +7,7 @@
 #include "platform/List.h"
 
 #include <map>
+#include <vector>
 
 class CInvestSerial
 {
@@ -36,6 +37,16 @@ public:
         double dYield; // annualised, as a fraction
     };
 
+    // How the yield of a year record came out. The bisection returns a rate within its bounds whatever
+    // it is given, so a record's dYield alone cannot tell a yield from a figure where none exists.
+    enum class YieldOutcome : int
+    {
+        Solved = 0,       // dYield is the year's yield
+        NothingToMeasure, // no value at the start and no movement in the year
+        NotComputable,    // no rate in the bounds solves the year, or its values rest on a period none solves
+        AboveUpperBound,  // the year grows the money faster than the upper bound of the rates
+    };
+
     CInvestSerial();
     CInvestSerial(const CInvestSerial& other);
     CInvestSerial& operator=(const CInvestSerial& other);
@@ -57,6 +68,11 @@ public:
     const CInvestSerial::YieldInfo* GetYieldInfo(int nYear) const;
     const CInvestSerial::YieldInfo* GetLastYieldInfo() const;
     int GetYieldCount() const;
+    // How the record of that year came out; Solved for a year without a record.
+    CInvestSerial::YieldOutcome GetYieldOutcome(int nYear) const;
+    // False when the record's end value was grown at the rate of a valuation period that no rate solves,
+    // so that it is no value either; true for a year without a record.
+    bool IsEndMoneySound(int nYear) const;
 
     // Owning, in year order.
     CList<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_listYield;
@@ -69,6 +85,10 @@ public:
 private:
     std::multimap<double, CInvestSerial::ItemInfo*>::iterator
     FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemInfo*>::iterator it);
+    // Beside m_vecYield, one per record.
+    std::vector<CInvestSerial::YieldOutcome> m_vecOutcome;
+    std::vector<bool> m_vecEndSound;
+
     void CopyFrom(const CInvestSerial& other);
     void FreeItems();
     void FreeYields();

@@ -1,4 +1,5 @@
 #include "engine/MultiInvestSerial.h"
+#include "engine/ComputeWindow.h"
 #include "engine/InvestCompute.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void CMultiInvestSerial::CopyFrom(const CMultiInvestSerial& other)
         m_vecYield.Add(new CInvestSerial::YieldInfo(*pInfo));
     for (const CInvestSerial* pSerial : other.m_vecSerial)
         m_vecSerial.Add(new CInvestSerial(*pSerial));
+    m_vecOutcome = other.m_vecOutcome;
 }
 
 void CMultiInvestSerial::FreeYields()
@@ -40,6 +42,7 @@ void CMultiInvestSerial::FreeYields()
     for (CInvestSerial::YieldInfo* pInfo : m_vecYield)
         delete pInfo;
     m_vecYield.RemoveAll();
+    m_vecOutcome.clear();
 }
 
 void CMultiInvestSerial::FreeAll()
@@ -90,11 +93,20 @@ void CMultiInvestSerial::ComputeYieldList()
     std::vector<InvestCompute::ChangeInfo> values;
     CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
     CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
+    // Whether the value a member adds for year y is a value: the year's own, or for a finished member its
+    // last one; a member that has not started adds a sound nothing.
+    auto memberSound = [](const CInvestSerial* pSerial, int y)
+    {
+        const int nLast = pSerial->GetLastYieldInfo()->nYear;
+        return pSerial->IsEndMoneySound(std::min(y, nLast));
+    };
+
     double dPrevTotal = 0.0;
     for (int y = nFirstYear; y <= nLastYear; ++y)
     {
         const double dYear = static_cast<double>(y);
         double dTotal = 0.0;
+        bool bValuesSound = true;
         values.clear();
         changes.RemoveAll();
         for (CInvestSerial* pSerial : withRecords)
@@ -103,6 +115,7 @@ void CMultiInvestSerial::ComputeYieldList()
                 dTotal += pInfo->dEndMoney;
             else if (const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo(); pLast->nYear < y)
                 dTotal += pLast->dEndMoney; // a finished investment keeps its last year-end value
+            bValuesSound = bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
 
             items.RemoveAll();
             pSerial->GetItems(dYear, dYear + 1.0, items);
@@ -119,8 +132,33 @@ void CMultiInvestSerial::ComputeYieldList()
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
         for (auto& change : values)
             changes.Add(&change);
-        m_vecYield.Add(new CInvestSerial::YieldInfo{
-            y, dPrevTotal, dTotal, InvestCompute::ComputeYield(dPrevTotal, dTotal, 1.0, &changes)});
+        // As the four-argument InvestCompute::ComputeYield, keeping how the bisection ended.
+        const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeCheckedSpan(&changes);
+        const InvestEngineDetail::YieldSolve solve =
+            InvestEngineDetail::SolveYield(dPrevTotal, dTotal, 0.0, 1.0, span);
+        m_vecYield.Add(new CInvestSerial::YieldInfo{y, dPrevTotal, dTotal, solve.dRate});
+
+        CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
+        if (!bValuesSound)
+            outcome = CInvestSerial::YieldOutcome::NotComputable;
+        else if (dPrevTotal == 0.0 && values.empty())
+            outcome = CInvestSerial::YieldOutcome::NothingToMeasure;
+        else if (!InvestEngineDetail::IsSolved(solve))
+            outcome = InvestEngineDetail::TimeMoney(dPrevTotal, 0.0, 1.0, InvestEngineDetail::kHighestRate,
+                                                    span) < dTotal
+                          ? CInvestSerial::YieldOutcome::AboveUpperBound
+                          : CInvestSerial::YieldOutcome::NotComputable;
+        m_vecOutcome.push_back(outcome);
         dPrevTotal = dTotal;
     }
+}
+
+CInvestSerial::YieldOutcome CMultiInvestSerial::GetYieldOutcome(int nYear) const
+{
+    if (m_vecYield.IsEmpty())
+        return CInvestSerial::YieldOutcome::Solved;
+    const int nFirst = m_vecYield[0]->nYear;
+    if (nYear < nFirst || nYear > m_vecYield[m_vecYield.GetUpperBound()]->nYear)
+        return CInvestSerial::YieldOutcome::Solved;
+    return m_vecOutcome[static_cast<std::size_t>(nYear - nFirst)];
 }

@@ -5,6 +5,8 @@
 #include "engine/InvestSerial.h"
 #include "platform/Array.h"
 
+#include <vector>
+
 class CMultiInvestSerial
 {
 public:
@@ -21,6 +23,8 @@ public:
     // Every series' records, then the portfolio's records in m_vecYield. A second call replaces the
     // records of the first.
     void ComputeYieldList();
+    // How the portfolio record of that year came out; Solved for a year without a record.
+    CInvestSerial::YieldOutcome GetYieldOutcome(int nYear) const;
 
     // Owning, one per year in ascending consecutive years.
     CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_vecYield;
@@ -28,6 +32,9 @@ public:
     CArray<CInvestSerial*, CInvestSerial*> m_vecSerial;
 
 private:
+    // Beside m_vecYield, one per record.
+    std::vector<CInvestSerial::YieldOutcome> m_vecOutcome;
+
     void CopyFrom(const CMultiInvestSerial& other);
     void FreeAll();
     void FreeYields();
