@@ -7,6 +7,7 @@
 #include "host/PubModule/VXVariant.h"
 #include "platform/ui/QtApp.h"
 #include "res/InvestResource.h"
+#include "store/Queries.h"
 #include "views/CaseDetailDlg_Inv.h"
 
 #include <benchmark/benchmark.h>
@@ -60,3 +61,34 @@ static void BM_CaseDetailRefreshOfBiggestInvestment(benchmark::State& state)
     state.counters["movements"] = static_cast<double>(bench::LargeStore().nMovements);
 }
 BENCHMARK(BM_CaseDetailRefreshOfBiggestInvestment)->Unit(benchmark::kMillisecond);
+
+// The part of that refresh that is the store's: both queries run and every field read, no grid.
+static void BM_CaseDetailQueriesOfBiggestInvestment(benchmark::State& state)
+{
+    Container();
+    const long nInvest = bench::LargeStore().nBiggest;
+    CRecordset& rs = VXGetVariant().m_recordset;
+    CConnection& conn = VXGetVariant().m_connection;
+    long nRows = 0;
+    for (auto _ : state)
+    {
+        rs.Open(QueryCaseDetailCurrency(nInvest), conn);
+        benchmark::DoNotOptimize(rs.GetShort("nShowFormat"));
+        benchmark::DoNotOptimize(rs.GetString("sSign"));
+        rs.Close();
+        rs.Open(QueryCaseDetail(nInvest), conn);
+        nRows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++nRows)
+        {
+            benchmark::DoNotOptimize(rs.GetLong("nID"));
+            benchmark::DoNotOptimize(rs.GetShort("nType"));
+            benchmark::DoNotOptimize(rs.GetLong("nDate"));
+            benchmark::DoNotOptimize(rs.GetLong("nInOut"));
+            benchmark::DoNotOptimize(rs.GetLong("nSurplus"));
+            benchmark::DoNotOptimize(rs.GetString("sRemark"));
+        }
+        rs.Close();
+    }
+    state.counters["rows"] = static_cast<double>(nRows);
+}
+BENCHMARK(BM_CaseDetailQueriesOfBiggestInvestment)->Unit(benchmark::kMillisecond);
