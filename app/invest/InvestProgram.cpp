@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -90,6 +91,16 @@ private:
     std::ostream& m_err;
 };
 
+// Two remarks Qt makes on every run without a display; they say nothing about the picture.
+void QuietOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg &&
+        (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+         text.startsWith(QLatin1String("This plugin does not support propagateSizeHints"))))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 // The context the module takes its references to while it loads; filled before anything else.
 void FillContext(const CCommandLine& line)
 {
@@ -156,7 +167,10 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 2;
     }
     if (bScreenshot)
+    {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler(QuietOffscreenRemarks);
+    }
 
     CUnattendedSeam unattended(err);
     IUserSeam* pPrevious = bScreenshot ? VXSetUserSeam(&unattended) : nullptr;
@@ -184,6 +198,9 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
     // The window is gone and its object deleted; the library goes last.
     module.Unload();
     if (bScreenshot)
+    {
         VXSetUserSeam(pPrevious);
+        qInstallMessageHandler(nullptr);
+    }
     return nResult;
 }

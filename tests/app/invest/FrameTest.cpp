@@ -10,6 +10,8 @@
 #include "tests/support/ScriptedSeam.h"
 
 #include <QAction>
+#include <QPixmap>
+#include <QWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -141,7 +143,14 @@ TEST_F(FrameTest, FirstStartOffersTheChoiceUntilAStoreOpens)
     m_seam.QueueModal(
         [](CDialog& dlg)
         {
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_START_NEW).str(), "新建数据文件…");
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_START_OPEN).str(), "打开数据文件…");
             EXPECT_EQ(dlg.GetDlgItemText(IDC_START_DEMO).str(), "打开示例数据");
+            EXPECT_EQ(dlg.GetDlgItemText(IDCANCEL).str(), "退出");
+            // For people to look at.
+            std::filesystem::create_directories(INVEST_SCREENSHOT_DIR);
+            EXPECT_TRUE(
+                dlg.GetWidget()->grab().save(QStringLiteral(INVEST_SCREENSHOT_DIR "/invest-start.png")));
             return static_cast<int>(IDC_START_OPEN);
         });
     m_seam.QueueFile(CString(text));

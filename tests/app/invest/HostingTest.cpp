@@ -214,8 +214,10 @@ TEST_F(HostingTest, ScreenshotOfTheDemoStoreShowsAnInvestment)
         frame.CloseAll();
     }
 
-    // The program itself, without anybody and without a display.
-    const std::string picture = File("shot.png");
+    // The program itself, without anybody and without a display; the picture stays for people to see.
+    std::filesystem::create_directories(INVEST_SCREENSHOT_DIR);
+    const std::string picture = INVEST_SCREENSHOT_DIR "/invest-demo.png";
+    std::filesystem::remove(picture);
     const std::string settings = File("shot.ini");
     std::string args[] = {"invest", "--settings", settings, "--screenshot", picture, demo};
     char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
