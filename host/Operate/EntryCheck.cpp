@@ -123,6 +123,50 @@ EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths)
     return EAmountCheck::Ok;
 }
 
+EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths)
+{
+    const std::string s = Normalise(sText);
+    if (s.empty())
+        return EAmountCheck::Empty;
+    size_t pos = 0;
+    const bool bNegative = s[0] == '-';
+    if (s[0] == '-' || s[0] == '+')
+        ++pos;
+    std::string whole, fraction;
+    while (pos < s.size() && IsDigit(s[pos]))
+        whole += s[pos++];
+    if (pos < s.size() && s[pos] == '.')
+        for (++pos; pos < s.size() && IsDigit(s[pos]);)
+            fraction += s[pos++];
+    if (pos != s.size() || (whole.empty() && fraction.empty()))
+        return EAmountCheck::NotNumber;
+    while (fraction.size() > 6 && fraction.back() == '0')
+        fraction.pop_back();
+    if (fraction.size() > 6)
+        return EAmountCheck::TooManyDecimals;
+    fraction.resize(6, '0');
+    const size_t nFirst = whole.find_first_not_of('0');
+    whole = nFirst == std::string::npos ? std::string() : whole.substr(nFirst);
+    if (whole.size() > 4)
+        return bNegative ? EAmountCheck::NotPositive : EAmountCheck::OutOfRange;
+    const std::int64_t nValue = (whole.empty() ? 0 : std::stoll(whole)) * 1000000 + std::stoll(fraction);
+    if (bNegative || nValue == 0)
+        return EAmountCheck::NotPositive;
+    if (nValue > INT32_MAX)
+        return EAmountCheck::OutOfRange;
+    nMillionths = static_cast<long>(nValue);
+    return EAmountCheck::Ok;
+}
+
+CString FormatEntryRate(long nMillionths)
+{
+    std::string s = CString::Formatted("%ld.%06ld", nMillionths / 1000000, nMillionths % 1000000).str();
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return CString(s.c_str());
+}
+
 EDateCheck ParseEntryDate(const CString& sText, long& nDate)
 {
     std::string s = Normalise(sText);

@@ -31,11 +31,16 @@ enum class EDateCheck
 
 // The amount in hundredths (only when Ok).
 EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths);
+// A currency rate, units of the main currency per unit ("7.1234", at most six decimals), in
+// millionths (only when Ok); the faults are those of an amount, TooManyDecimals beyond six.
+EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths);
 // The date number year * 10000 + month * 100 + day (only when Ok).
 EDateCheck ParseEntryDate(const CString& sText, long& nDate);
 
 // How the dialogs fill their fields, in forms that read back unchanged: "1234.56", "2005-03-15".
 CString FormatEntryAmount(long nHundredths);
 CString FormatEntryDate(long nDate);
+// A rate in millionths without trailing zeros: "7.1234", "1".
+CString FormatEntryRate(long nMillionths);
 // The largest amount that can be entered, as shown in messages: "21,474,836.47".
 CString MaxEntryAmountText();

@@ -77,6 +77,46 @@ TEST(EntryCheck, AmountsAreReadToHundredthsOrRefusedWithTheirFault)
     }
 }
 
+TEST(EntryCheck, RatesAreReadToMillionthsAndWrittenWithoutTrailingZeros)
+{
+    struct Case
+    {
+        const char* pszText;
+        EAmountCheck nCheck;
+        long nMillionths;
+        const char* pszBack; // what the dialogs show for it
+    };
+    const Case cases[] = {
+        {"7.1234", EAmountCheck::Ok, 7123400, "7.1234"},
+        {" 0.000001 ", EAmountCheck::Ok, 1, "0.000001"},
+        {"１.５", EAmountCheck::Ok, 1500000, "1.5"},
+        {"6", EAmountCheck::Ok, 6000000, "6"},
+        {".92", EAmountCheck::Ok, 920000, "0.92"},
+        {"7.12340000", EAmountCheck::Ok, 7123400, "7.1234"},
+        {"2147.483647", EAmountCheck::Ok, 2147483647, "2147.483647"},
+        {"2147.483648", EAmountCheck::OutOfRange, 0, ""},
+        {"10000", EAmountCheck::OutOfRange, 0, ""},
+        {"7.1234567", EAmountCheck::TooManyDecimals, 0, ""},
+        {"0", EAmountCheck::NotPositive, 0, ""},
+        {"0.0000001", EAmountCheck::TooManyDecimals, 0, ""},
+        {"-7.1", EAmountCheck::NotPositive, 0, ""},
+        {"", EAmountCheck::Empty, 0, ""},
+        {"7,1", EAmountCheck::NotNumber, 0, ""},
+        {"7.1.2", EAmountCheck::NotNumber, 0, ""},
+        {".", EAmountCheck::NotNumber, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        long n = 0;
+        EXPECT_EQ(ParseEntryRate(c.pszText, n), c.nCheck) << c.pszText;
+        if (c.nCheck == EAmountCheck::Ok)
+        {
+            EXPECT_EQ(n, c.nMillionths) << c.pszText;
+            EXPECT_EQ(FormatEntryRate(n).str(), c.pszBack) << c.pszText;
+        }
+    }
+}
+
 TEST(EntryCheck, DatesAreReadInTheUsualLayoutsAndMustBeOnTheCalendar)
 {
     struct Case
