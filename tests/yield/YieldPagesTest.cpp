@@ -425,6 +425,12 @@ TEST_F(GroupYieldPageTest, PrintAndExportCarryTheGroupsNameOrAllInvestments)
         ASSERT_EQ(m_seam.GetPreviews().size(), 1u);
         EXPECT_EQ(m_seam.GetPreviews()[0].sTitle.str(), c.pszTitle);
         ASSERT_TRUE(m_seam.GetPreviews()[0].bPdfWritten);
+        // Kept beside the screenshots, for a person to look at.
+        ASSERT_TRUE(QDir().mkpath(INVEST_SCREENSHOT_DIR));
+        std::filesystem::copy_file(pdf,
+                                   std::string(INVEST_SCREENSHOT_DIR "/group-year-yield-") +
+                                       std::to_string(c.nID == m_nRoot ? 0 : 1) + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
         if (outtest::HaveTool("pdftotext"))
         {
             const std::string text = outtest::Capture("pdftotext -layout " + outtest::Quote(pdf) + " -");
