@@ -110,7 +110,18 @@ CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool tho
     return CString(digits);
 }
 
-CString YieldCellText(double dYield)
+CString YieldCellText(double dYield, CInvestSerial::YieldOutcome outcome)
 {
+    switch (outcome)
+    {
+    case CInvestSerial::YieldOutcome::NothingToMeasure:
+        return "-----";
+    case CInvestSerial::YieldOutcome::NotComputable:
+        return "无法计算";
+    case CInvestSerial::YieldOutcome::AboveUpperBound:
+        return "> 9,900.00%";
+    case CInvestSerial::YieldOutcome::Solved:
+        break;
+    }
     return FormatDouble(dYield * 100, 2, false, true) + "%";
 }

@@ -2,6 +2,7 @@
 // Numbers as the pages show them: a number of decimals, optional stripping of trailing zeros,
 // optional thousands separators, and a leading minus.
 
+#include "engine/InvestSerial.h"
 #include "platform/String.h"
 #include "platform/data/DbVariant.h"
 
@@ -14,8 +15,10 @@ CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool tho
 
 // The yield column of the yield tables, one place for every page, print, export and tool that shows
 // a year's yield: the fraction × 100 with two decimals, trailing zeros kept, thousands grouped, then
-// "%" (0.1234 is "12.34%", 12.5 is "1,250.00%").
-CString YieldCellText(double dYield);
+// "%" (0.1234 is "12.34%", 12.5 is "1,250.00%"). A year whose yield is no number says so instead:
+// "-----" when there was nothing to measure, "无法计算" when no rate solves it (or its values rest on a
+// period that none solves), "> 9,900.00%" when it grows faster than the highest rate looked at.
+CString YieldCellText(double dYield, CInvestSerial::YieldOutcome outcome);
 
 // Put before the end value of a yield table's last year, which is a projection at the last known rate.
 inline constexpr const char* YIELD_PROJECTED_PREFIX = "[预计]  ";

@@ -19,7 +19,8 @@ void CCaseYearYieldDlg_Inv::Refill(long nInvestID)
     if (!LoadCaseYieldSerial(InvestConnection(), InvestRecordset(), nInvestID, serial, currency))
         return;
     serial.ComputeYieldList();
-    FillRows(serial.m_vecYield, currency);
+    FillRows(
+        serial.m_vecYield, [&](int nYear) { return serial.GetYieldOutcome(nYear); }, currency);
 }
 
 CString CCaseYearYieldDlg_Inv::LoadTitleName(long nInvestID)

@@ -20,7 +20,8 @@ void CGroupYearYieldDlg_Inv::Refill(long nGroupID)
     if (!LoadGroupYieldSerial(InvestConnection(), InvestRecordset(), nGroupID, portfolio, currency))
         return;
     portfolio.ComputeYieldList();
-    FillRows(portfolio.m_vecYield, currency);
+    FillRows(
+        portfolio.m_vecYield, [&](int nYear) { return portfolio.GetYieldOutcome(nYear); }, currency);
 }
 
 CString CGroupYearYieldDlg_Inv::LoadTitleName(long nGroupID)

@@ -126,7 +126,7 @@ void CYearYieldPageDlg_Inv::UpdateShow(INT_PTR)
 
 void CYearYieldPageDlg_Inv::FillRows(
     const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
-    const CYieldCurrency& currency)
+    const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf, const CYieldCurrency& currency)
 {
     const int nRows = static_cast<int>(records.GetSize()) + 1;
     m_grid.SetRows(nRows);
@@ -141,7 +141,7 @@ void CYearYieldPageDlg_Inv::FillRows(
         if (nRow == nRows - 1)
             sEnd = YIELD_PROJECTED_PREFIX + sEnd;
         m_grid.SetCellValue(nRow, kColEndMoney, sEnd);
-        m_grid.SetCellValue(nRow, kColYield, YieldCellText(record.dYield));
+        m_grid.SetCellValue(nRow, kColYield, YieldCellText(record.dYield, outcomeOf(record.nYear)));
     }
 }
 

@@ -13,6 +13,8 @@
 #include "platform/Array.h"
 #include "platform/String.h"
 
+#include <functional>
+
 struct CYieldCurrency;
 
 class CYearYieldPageDlg_Inv : public CInvestPageDlg_Inv, public IBtnRowCtrl
@@ -63,8 +65,10 @@ protected:
     // The name in the title of a print or an export. Store errors are raised.
     virtual CString LoadTitleName(long nID) = 0;
 
-    // One row per record, in year order, the amounts in the currency's format.
+    // One row per record, in year order, the amounts in the currency's format; the yield cell as the
+    // year's outcome (outcomeOf, by year) has it.
     void FillRows(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
+                  const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf,
                   const CYieldCurrency& currency);
 
 private:

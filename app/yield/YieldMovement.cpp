@@ -17,14 +17,6 @@ COleDateTime DateOf(int nDate)
     return COleDateTime(nDate / 10000, nDate / 100 % 100, nDate % 100, 0, 0, 0);
 }
 
-std::vector<CYieldRow> RowsOf(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records)
-{
-    std::vector<CYieldRow> rows;
-    for (const CInvestSerial::YieldInfo* p : records)
-        rows.push_back({p->nYear, p->dBeginMoney, p->dEndMoney, p->dYield});
-    return rows;
-}
-
 struct CInvestment
 {
     std::string sName;
@@ -95,10 +87,10 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
             for (int nSource : inv.pendingSources)
                 note(nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
         inv.pSerial->ComputeYieldList();
-        tables.push_back({inv.sName, RowsOf(inv.pSerial->m_vecYield), {}});
+        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}});
     }
     portfolio.ComputeYieldList();
-    tables.push_back({kPortfolioName, RowsOf(portfolio.m_vecYield), {}});
+    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}});
     if (pNotes)
         std::stable_sort(pNotes->begin(), pNotes->end(),
                          [](const CYieldNote& a, const CYieldNote& b) { return a.nSource < b.nSource; });

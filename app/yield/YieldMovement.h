@@ -17,7 +17,17 @@ struct CYieldRow
     double dBeginMoney;
     double dEndMoney;
     double dYield;
+    CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
 };
+
+// The rows of a series' year records (CInvestSerial or CMultiInvestSerial, computed), with their outcomes.
+template <class Series> std::vector<CYieldRow> YieldRowsOf(const Series& series)
+{
+    std::vector<CYieldRow> rows;
+    for (const CInvestSerial::YieldInfo* p : series.m_vecYield)
+        rows.push_back({p->nYear, p->dBeginMoney, p->dEndMoney, p->dYield, series.GetYieldOutcome(p->nYear)});
+    return rows;
+}
 
 struct CYieldTable
 {

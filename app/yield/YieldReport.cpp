@@ -12,9 +12,9 @@ std::string FormatYieldAmount(double dAmount)
     return FormatDouble(dAmount, 2, false, true).str();
 }
 
-std::string FormatYieldPercent(double dYield)
+std::string FormatYieldPercent(double dYield, CInvestSerial::YieldOutcome outcome)
 {
-    return YieldCellText(dYield).str();
+    return YieldCellText(dYield, outcome).str();
 }
 
 int DisplayWidth(const std::string& sText)
@@ -94,8 +94,8 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
             std::string sEnd = amount(row.dEndMoney);
             if (r + 1 == table.rows.size())
                 sEnd = YIELD_PROJECTED_PREFIX + sEnd;
-            cells.push_back(
-                {std::to_string(row.nYear), amount(row.dBeginMoney), sEnd, FormatYieldPercent(row.dYield)});
+            cells.push_back({std::to_string(row.nYear), amount(row.dBeginMoney), sEnd,
+                             FormatYieldPercent(row.dYield, row.outcome)});
         }
         int widths[4] = {0, 0, 0, 0};
         for (const auto& line : cells)

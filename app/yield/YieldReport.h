@@ -12,8 +12,10 @@
 // currency's format instead, as the pages do.
 // An amount: two decimals with thousands separators.
 std::string FormatYieldAmount(double dAmount);
-// A yield given as a fraction: × 100, two decimals, thousands separators, then "%".
-std::string FormatYieldPercent(double dYield);
+// A yield given as a fraction: × 100, two decimals, thousands separators, then "%"; or what the year's
+// outcome says instead of a number.
+std::string FormatYieldPercent(double dYield,
+                               CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved);
 
 // The columns shown on a terminal by UTF-8 text: two for East Asian wide characters, one otherwise.
 int DisplayWidth(const std::string& sText);

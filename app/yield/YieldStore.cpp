@@ -12,13 +12,6 @@
 
 namespace
 {
-std::vector<CYieldRow> RowsOf(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records)
-{
-    std::vector<CYieldRow> rows;
-    for (const CInvestSerial::YieldInfo* p : records)
-        rows.push_back({p->nYear, p->dBeginMoney, p->dEndMoney, p->dYield});
-    return rows;
-}
 
 CYieldTable ReadInvestment(CConnection& conn, CRecordset& rs, long nInvID)
 {
@@ -29,7 +22,7 @@ CYieldTable ReadInvestment(CConnection& conn, CRecordset& rs, long nInvID)
     if (!LoadCaseYieldSerial(conn, rs, nInvID, serial, currency))
         return table; // the page shows its header only
     serial.ComputeYieldList();
-    table.rows = RowsOf(serial.m_vecYield);
+    table.rows = YieldRowsOf(serial);
     table.currency = currency;
     return table;
 }
@@ -43,7 +36,7 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID)
     if (!LoadGroupYieldSerial(conn, rs, nGroupID, portfolio, currency))
         return table;
     portfolio.ComputeYieldList();
-    table.rows = RowsOf(portfolio.m_vecYield);
+    table.rows = YieldRowsOf(portfolio);
     table.currency = currency;
     return table;
 }

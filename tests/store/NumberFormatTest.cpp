@@ -81,5 +81,23 @@ TEST(YieldCellText, PerCentWithTwoDecimalsAndGroupedThousands)
         {-0.00001, "-0.00%"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(YieldCellText(c.dYield), c.pszText) << c.dYield;
+        EXPECT_EQ(YieldCellText(c.dYield, CInvestSerial::YieldOutcome::Solved), c.pszText) << c.dYield;
+}
+
+// A year without a yield shows why, whatever number the bisection left in the record.
+TEST(YieldCellText, YearsWithoutAYieldSayWhy)
+{
+    using O = CInvestSerial::YieldOutcome;
+    const struct
+    {
+        double dYield;
+        O outcome;
+        const char* pszText;
+    } cases[] = {
+        {49.0, O::NothingToMeasure, "-----"}, {99.0, O::AboveUpperBound, "> 9,900.00%"},
+        {-1.0, O::NotComputable, "无法计算"}, {99.0, O::NotComputable, "无法计算"},
+        {-1.0, O::Solved, "-100.00%"}, // a true loss of everything
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YieldCellText(c.dYield, c.outcome), c.pszText) << static_cast<int>(c.outcome);
 }

@@ -263,6 +263,11 @@ TEST_F(CaseYieldPageTest, RowsOfSmallInvestments)
     const long nUsd = AddCurrency("美元", "$");
     m_conn.Execute(CString::Formatted("UPDATE Currency SET nShowFormat=3 WHERE nID=%ld", nUsd));
     const long nDollar = AddInvest("美元", 20100104, 123456, nUsd);
+    const long nLost = AddInvest("全部亏损", 20200101, 100000);
+    AddMove<CInvLossTable>(nLost, 20200701, 100000);
+    AddMove<CInvProfitTable>(nLost, 20210701, 0);
+    const long nDay = AddInvest("一天百分之二", 20201231, 1000000);
+    AddMove<CInvProfitTable>(nDay, 20210101, 20000);
     const struct
     {
         const char* pszWhat;
@@ -278,6 +283,13 @@ TEST_F(CaseYieldPageTest, RowsOfSmallInvestments)
         {"in the investment's own currency format",
          nDollar,
          {{"2010", "0.00 $", "[预计]  1,234.56 $", "0.00%"}}},
+        {"everything lost, then an idle year: a true -100 %, then nothing to measure",
+         nLost,
+         {{"2020", "¥0.00", "¥0.00", "-100.00%"}, {"2021", "¥0.00", "[预计]  ¥0.00", "-----"}}},
+        {"2 % in one day across the year end: no rate within the range, no value either",
+         nDay,
+         {{"2020", "¥0.00", "¥10,126.97", "无法计算"},
+          {"2021", "¥10,126.97", "[预计]  ¥1,020,000.00", "无法计算"}}},
         {"no investment chosen: the header only", -1, {}},
         {"an investment that is not there: the header only", nDollar + 100, {}},
     };

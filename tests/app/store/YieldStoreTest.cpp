@@ -91,6 +91,26 @@ TEST_F(YieldStoreTest, EachInvestmentInItsCurrencyAndTheRootGroupAtTheLatestRate
     EXPECT_NE(out.find("0.00%", all), std::string::npos) << out;
 }
 
+// The demo's 中证500 fund was sold in full in 2019: its last year ends at 0, with a yield, and nothing of
+// it is projected.
+TEST_F(YieldStoreTest, TheDemosSoldFundEndsAtZero)
+{
+    {
+        CConnection conn;
+        CStoreTool::CreateEmpty(m_path.c_str(), conn);
+        CStoreTool::FillDemo(conn);
+    }
+    ASSERT_EQ(Run({"--store", m_path}), 0) << m_err.str();
+    const std::string sOut = m_out.str();
+    const size_t nAt = sOut.find("中证500指数基金\n");
+    ASSERT_NE(nAt, std::string::npos) << sOut;
+    const std::string sTable = sOut.substr(nAt, sOut.find("\n\n", nAt) - nAt);
+    const std::string sLast = sTable.substr(sTable.rfind('\n') + 1);
+    EXPECT_EQ(sLast.rfind("2019 ", 0), 0u) << sTable;
+    EXPECT_NE(sLast.find("[预计]  ¥0.00  "), std::string::npos) << sTable;
+    EXPECT_EQ(sLast.back(), '%') << sTable;
+}
+
 TEST_F(YieldStoreTest, OneGroupWithTheGroupsBelowIt)
 {
     long nSub = -1, nOther = -1;

@@ -4,6 +4,7 @@
 #include "app/yield/YieldReport.h"
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
+#include "tests/engine/YieldRuleCases.h"
 
 #include <gtest/gtest.h>
 
@@ -478,3 +479,97 @@ TEST(YieldCliProgram, BadFileExitsWithStatusTwo)
     EXPECT_EQ(r.sOut, "");
     EXPECT_EQ(r.sErr, p.string() + ":2: 日期无效：“2010-02-30”（没有这一天）\n");
 }
+
+// ---- the worked histories, as CSV files ----
+
+namespace
+{
+class YieldCliRules : public ::testing::TestWithParam<YieldRules::Case>
+{
+};
+
+std::string ExpectedYieldText(const YieldRules::Row& row)
+{
+    switch (row.outcome)
+    {
+    case YieldRules::Outcome::NothingToMeasure:
+        return "-----";
+    case YieldRules::Outcome::NotComputable:
+        return "无法计算";
+    case YieldRules::Outcome::AboveUpperBound:
+        return "> 9,900.00%";
+    case YieldRules::Outcome::Solved:
+        break;
+    }
+    return FormatYieldPercent(row.dYield);
+}
+
+// The lines of the table printed under sName: heading, column titles, rows, up to the blank line.
+std::vector<std::string> TableLines(const std::string& sOut, const std::string& sName)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(sOut);
+    std::string sLine;
+    bool bIn = false;
+    while (std::getline(in, sLine))
+    {
+        if (!bIn)
+            bIn = sLine == sName;
+        else if (sLine.empty())
+            break;
+        else
+            lines.push_back(sLine);
+    }
+    return lines;
+}
+} // namespace
+
+namespace YieldRules
+{
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.pszWhat;
+}
+} // namespace YieldRules
+
+TEST_P(YieldCliRules, PrintsTheWorkedFigures)
+{
+    const YieldRules::Case& c = GetParam();
+    std::string sCsv = "investment,kind,date,amount\n";
+    for (const YieldRules::Movement& m : c.movements)
+        sCsv += std::string(m.pszInvestment) + "," + m.pszKind + "," + m.pszDate + "," + m.pszAmount + "\n";
+    const fs::path p =
+        fs::temp_directory_path() / ("invest-yield-rules-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(p, std::ios::binary) << sCsv;
+    const std::string sFile = p.string();
+    std::vector<const char*> argv{"invest-yield", sFile.c_str()};
+    std::ostringstream out, err;
+    const int nExit = RunInvestYield(2, argv.data(), out, err);
+    fs::remove(p);
+    ASSERT_EQ(nExit, 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+
+    for (const YieldRules::Table& want : c.expected())
+    {
+        SCOPED_TRACE(want.sName);
+        const std::vector<std::string> lines = TableLines(out.str(), want.sName);
+        ASSERT_EQ(lines.size(), want.rows.size() + 1) << out.str();
+        for (size_t i = 0; i < want.rows.size(); ++i)
+        {
+            const YieldRules::Row& row = want.rows[i];
+            const std::string& sLine = lines[i + 1];
+            SCOPED_TRACE(sLine);
+            EXPECT_EQ(sLine.rfind(std::to_string(row.nYear) + " ", 0), 0u);
+            const std::string sEnd =
+                (i + 1 == want.rows.size() ? "[预计]  " : "") + FormatYieldAmount(row.dEnd);
+            EXPECT_NE(sLine.find("  " + FormatYieldAmount(row.dBegin) + "  "), std::string::npos);
+            EXPECT_NE(sLine.find("  " + sEnd + "  "), std::string::npos);
+            const std::string sYield = ExpectedYieldText(row);
+            ASSERT_GE(sLine.size(), sYield.size());
+            EXPECT_EQ(sLine.substr(sLine.size() - sYield.size()), sYield);
+            EXPECT_EQ(sLine.substr(sLine.size() - sYield.size() - 1, 1), " ");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineCases, YieldCliRules, ::testing::ValuesIn(YieldRules::Cases()));
