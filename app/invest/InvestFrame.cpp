@@ -8,6 +8,10 @@
 #include "app/invest/StoreBackup.h"
 #include "app/invest/WorkspaceWnd.h"
 #include "host/PubModule/VXVariant.h"
+#include "host/Setup/AccountSetupDlg_Oper.h"
+#include "host/Setup/CurrencySetupDlg_Oper.h"
+#include "host/Setup/GroupSetupDlg_Oper.h"
+#include "host/Setup/ImportDlg_Oper.h"
 #include "platform/Seam.h"
 #include "platform/data/StoreError.h"
 
@@ -64,6 +68,7 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
 
     CreateFileMenu();
     CreateViewMenu();
+    CreateSetupMenu();
     CreateHelpMenu();
     CreateToolBar();
 
@@ -100,6 +105,11 @@ void CInvestFrame::CreateFileMenu()
     UpdateRecentMenu();
 
     m_pFileMenu->addSeparator();
+    QAction* pImport = m_pFileMenu->addAction(Q("导入投资记录(&I)…"));
+    pImport->setStatusTip(Q("把投资记录文件（CSV）中的投资和收支导入当前数据文件"));
+    connect(pImport, &QAction::triggered, this, [this]() { ImportMovements(); });
+
+    m_pFileMenu->addSeparator();
     m_pQuitAction = m_pFileMenu->addAction(Q("退出(&X)"));
     m_pQuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_pQuitAction->setMenuRole(QAction::QuitRole);
@@ -113,6 +123,83 @@ void CInvestFrame::CreateViewMenu()
     m_pRefreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     m_pRefreshAction->setStatusTip(Q("重新读取数据文件中的数据"));
     connect(m_pRefreshAction, &QAction::triggered, this, [this]() { RefreshModule(); });
+}
+
+void CInvestFrame::CreateSetupMenu()
+{
+    m_pSetupMenu = menuBar()->addMenu(Q("设置(&S)"));
+    QAction* pGroups = m_pSetupMenu->addAction(Q("投资分组(&G)…"));
+    pGroups->setStatusTip(Q("新建、改名、删除投资分组，安排分组中的投资"));
+    connect(pGroups, &QAction::triggered, this, [this]() { EditGroups(); });
+    QAction* pCurrencies = m_pSetupMenu->addAction(Q("币种与汇率(&C)…"));
+    pCurrencies->setStatusTip(Q("币种、主币种和各币种的汇率"));
+    connect(pCurrencies, &QAction::triggered, this, [this]() { EditCurrencies(); });
+    QAction* pAccounts = m_pSetupMenu->addAction(Q("账户(&A)…"));
+    pAccounts->setStatusTip(Q("接收取现等用途的账户"));
+    connect(pAccounts, &QAction::triggered, this, [this]() { EditAccounts(); });
+}
+
+bool CInvestFrame::CheckStoreOpen()
+{
+    if (!m_storePath.IsEmpty() && VXGetVariant().m_connection.IsOpen())
+        return true;
+    AfxMessageBox("请先打开数据文件。", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+void CInvestFrame::ShowChanges(bool bGroupTree)
+{
+    if (bGroupTree)
+        ShowModule();
+    else
+        RefreshModule();
+}
+
+bool CInvestFrame::EditGroups()
+{
+    if (!CheckStoreOpen())
+        return false;
+    CGroupSetupDlg_Oper dlg;
+    dlg.DoModal();
+    if (dlg.m_bChanged)
+        ShowChanges(true);
+    return dlg.m_bChanged;
+}
+
+bool CInvestFrame::EditCurrencies()
+{
+    if (!CheckStoreOpen())
+        return false;
+    CCurrencySetupDlg_Oper dlg;
+    dlg.DoModal();
+    if (dlg.m_bChanged)
+        ShowChanges(false);
+    return dlg.m_bChanged;
+}
+
+bool CInvestFrame::EditAccounts()
+{
+    if (!CheckStoreOpen())
+        return false;
+    CAccountSetupDlg_Oper dlg;
+    dlg.DoModal();
+    if (dlg.m_bChanged)
+        ShowChanges(false);
+    return dlg.m_bChanged;
+}
+
+bool CInvestFrame::ImportMovements()
+{
+    if (!CheckStoreOpen())
+        return false;
+    CImportDlg_Oper dlg;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    ShowChanges(false);
+    AfxMessageBox(CString::Formatted("已导入 %d 笔收支，新建投资 %d 项。", dlg.m_summary.nMovements,
+                                     dlg.m_summary.nNewInvests),
+                  MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CInvestFrame::CreateHelpMenu()

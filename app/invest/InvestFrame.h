@@ -40,6 +40,12 @@ public:
     bool NewStore();
     bool OpenStoreFromFile();
     bool OpenDemoStore();
+    // The host's set-up dialogs on the open store: 设置 → 投资分组…, 币种与汇率…, 账户… and 文件 →
+    // 导入投资记录…. True when the books were changed; the module then shows the change.
+    bool EditGroups();
+    bool EditCurrencies();
+    bool EditAccounts();
+    bool ImportMovements();
     // Data may have changed outside the module (查看 → 刷新, and after the host's own set-up dialogs).
     void RefreshModule();
     void ShowAbout();
@@ -64,12 +70,18 @@ protected:
     // a call in the constructor between 查看 and 帮助; entries of 文件 go in CreateFileMenu.
     void CreateFileMenu();
     void CreateViewMenu();
+    void CreateSetupMenu();
     void CreateHelpMenu();
     void CreateToolBar();
 
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    // Without an open store the set-up dialogs have nothing to work on: says so.
+    bool CheckStoreOpen();
+    // After a set-up dialog changed the books. The module's tree is built when its window is made,
+    // so a changed group tree takes a new window; everything else takes a refresh.
+    void ShowChanges(bool bGroupTree);
     void UpdateRecentMenu();
     void UpdateTitle();
     void ShowModule();
@@ -88,6 +100,7 @@ private:
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
+    QMenu* m_pSetupMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QAction* m_pNewAction = nullptr;

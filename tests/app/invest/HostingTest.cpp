@@ -7,6 +7,9 @@
 #include "app/invest/ModuleHost.h"
 #include "app/invest/WorkspaceWnd.h"
 #include "host/Database/InvestTable.h"
+#include "host/Setup/AccountSetupDlg_Oper.h"
+#include "host/Setup/GroupSetupDlg_Oper.h"
+#include "host/Setup/SetupTemplates.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "main/InvestDlg_Inv.h"
 #include "platform/ui/DialogTemplate.h"
@@ -239,3 +242,82 @@ TEST_F(HostingTest, ScreenshotOfTheDemoStoreShowsAnInvestment)
     EXPECT_EQ(VXGetVariant().m_strIniFile.str(), settings);
 }
 } // namespace
+
+// The host's set-up dialogs from the frame's menus: what they change shows in the module's window.
+TEST_F(HostingTest, SetupMenusChangeTheBooksAndTheWindowShowsIt)
+{
+    const std::string store = MakeStore("books.invest", {"股票"});
+    CModuleHost module(INVEST_LIBRARY_PATH);
+    CInvestFrame frame(m_settings, &module);
+    ASSERT_TRUE(frame.OpenStore(store.c_str()));
+    for (const char* pszText : {"投资分组(&G)…", "币种与汇率(&C)…", "账户(&A)…", "导入投资记录(&I)…"})
+        ASSERT_NE(MenuAction(frame, pszText), nullptr) << pszText;
+    EXPECT_EQ(frame.menuBar()->actions()[2]->text(), QString::fromUtf8("设置(&S)"));
+
+    // A new group: the module's tree is built again and shows it.
+    m_seam.QueueModal(
+        [this](CDialog& d)
+        {
+            m_seam.QueueModal(
+                [](CDialog& name)
+                {
+                    dynamic_cast<CNameDlg_Oper&>(name).m_editName.SetWindowText("基金");
+                    name.OnOK();
+                    return name.GetModalResult();
+                });
+            d.OnCommand(IDC_GROUP_NEW);
+            d.OnOK();
+            return d.GetModalResult();
+        });
+    MenuAction(frame, "投资分组(&G)…")->trigger();
+    ASSERT_NE(module.GetWindow(), nullptr);
+    EXPECT_EQ(TreeTexts(*module.GetWindow()), (std::vector<std::string>{"我的投资", "股票", "基金"}));
+
+    // An import: the list of the root shows the new investment.
+    const std::string csv = File("m.csv");
+    CTempDir::WriteAll(csv, "稳健基金,first,2010-01-05,1000.00\n稳健基金,profit,2010-06-30,10.00\n");
+    m_seam.QueueFile(CString(csv));
+    m_seam.QueueModal(
+        [](CDialog& d)
+        {
+            d.OnOK();
+            return d.GetModalResult();
+        });
+    MenuAction(frame, "导入投资记录(&I)…")->trigger();
+    EXPECT_EQ(ListColumn(*module.GetWindow(), 1),
+              (std::set<std::string>{"股票", "基金", "稳健基金", "合 计"}));
+    ASSERT_FALSE(m_seam.GetMessages().empty());
+    EXPECT_EQ(m_seam.GetMessages().back().sText.str(), "已导入 2 笔收支，新建投资 1 项。");
+
+    // Accounts: a rename of the investment's own account renames it in the list.
+    m_seam.QueueModal(
+        [this](CDialog& d)
+        {
+            auto& w = dynamic_cast<CAccountSetupDlg_Oper&>(d);
+            for (int nRow = 1; nRow < w.m_gridAccounts.GetRows(); ++nRow)
+                if (w.m_gridAccounts.GetCellValue(nRow, 1) == "稳健基金")
+                    w.m_gridAccounts.SetFocusRow(nRow);
+            m_seam.QueueModal(
+                [](CDialog& name)
+                {
+                    dynamic_cast<CNameDlg_Oper&>(name).m_editName.SetWindowText("稳健成长基金");
+                    name.OnOK();
+                    return name.GetModalResult();
+                });
+            w.OnCommand(IDC_ACCOUNT_RENAME);
+            w.OnOK();
+            return w.GetModalResult();
+        });
+    MenuAction(frame, "账户(&A)…")->trigger();
+    EXPECT_EQ(ListColumn(*module.GetWindow(), 1),
+              (std::set<std::string>{"股票", "基金", "稳健成长基金", "合 计"}));
+    frame.CloseAll();
+
+    // Without a store the dialogs do not open.
+    m_seam.ClearRecords();
+    CInvestFrame empty(m_settings);
+    MenuAction(empty, "币种与汇率(&C)…")->trigger();
+    EXPECT_TRUE(m_seam.GetModalRuns().empty());
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "请先打开数据文件。");
+}
