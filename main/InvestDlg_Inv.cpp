@@ -97,8 +97,9 @@ BOOL CInvestDlg_Inv::OnInitDialog()
     InitButtonRow();
     InitTree();
     InitList();
-    // The containers come next; until the tree has a selection they show nothing.
-    SelectInvest(-1);
+    m_dlgCase.Create(IDD_INVEST_CASE, this);
+    m_dlgGroup.Create(IDD_INVEST_GROUP, this);
+    m_dlgCase.ShowWindow(SW_SHOW);
     // Selecting the root fills the list through the tree's notification.
     m_tree.SelectItem(m_tree.GetRootItem());
     m_layout.Build(m_layoutMgr);
@@ -212,6 +213,9 @@ void CInvestDlg_Inv::OnUpdateLayout(COutputWndLayout* pLayout, const CRect& rc)
         m_list.MoveWindow(rc.left, kButtonRowBottom, rc.Width(), rc.bottom - kButtonRowBottom);
         break;
     case CInvestMainLayout::kLeafDetail:
+        // Both take the whole part; only one of them is visible.
+        m_dlgCase.MoveWindow(rc);
+        m_dlgGroup.MoveWindow(rc);
         break;
     default:
         break;
@@ -380,12 +384,18 @@ void CInvestDlg_Inv::SelectInvest(long nInvestID)
 {
     m_bCaseShown = true;
     m_nShownID = nInvestID;
+    m_dlgCase.ShowWindow(SW_SHOW);
+    m_dlgGroup.ShowWindow(SW_HIDE);
+    m_dlgCase.SetInvest(nInvestID);
 }
 
 void CInvestDlg_Inv::SelectGroup(long nGroupID)
 {
     m_bCaseShown = false;
     m_nShownID = nGroupID;
+    m_dlgCase.ShowWindow(SW_HIDE);
+    m_dlgGroup.ShowWindow(SW_SHOW);
+    m_dlgGroup.SetGroup(nGroupID);
 }
 
 void CInvestDlg_Inv::OnGridChangeSel(int nCtrlID, int nRow, int)

@@ -16,6 +16,8 @@
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "main/InvestMainLayout.h"
 #include "platform/data/Recordset.h"
+#include "views/InvestCaseDlg_Inv.h"
+#include "views/InvestGroupDlg_Inv.h"
 
 #include <cstdint>
 
@@ -90,7 +92,7 @@ public:
     const InvestRowInfo* GetRowInfo(int nRow) const;
 
     // What the area below the list shows: the case container (an investment or -1) or the group
-    // container (a group).
+    // container (a group). Exactly one of the two is visible once the window exists.
     bool IsCaseShown() const { return m_bCaseShown; }
     long GetShownID() const { return m_nShownID; }
 
@@ -102,6 +104,8 @@ public:
     CGradeDbTreeCtrl m_tree;
     CBtnRowCtrl m_btnRow;
     CKestrelGrid m_list;
+    CInvestCaseDlg_Inv m_dlgCase;
+    CInvestGroupDlg_Inv m_dlgGroup;
     CInvestMainLayout m_layout;
 
 protected:

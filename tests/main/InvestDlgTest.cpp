@@ -133,6 +133,16 @@ TEST_F(ListTest, InitialisationBuildsButtonsTreeListAndLayout)
     EXPECT_EQ(rcList.left, 166);
     EXPECT_EQ(rcList.top, 44);
     EXPECT_EQ(rcList.right, 1000);
+    // Both containers share the part below the list's bar; the group container stays hidden.
+    CRect rcCase, rcGroup;
+    Dlg().m_dlgCase.GetWindowRect(&rcCase);
+    Dlg().m_dlgGroup.GetWindowRect(&rcGroup);
+    EXPECT_EQ(rcCase, rcGroup);
+    EXPECT_EQ(rcCase.left, 166);
+    EXPECT_EQ(rcCase.bottom, 640);
+    EXPECT_GT(rcCase.top, rcList.bottom);
+    EXPECT_TRUE(Dlg().m_dlgCase.IsWindowVisible());
+    EXPECT_FALSE(Dlg().m_dlgGroup.IsWindowVisible());
 }
 
 TEST_F(ListTest, ListShowsSubGroupsInvestmentsSeparatorAndTotal)

@@ -1,13 +1,15 @@
-// The main window's layout with the real controls in its leaves and the module's case container
-// below the list, showing an investment of the demo store, drawn offscreen: the picture must show
+// The main window's layout with its real controls in the leaves and its case container below the
+// list, showing an investment of the demo store, drawn offscreen: the picture must show
 // every part, not an empty window. The picture is kept for a person to look at.
 
 #include "app/store/StoreTool.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "platform/ui/ImageList.h"
-#include "tests/main/LayoutTestWindow.h"
-#include "views/InvestCaseDlg_Inv.h"
+#include "frame/SplitWndLayout.h"
+#include "frame/StackWndLayout.h"
+#include "main/InvestDlg_Inv.h"
+#include "platform/data/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,9 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
     CWnd top;
     ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 1000, 640), 0));
     top.ShowWindow(SW_SHOW);
-    CLayoutTestDlgT<CInvestCaseDlg_Inv> dlg;
-    ASSERT_TRUE(dlg.Create(28000, &top));
-    dlg.m_case.SetInvest(nInvest);
+    CInvestDlg_Inv dlg;
+    ASSERT_TRUE(dlg.Create(&top));
+    dlg.SelectInvest(nInvest);
     dlg.ShowWindow(SW_SHOW);
     dlg.MoveWindow(0, 0, 1000, 640);
     dlg.m_layout.GetStack()->OnBarMove(1000, 250, 256);
@@ -101,9 +103,9 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
         {"tree", &dlg.m_tree},
         {"button row", &dlg.m_btnRow},
         {"list", &dlg.m_list},
-        {"tabs", &dlg.m_case.GetTabCtrl()},
-        {"page button row", &dlg.m_case.GetDetailPage().GetButtonRow()},
-        {"page grid", &dlg.m_case.GetDetailPage().GetGrid()},
+        {"tabs", &dlg.m_dlgCase.GetTabCtrl()},
+        {"page button row", &dlg.m_dlgCase.GetDetailPage().GetButtonRow()},
+        {"page grid", &dlg.m_dlgCase.GetDetailPage().GetGrid()},
     };
     for (const Part& part : parts)
     {
@@ -116,7 +118,7 @@ TEST(LayoutScreenshot, MainLayoutWithRealControlsIsDrawn)
     }
     EXPECT_NE(dlg.m_btnRow.GetImageList(), nullptr);
     // The page shows the investment's movements.
-    EXPECT_GT(dlg.m_case.GetDetailPage().GetGrid().GetRows(), 10);
+    EXPECT_GT(dlg.m_dlgCase.GetDetailPage().GetGrid().GetRows(), 10);
     VXGetVariant().m_pImageList = nullptr;
 
     CRect rcTreeBar;

@@ -56,11 +56,13 @@ protected:
 
     static CConnection& Conn() { return VXGetVariant().m_connection; }
 
-    // The window as the host makes it: constructed, created in the workspace, sized.
+    // The window as the host makes it: constructed, created in the workspace, shown, sized.
     CInvestDlg_Inv& Open()
     {
+        m_top.ShowWindow(SW_SHOW);
         m_pDlg = std::make_unique<CInvestDlg_Inv>();
         EXPECT_TRUE(m_pDlg->Create(&m_top));
+        m_pDlg->ShowWindow(SW_SHOW);
         m_pDlg->MoveWindow(0, 0, 1000, 640);
         return *m_pDlg;
     }
@@ -144,9 +146,16 @@ protected:
         const InvestRowInfo* p = Dlg().GetRowInfo(nRow);
         return p ? (p->bIsGroup ? "g" : "i") + std::to_string(p->nID) : "-";
     }
+    // What the area below the list shows: "case 3" or "group 2", read from the containers themselves;
+    // exactly one of them is visible.
     std::string Shown()
     {
-        return (Dlg().IsCaseShown() ? "case " : "group ") + std::to_string(Dlg().GetShownID());
+        const bool bCase = Dlg().m_dlgCase.IsWindowVisible() != 0;
+        EXPECT_NE(bCase, Dlg().m_dlgGroup.IsWindowVisible() != 0);
+        const long nID = bCase ? Dlg().m_dlgCase.GetCurrentID() : Dlg().m_dlgGroup.GetCurrentID();
+        EXPECT_EQ(bCase, Dlg().IsCaseShown());
+        EXPECT_EQ(nID, Dlg().GetShownID());
+        return (bCase ? "case " : "group ") + std::to_string(nID);
     }
     // A person's click on a list row, through the grid's own view.
     void ClickRow(int nRow)

@@ -1,5 +1,6 @@
 // The whole main window on the demo store, drawn offscreen at the desktop program's size with the
-// first investment of the first group that has some selected. The picture is kept for a person to look at.
+// first investment of its fullest group selected, and again with that group's total row selected. The picture
+// is kept for a person to look at.
 
 #include "app/store/StoreTool.h"
 #include "host/PubModule/VXVariant.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -50,21 +52,40 @@ TEST(MainWndScreenshot, WholeWindowOnTheDemoStore)
         dlg.ShowWindow(SW_SHOW);
         dlg.MoveWindow(0, 0, 1280, 800);
 
-        // The demo keeps its investments in groups: the first group in the tree that has some, and its
-        // first investment row, as a person would pick them.
-        int nInvestRow = -1;
-        for (HTREEITEM hGroup = dlg.m_tree.GetChildItem(dlg.m_tree.GetRootItem()); hGroup && nInvestRow < 0;
-             hGroup = dlg.m_tree.GetNextSiblingItem(hGroup))
+        // The group of the tree with the most investments of its own, and its first investment row, as
+        // a person would pick them.
+        HTREEITEM hBest = nullptr;
+        int nBestCount = -1;
+        std::vector<HTREEITEM> pending = {dlg.m_tree.GetRootItem()};
+        while (!pending.empty())
         {
-            dlg.m_tree.SelectItem(hGroup);
-            for (int nRow = 1; nRow < dlg.m_list.GetRows() && nInvestRow < 0; ++nRow)
+            const HTREEITEM hItem = pending.back();
+            pending.pop_back();
+            for (HTREEITEM hChild = dlg.m_tree.GetChildItem(hItem); hChild;
+                 hChild = dlg.m_tree.GetNextSiblingItem(hChild))
+                pending.push_back(hChild);
+            dlg.m_tree.SelectItem(hItem);
+            int nCount = 0;
+            for (int nRow = 1; nRow < dlg.m_list.GetRows(); ++nRow)
                 if (const InvestRowInfo* pInfo = dlg.GetRowInfo(nRow); pInfo && !pInfo->bIsGroup)
-                    nInvestRow = nRow;
+                    ++nCount;
+            if (nCount > nBestCount)
+            {
+                nBestCount = nCount;
+                hBest = hItem;
+            }
         }
+        ASSERT_GT(nBestCount, 1);
+        dlg.m_tree.SelectItem(hBest);
+        int nInvestRow = -1;
+        for (int nRow = 1; nRow < dlg.m_list.GetRows() && nInvestRow < 0; ++nRow)
+            if (const InvestRowInfo* pInfo = dlg.GetRowInfo(nRow); pInfo && !pInfo->bIsGroup)
+                nInvestRow = nRow;
         ASSERT_GT(nInvestRow, 0);
         dlg.m_list.SetFocusRow(nInvestRow);
         dlg.UpdateDetail();
-        ASSERT_TRUE(dlg.IsCaseShown());
+        ASSERT_TRUE(dlg.m_dlgCase.IsWindowVisible());
+        ASSERT_EQ(dlg.m_dlgCase.GetCurrentID(), dlg.GetRowInfo(nInvestRow)->nID);
 
         const QImage image = top.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QString path = QStringLiteral(INVEST_SCREENSHOT_DIR "/main-window-demo.png");
@@ -92,8 +113,21 @@ TEST(MainWndScreenshot, WholeWindowOnTheDemoStore)
         QTableView* pView = dlg.m_list.GetTableView();
         const QRect lastRow = pView->visualRect(pView->model()->index(dlg.m_list.GetRows() - 2, 0));
         EXPECT_TRUE(pView->viewport()->rect().contains(lastRow));
-        // The figures are in: the total row carries a figure other than zero.
+        // The figures are in: the total row carries a figure other than zero, the page its movements.
         EXPECT_NE(dlg.m_list.GetCellValue(dlg.m_list.GetRows() - 1, 2).str(), "0.00");
+        EXPECT_GT(dlg.m_dlgCase.GetDetailPage().GetGrid().GetRows(), 5);
+
+        // The total row: the group container with the group's yields, a second picture.
+        dlg.m_list.SetFocusRow(dlg.m_list.GetRows() - 1);
+        dlg.UpdateDetail();
+        ASSERT_TRUE(dlg.m_dlgGroup.IsWindowVisible());
+        ASSERT_FALSE(dlg.m_dlgCase.IsWindowVisible());
+        const QImage group = top.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(group.save(QStringLiteral(INVEST_SCREENSHOT_DIR "/main-window-demo-group.png")));
+        const QWidget* pYield = dlg.m_dlgGroup.GetYieldPage().GetGrid().GetWidget();
+        EXPECT_GE(DistinctColours(group, QRect(pYield->mapTo(top.GetWidget(), QPoint(0, 0)), pYield->size())),
+                  8);
+        EXPECT_GT(dlg.m_dlgGroup.GetYieldPage().GetGrid().GetRows(), 2);
     }
     VXGetVariant().m_pImageList = nullptr;
     conn.Close();
