@@ -537,14 +537,17 @@ TEST_F(CaseDetailTest, ALockedStoreRefusesTheFirstDeleteWithTheTablesReason)
     Select({{1, 1}, {2, 1}});
     m_seam.QueueAnswer(IDYES);
     Press(2);
+    // The loss table's own words: what it says to the same delete under the same lock.
+    CInvLossTable lossTable(VXGetVariant().m_connection);
+    EXPECT_FALSE(lossTable.Delete(m.nLoss));
     other.RollbackTrans();
     other.Close();
 
     ASSERT_EQ(m_seam.GetMessages().size(), 2u);
     const CScriptedSeam::CMessageRecord& refusal = m_seam.GetMessages()[1];
     EXPECT_EQ(refusal.nType, MB_OK);
-    // The loss table's own words: what it would say to the same delete under the same lock.
     EXPECT_FALSE(refusal.sText.IsEmpty());
+    EXPECT_EQ(refusal.sText, lossTable.GetError());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(m_pMain->m_nUpdateShow, 1);
     EXPECT_EQ(Grid().GetRows(), 6);
