@@ -42,6 +42,17 @@ long DateToDateNumber(const COleDateTime& date)
     return MakeDateNumber(date.GetYear(), date.GetMonth(), date.GetDay());
 }
 
+long TodayDateNumber()
+{
+    return DateToDateNumber(COleDateTime::GetCurrentTime());
+}
+
+CString DateNumberText(long dateNumber)
+{
+    return CString::Formatted("%04ld-%02ld-%02ld", dateNumber / 10000, dateNumber / 100 % 100,
+                              dateNumber % 100);
+}
+
 int LastDayOfMonth(int year, int month)
 {
     return COleDateTime::DaysInMonth(year, month);

@@ -2,6 +2,7 @@
 // Date numbers, the store's dates: year * 10000 + month * 100 + day (31 December 2005 is 20051231).
 
 #include "platform/OleDateTime.h"
+#include "platform/String.h"
 
 // True for a calendar date (Gregorian leap years) in the years 100 to 9999.
 bool IsValidDateNumber(long dateNumber);
@@ -18,6 +19,11 @@ inline int DateNumberYear(long dateNumber)
 COleDateTime DateNumberToDate(long dateNumber);
 // The date number of the date's calendar day; 0 for a date that is not valid.
 long DateToDateNumber(const COleDateTime& date);
+
+// Today's date number, from the one clock (COleDateTime::GetCurrentTime, which tests can set).
+long TodayDateNumber();
+// "yyyy-mm-dd", the parts as they stand.
+CString DateNumberText(long dateNumber);
 
 // 28 to 31; 0 for a month outside 1..12.
 int LastDayOfMonth(int year, int month);

@@ -1,6 +1,7 @@
 #include "store/YieldCsv.h"
 
 #include "platform/OleDateTime.h"
+#include "store/DateNumber.h"
 
 #include <cctype>
 #include <climits>
@@ -151,7 +152,7 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk)
     const int d = std::stoi(sText.substr(8, 2));
     if (COleDateTime(y, m, d, 0, 0, 0).GetStatus() != COleDateTime::valid)
         return false;
-    nDate = y * 10000 + m * 100 + d;
+    nDate = static_cast<int>(MakeDateNumber(y, m, d));
     return true;
 }
 

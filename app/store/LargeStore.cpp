@@ -7,6 +7,7 @@
 #include "host/Database/InvGroupTable.h"
 #include "platform/OleDateTime.h"
 #include "store/DateNumber.h"
+#include "store/Schema.h"
 #include "platform/data/DbStatement.h"
 #include "platform/data/StoreError.h"
 
@@ -155,8 +156,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             const int y0 = nFirstYear + rnd.Range(0, std::max(0, nYears / 2 - 1));
             const int m0 = rnd.Range(1, 12);
             long nValue = 100000 + rnd.Range(0, 5000000);
-            const int opening =
-                add(MakeDateNumber(y0, m0, rnd.Range(1, 28)), 520, nValue, nAccount, nCurr, i, -1);
+            const int opening = add(MakeDateNumber(y0, m0, rnd.Range(1, 28)), INOUT_TYPE_FIRST_INVEST, nValue,
+                                    nAccount, nCurr, i, -1);
             invests.push_back({opening, nCurr, i % static_cast<int>(leafGroups.size())});
             const bool bEnded = i % 10 == 9;
             const int nEndYear = bEnded ? std::min(nLastYear, y0 + 3) : nLastYear;
@@ -168,20 +169,22 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                     {
                         const long nInc = 10000 + rnd.Range(0, 90000);
                         nValue += nInc;
-                        add(MakeDateNumber(y, m, 10), 521, nInc, nAccount, nCurr, i, -1);
+                        add(MakeDateNumber(y, m, 10), INOUT_TYPE_INCREASE, nInc, nAccount, nCurr, i, -1);
                     }
                     const long nPL = std::lround(nValue * (rnd.Unit() * 0.1 - 0.045));
                     if (nPL != 0)
                     {
                         nValue += nPL;
-                        add(MakeDateNumber(y, m, 28), nPL > 0 ? 523 : 524, nPL, nAccount, nCurr, i, -1);
+                        add(MakeDateNumber(y, m, 28), nPL > 0 ? INOUT_TYPE_PROFIT : INOUT_TYPE_LOSS, nPL,
+                            nAccount, nCurr, i, -1);
                     }
                     if (m % 3 == 0 && rnd.Range(0, 3) == 0 && nValue >= 10)
                     {
                         const long nOut = nValue / 10;
                         nValue -= nOut;
-                        const int out = add(MakeDateNumber(y, m, 28), 522, -nOut, nAccount, nCurr, i, -1);
-                        const int in = add(MakeDateNumber(y, m, 28), 522, nOut,
+                        const int out =
+                            add(MakeDateNumber(y, m, 28), INOUT_TYPE_DECREASE, -nOut, nAccount, nCurr, i, -1);
+                        const int in = add(MakeDateNumber(y, m, 28), INOUT_TYPE_DECREASE, nOut,
                                            householdAccount(i % nHousehold), nCurr, i, out);
                         moves[static_cast<size_t>(out)].nPartner = in;
                     }
@@ -190,8 +193,9 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 }
             if (bEnded && nValue > 0)
             {
-                const int out = add(MakeDateNumber(nEndYear, 12, 30), 522, -nValue, nAccount, nCurr, i, -1);
-                const int in = add(MakeDateNumber(nEndYear, 12, 30), 522, nValue,
+                const int out = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, -nValue, nAccount,
+                                    nCurr, i, -1);
+                const int in = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, nValue,
                                    householdAccount(i % nHousehold), nCurr, i, out);
                 moves[static_cast<size_t>(out)].nPartner = in;
             }
@@ -265,20 +269,20 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             const std::int64_t inv = mv.nInvest + 1;
             switch (mv.nType)
             {
-            case 521:
+            case INOUT_TYPE_INCREASE:
                 addInc.Bind(1, inv).Bind(2, mv.nID).Run();
                 break;
-            case 522:
+            case INOUT_TYPE_DECREASE:
                 if (mv.nAmount < 0) // the side on the investment's account carries the link
                     addDec.Bind(1, inv)
                         .Bind(2, mv.nID)
                         .Bind(3, moves[static_cast<size_t>(mv.nPartner)].nID)
                         .Run();
                 break;
-            case 523:
+            case INOUT_TYPE_PROFIT:
                 addProfit.Bind(1, inv).Bind(2, mv.nID).Run();
                 break;
-            case 524:
+            case INOUT_TYPE_LOSS:
                 addLoss.Bind(1, inv).Bind(2, mv.nID).Run();
                 break;
             default:

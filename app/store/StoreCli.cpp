@@ -5,6 +5,7 @@
 #include "host/Database/MovementLedger.h"
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
+#include "store/DateNumber.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,8 +55,8 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
     out << "已导入：" << summary.nMovements << " 笔收支，新建投资 " << summary.nNewInvests << " 项";
     if (summary.nExistingInvests > 0)
         out << "，追加到已有投资 " << summary.nExistingInvests << " 项";
-    out << "（" << ledger::DateText(summary.nFirstDate).GetString() << " 至 "
-        << ledger::DateText(summary.nLastDate).GetString() << "）。\n";
+    out << "（" << DateNumberText(summary.nFirstDate).GetString() << " 至 "
+        << DateNumberText(summary.nLastDate).GetString() << "）。\n";
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "host/Database/StoreSetup.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,15 +52,6 @@ public:
 private:
     std::uint32_t m_nState;
 };
-
-long DateNumber(int y, int m, int d)
-{
-    return y * 10000L + m * 100L + d;
-}
-long MonthEnd(int y, int m)
-{
-    return DateNumber(y, m, COleDateTime::DaysInMonth(y, m));
-}
 
 struct DemoInvest
 {
@@ -163,15 +155,15 @@ void CStoreTool::FillDemo(CConnection& conn)
         for (int y = 2013; y <= 2025; ++y)
             for (int m = 1; m <= 12; ++m)
             {
-                Must(inout.Add(TypeIncome, DateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000,
+                Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000,
                                "工资", id),
                      inout);
-                Must(inout.Add(TypeExpense, DateNumber(y, m, 18), nWage, nCny, -650000 - (y - 2013) * 25000,
-                               "生活开支", id),
+                Must(inout.Add(TypeExpense, MakeDateNumber(y, m, 18), nWage, nCny,
+                               -650000 - (y - 2013) * 25000, "生活开支", id),
                      inout);
-                Must(inout.Add(TypeExpense, DateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id),
+                Must(inout.Add(TypeExpense, MakeDateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id),
                      inout);
-                Must(inout.Add(TypeIncome, DateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id),
+                Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id),
                      inout);
             }
 
@@ -211,7 +203,8 @@ void CStoreTool::FillDemo(CConnection& conn)
             Must(investTable.Add(r, inv), investTable);
 
             const long nLast = d.nEnd ? d.nEnd : 20251231;
-            int y = static_cast<int>(d.nStart / 10000), m = static_cast<int>(d.nStart / 100 % 100);
+            int y, m, nStartDay;
+            SplitDateNumber(d.nStart, y, m, nStartDay);
             for (int step = 1;; ++step)
             {
                 if (++m > 12)
@@ -219,11 +212,11 @@ void CStoreTool::FillDemo(CConnection& conn)
                     m = 1;
                     ++y;
                 }
-                if (DateNumber(y, m, 1) > nLast)
+                if (MakeDateNumber(y, m, 1) > nLast)
                     break;
-                if (d.nMonthlyInc > 0 && DateNumber(y, m, 10) < nLast)
-                    Must(incs.Add(inv, DateNumber(y, m, 10), d.nMonthlyInc, "定投", id), incs);
-                const long nDay = std::min(MonthEnd(y, m), nLast - 1);
+                if (d.nMonthlyInc > 0 && MakeDateNumber(y, m, 10) < nLast)
+                    Must(incs.Add(inv, MakeDateNumber(y, m, 10), d.nMonthlyInc, "定投", id), incs);
+                const long nDay = std::min(LastDayOfMonthNumber(y, m), nLast - 1);
                 if (step % d.nStepMonths == 0 && nDay > d.nStart)
                 {
                     const long nValue = investTable.GetSurplus(inv, nDay);
@@ -234,10 +227,11 @@ void CStoreTool::FillDemo(CConnection& conn)
                     else if (nMove < 0)
                         Must(losses.Add(inv, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", id), losses);
                 }
-                if (d.nWithdrawEvery > 0 && step % d.nWithdrawEvery == 0 && MonthEnd(y, m) < nLast)
+                if (d.nWithdrawEvery > 0 && step % d.nWithdrawEvery == 0 &&
+                    LastDayOfMonthNumber(y, m) < nLast)
                 {
-                    const long nValue = investTable.GetSurplus(inv, MonthEnd(y, m));
-                    Must(decs.Add(inv, MonthEnd(y, m), nValue / 20, nBank, "部分赎回", id), decs);
+                    const long nValue = investTable.GetSurplus(inv, LastDayOfMonthNumber(y, m));
+                    Must(decs.Add(inv, LastDayOfMonthNumber(y, m), nValue / 20, nBank, "部分赎回", id), decs);
                 }
             }
             if (d.nEnd)

@@ -3,6 +3,7 @@
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "platform/OleDateTime.h"
+#include "store/DateNumber.h"
 
 #include <algorithm>
 #include <map>
@@ -14,7 +15,7 @@ namespace
 {
 COleDateTime DateOf(int nDate)
 {
-    return COleDateTime(nDate / 10000, nDate / 100 % 100, nDate % 100, 0, 0, 0);
+    return DateNumberToDate(nDate);
 }
 
 struct CInvestment

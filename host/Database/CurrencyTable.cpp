@@ -4,6 +4,7 @@
 #include "host/Database/RateBook.h"
 #include "host/PubModule/VX.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 
 long CCurrencyTable::GetMainCurrencyID()
 {
@@ -123,7 +124,7 @@ BOOL CCurrencyTable::CheckRate(long nCurrID, long nRateID, long nStartDate, long
     rs.Close();
     if (bMain)
         return Fail("主币种不需要汇率：其它币种的汇率都以主币种为单位。");
-    if (!ledger::IsDateNumber(nStartDate))
+    if (!IsValidDateNumber(nStartDate))
         return Fail(CString::Formatted("汇率的起始日期 %ld 不是有效的日期。", nStartDate));
     if (nRate <= 0 || !ledger::IsMoneyInRange(nRate))
         return Fail("汇率必须大于零，且不能超出可记录的范围。");
@@ -133,7 +134,7 @@ BOOL CCurrencyTable::CheckRate(long nCurrID, long nRateID, long nStartDate, long
                 {CDbVariant(nCurrID), CDbVariant(nStartDate), CDbVariant(nRateID)});
         if (!rs.IsEOF())
             return Fail(CString::Formatted("该币种在 %s 已有一个汇率，同一起始日期只能有一个汇率。",
-                                           ledger::DateText(nStartDate).GetString()));
+                                           DateNumberText(nStartDate).GetString()));
     }
     return TRUE;
 }

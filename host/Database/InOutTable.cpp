@@ -3,12 +3,14 @@
 #include "host/Database/MovementLedger.h"
 #include "host/Database/RateBook.h"
 #include "platform/data/Recordset.h"
+#include "store/Schema.h"
+#include "store/DateNumber.h"
 
 namespace
 {
 bool IsInvestKind(short nType)
 {
-    return nType >= 520 && nType <= 524;
+    return IsInvestMoveType(nType);
 }
 } // namespace
 
@@ -29,7 +31,7 @@ BOOL CInOutTable::Add(short nType, long nDate, long nAccountID, long nCurrID, lo
             if (rs.IsEOF())
                 return Fail("所选的币种不存在。");
             rs.Close();
-            if (!ledger::IsDateNumber(nDate))
+            if (!IsValidDateNumber(nDate))
                 return Fail(CString::Formatted("日期 %ld 不是有效的日期。", nDate));
             if (nMoney == 0)
                 return Fail("金额不能为零。");

@@ -4,6 +4,7 @@
 #include "host/Database/RateBook.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,12 +25,6 @@ const char* const kGroupValuesSql =
     "AND s.nCurrID=p.nCurrID AND s.nDate<=?2 ORDER BY s.nDate DESC, s.nSerial DESC LIMIT 1) AS nSurplus "
     "FROM (SELECT DISTINCT o.nAccountID, o.nCurrID FROM Invest i JOIN InOut o ON i.nInID=o.nID "
     "WHERE i.nID IN (" GROUP_INVESTS_SQL ")) p";
-
-long Today()
-{
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    return now.GetYear() * 10000L + now.GetMonth() * 100L + now.GetDay();
-}
 
 CDecimal ToDecimal(__int128 value, int nScale)
 {
@@ -295,7 +290,7 @@ double CInvGroupTable::GetGroupAllInvestSurplusMoney(long nID, long nDate)
 CDbVariant CInvGroupTable::GetTotalMoney(long nID)
 {
     __int128 total = 0;
-    if (!SumConvertedValue(nID, Today(), total))
+    if (!SumConvertedValue(nID, TodayDateNumber(), total))
         return CDbVariant::MakeNull();
     return CDbVariant(ToDecimal(total, 8));
 }

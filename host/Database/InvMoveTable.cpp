@@ -3,37 +3,12 @@
 #include "host/Database/InvestTable.h"
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 
-struct CInvMoveKinds
-{
-    static const CInvMoveTable::Kind& Inc()
-    {
-        static const CInvMoveTable::Kind k{"InvInc", "nInID", 521, +1, "追加投资"};
-        return k;
-    }
-    static const CInvMoveTable::Kind& Dec()
-    {
-        static const CInvMoveTable::Kind k{"InvDec", "nOutID", 522, -1, "取现"};
-        return k;
-    }
-    static const CInvMoveTable::Kind& Profit()
-    {
-        static const CInvMoveTable::Kind k{"InvProfit", "nInOutID", 523, +1, "盈利"};
-        return k;
-    }
-    static const CInvMoveTable::Kind& Loss()
-    {
-        static const CInvMoveTable::Kind k{"InvLoss", "nInOutID", 524, -1, "亏损"};
-        return k;
-    }
-};
-
-CInvIncTable::CInvIncTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Inc()) {}
-CInvDecTable::CInvDecTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Dec()) {}
-CInvProfitTable::CInvProfitTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Profit())
-{
-}
-CInvLossTable::CInvLossTable(CConnection& connection) : CInvMoveTable(connection, CInvMoveKinds::Loss()) {}
+CInvIncTable::CInvIncTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_INCREASE) {}
+CInvDecTable::CInvDecTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_DECREASE) {}
+CInvProfitTable::CInvProfitTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_PROFIT) {}
+CInvLossTable::CInvLossTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_LOSS) {}
 
 BOOL CInvDecTable::Add(long nInvID, long nDate, long nMoney, long nToAccountID, const CString& sRemark,
                        long& nNewID)
@@ -75,16 +50,16 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
         return Fail("所选的投资不存在。");
     nAccountID = opening.nAccountID;
     nCurrID = opening.nCurrID;
-    if (!ledger::IsDateNumber(record.nDate))
+    if (!IsValidDateNumber(record.nDate))
         return Fail(CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate));
     if (record.nDate <= opening.nDate)
         return Fail(CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
-                                       ledger::DateText(opening.nDate).GetString()));
+                                       DateNumberText(opening.nDate).GetString()));
     // A profit of 0 records a valuation that found the value unchanged: it closes a period for the
     // yields although no money moved.
-    if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != 523))
-        return Fail(CString::Formatted(m_kind.nType == 523 ? "%s金额不能小于零。" : "%s金额必须大于零。",
-                                       m_kind.pszWhat));
+    if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != INOUT_TYPE_PROFIT))
+        return Fail(CString::Formatted(
+            m_kind.nType == INOUT_TYPE_PROFIT ? "%s金额不能小于零。" : "%s金额必须大于零。", m_kind.pszWhat));
     if (!ledger::IsMoneyInRange(record.nMoney))
         return Fail(CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat));
     if (IsWithdrawal())
@@ -145,7 +120,7 @@ BOOL CInvMoveTable::Get(long nID, CInvMoveRecord& record)
     if (IsWithdrawal())
     {
         CMovementRow in;
-        if (ledger.Read(rs.GetLong("nInID"), in))
+        if (ledger.Read(rs.GetLong(m_kind.pszPartnerCol), in))
             record.nToAccountID = in.nAccountID;
     }
     CMovementRow row;
@@ -170,7 +145,7 @@ BOOL CInvMoveTable::Change(long nID, const CInvMoveRecord& record)
                 return Fail(CString::Formatted("要修改的%s记录不存在。", m_kind.pszWhat));
             const long nInvID = rs.GetLong("nInvID");
             const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
-            const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+            const long nInID = IsWithdrawal() ? rs.GetLong(m_kind.pszPartnerCol) : -1;
             rs.Close();
             long nAccountID = -1, nCurrID = -1;
             if (!CheckRecord(record, nInvID, nAccountID, nCurrID))
@@ -199,7 +174,7 @@ int CInvMoveTable::Delete(long nID)
             if (rs.IsEOF())
                 return Fail(CString::Formatted("要删除的%s记录不存在。", m_kind.pszWhat));
             const long nMoveID = rs.GetLong(m_kind.pszMoveCol);
-            const long nInID = IsWithdrawal() ? rs.GetLong("nInID") : -1;
+            const long nInID = IsWithdrawal() ? rs.GetLong(m_kind.pszPartnerCol) : -1;
             rs.Close();
             CMovementLedger ledger(m_conn);
             ledger.Remove(nMoveID);

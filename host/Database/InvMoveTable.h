@@ -10,6 +10,7 @@
 // Every write is one unit (see CVXBaseTable), assigns serials and recomputes balances.
 
 #include "host/Database/VXBaseTable.h"
+#include "store/Schema.h"
 
 // One later movement of an investment as the entry dialogs enter and show it.
 struct CInvMoveRecord
@@ -41,20 +42,13 @@ public:
     // Removes the link row and its movement(s) and recomputes the balances; nonzero when deleted.
     int Delete(long nID);
 
-    struct Kind
-    {
-        const char* pszTable;   // link table
-        const char* pszMoveCol; // column naming the movement on the investment's account
-        short nType;            // InOut.nType
-        int nSign;              // sign of the stored amount on the investment's account
-        const char* pszWhat;    // the movement's name in messages
-    };
+    using Kind = InvMoveKind;
 
 protected:
     CInvMoveTable(CConnection& connection, const Kind& kind) : CVXBaseTable(connection), m_kind(kind) {}
 
 private:
-    bool IsWithdrawal() const { return m_kind.nType == 522; }
+    bool IsWithdrawal() const { return m_kind.pszPartnerCol != nullptr; }
     BOOL CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID);
 
     const Kind& m_kind;

@@ -1,6 +1,8 @@
 #include "host/Database/InvestTable.h"
 
 #include "platform/data/Recordset.h"
+#include "store/Schema.h"
+#include "store/DateNumber.h"
 
 #include <vector>
 
@@ -41,7 +43,7 @@ BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
         return Fail("请输入投资的名称。");
     if (!Exists(m_conn, "SELECT nID FROM Currency WHERE nID=?1", record.nCurrID))
         return Fail("所选的币种不存在，请重新选择币种。");
-    if (!ledger::IsDateNumber(record.nDate))
+    if (!IsValidDateNumber(record.nDate))
         return Fail(CString::Formatted("首次投资日期 %ld 不是有效的日期。", record.nDate));
     if (record.nMoney <= 0)
         return Fail("首次投资金额必须大于零。");
@@ -91,8 +93,8 @@ BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
             m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
             const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
             CMovementLedger ledger(m_conn);
-            const long nInID =
-                ledger.Insert(520, record.nDate, record.nMoney, nAccountID, record.nCurrID, record.sRemark);
+            const long nInID = ledger.Insert(INOUT_TYPE_FIRST_INVEST, record.nDate, record.nMoney, nAccountID,
+                                             record.nCurrID, record.sRemark);
             m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
                            {CDbVariant(nInID), CDbVariant(record.sRemark)});
             const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
@@ -130,7 +132,7 @@ BOOL CInvestTable::Change(long nID, const CInvestRecord& record)
                     continue;
                 if (!bReceiving && row.nDate <= record.nDate)
                     return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期必须早于它。",
-                                                   ledger::DateText(row.nDate).GetString()));
+                                                   DateNumberText(row.nDate).GetString()));
                 if (row.nCurrID != record.nCurrID)
                     ledger.Update(row.nID, row.nDate, row.nInOut, row.nAccountID, record.nCurrID,
                                   row.sRemark);

@@ -5,6 +5,8 @@
 #include "host/Database/InvestTable.h"
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -226,7 +228,7 @@ BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovem
             fault(m->nSource, "币种与投资" + Quoted(sName) + "的币种不同，一项投资只能有一个币种");
         if (m->nDate <= plan.nOpenDate)
             fault(m->nSource, "日期必须晚于投资" + Quoted(sName) + "的首次投资日期（" +
-                                  ledger::DateText(plan.nOpenDate) + "）");
+                                  DateNumberText(plan.nOpenDate) + "）");
         if (m->nType == CInvestSerial::Decrease)
             summary.bNewCashAccount = true;
         steps.push_back({m, m->sInvestment, nCurrID});
@@ -387,24 +389,25 @@ BOOL CMovementImport::Export(std::ostream& out, int& nLines)
         const char* pszKind = "profit";
         switch (nType)
         {
-        case 520:
+        case INOUT_TYPE_FIRST_INVEST:
             pszKind = "first";
             break;
-        case 521:
+        case INOUT_TYPE_INCREASE:
             pszKind = "increase";
             break;
-        case 522: // booked negative on the investment's account, written as the amount taken out
+        case INOUT_TYPE_DECREASE: // booked negative on the investment's account, written as the amount taken
+                                  // out
             pszKind = "decrease";
             nAmount = -nAmount;
             break;
-        case 524:
+        case INOUT_TYPE_LOSS:
             pszKind = "loss";
             break;
         default:
             break;
         }
-        out << CsvField(sInvest) << ',' << pszKind << ',' << ledger::DateText(rs.GetLong("nDate")).str()
-            << ',' << ledger::MoneyText(nAmount).str() << ',' << CsvField(sCurrency) << '\n';
+        out << CsvField(sInvest) << ',' << pszKind << ',' << DateNumberText(rs.GetLong("nDate")).str() << ','
+            << ledger::MoneyText(nAmount).str() << ',' << CsvField(sCurrency) << '\n';
         ++nLines;
     }
     if (!out)

@@ -2,6 +2,7 @@
 
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 
 #include <vector>
 
@@ -119,7 +120,7 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
             if (!ledger::IsMoneyInRange(nBalance))
             {
                 strError.Format("%s 之后的账户余额将超出可记录的范围（%s），操作未执行。",
-                                ledger::DateText(rs.GetLong("nDate")).GetString(),
+                                DateNumberText(rs.GetLong("nDate")).GetString(),
                                 ledger::MoneyText(nBalance).GetString());
                 return false;
             }
@@ -135,24 +136,11 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
 
 namespace ledger
 {
-bool IsDateNumber(long nDate)
-{
-    if (nDate < 0)
-        return false;
-    return COleDateTime::IsValidDate(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100),
-                                     static_cast<int>(nDate % 100));
-}
-
 std::int64_t ToInt64(const CDbVariant& value)
 {
     const CDecimal dec = value.AsDecimal();
     const auto nMagnitude = static_cast<std::int64_t>(dec.nLo64);
     return dec.bNegative ? -nMagnitude : nMagnitude;
-}
-
-CString DateText(long nDate)
-{
-    return CString::Formatted("%04ld-%02ld-%02ld", nDate / 10000, nDate / 100 % 100, nDate % 100);
 }
 
 CString MoneyText(std::int64_t n)

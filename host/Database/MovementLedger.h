@@ -60,12 +60,8 @@ inline bool IsMoneyInRange(std::int64_t n)
 {
     return n >= INT32_MIN && n <= INT32_MAX;
 }
-// A date number that names a calendar date.
-bool IsDateNumber(long nDate);
 // An integer field read exactly, whatever its width (a sum can leave the 32-bit range).
 std::int64_t ToInt64(const CDbVariant& value);
-// "2005-03-15" for messages.
-CString DateText(long nDate);
 // The amount in units for messages: "1234.56".
 CString MoneyText(std::int64_t nHundredths);
 } // namespace ledger

@@ -2,6 +2,8 @@
 
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
+#include "store/Schema.h"
+#include "store/DateNumber.h"
 
 #include <cstdint>
 
@@ -51,7 +53,7 @@ void CheckBalances(CConnection& conn, std::vector<CString>& problems)
             else if (ledger::ToInt64(surplus) != nBalance)
                 problems.push_back(
                     CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld，%s）的余额为 %s，应为 %s。", nID,
-                                       nAccount, nCurr, ledger::DateText(Long(rs, "nDate")).GetString(),
+                                       nAccount, nCurr, DateNumberText(Long(rs, "nDate")).GetString(),
                                        ledger::MoneyText(ledger::ToInt64(surplus)).GetString(),
                                        ledger::MoneyText(nBalance).GetString()));
         }
@@ -71,7 +73,7 @@ void CheckSerials(CConnection& conn, std::vector<CString>& problems)
             conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
         problems.push_back(CString::Formatted("%s 有 %ld 笔收支记录的序号同为 %ld。",
-                                              ledger::DateText(Long(rs, "nDate")).GetString(),
+                                              DateNumberText(Long(rs, "nDate")).GetString(),
                                               Long(rs, "nCount"), Long(rs, "nSerial")));
 }
 
@@ -81,21 +83,22 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
 {
     struct Link
     {
-        const char* pszTable;
+        const InvMoveKind* pKind;
         const char* pszCol;
-        int nType;
         int nSign; // required sign of the amount
         bool bZeroAllowed;
         bool bOwnAccount;
         const char* pszWhat;
     };
-    static const Link links[] = {
-        {"InvInc", "nInID", 521, +1, false, true, "追加投资"},
-        {"InvDec", "nOutID", 522, -1, false, true, "取现"},
-        {"InvDec", "nInID", 522, +1, false, false, "取现的转入"},
-        {"InvProfit", "nInOutID", 523, +1, true, true, "盈利"}, // a valuation without change is 0
-        {"InvLoss", "nInOutID", 524, -1, false, true, "亏损"},
-    };
+    std::vector<Link> links;
+    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
+    {
+        // A profit of 0 is a valuation that found the value unchanged.
+        links.push_back({pKind, pKind->pszMoveCol, pKind->nSign, pKind->nType == INOUT_TYPE_PROFIT, true,
+                         pKind->pszWhat});
+        if (pKind->pszPartnerCol)
+            links.push_back({pKind, pKind->pszPartnerCol, -pKind->nSign, false, false, "取现的转入"});
+    }
     CRecordset rs;
     rs.Open("SELECT i.nID, i.nInID, o.nID AS nMoveID, o.nType, o.nInOut FROM Invest i "
             "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY i.nID",
@@ -105,7 +108,7 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         const long nInvID = Long(rs, "nID");
         if (rs.GetCollect("nMoveID").IsNull())
             problems.push_back(CString::Formatted("投资 %ld 的首次投资记录不存在。", nInvID));
-        else if (rs.GetShort("nType") != 520 || Long(rs, "nInOut") <= 0)
+        else if (rs.GetShort("nType") != INOUT_TYPE_FIRST_INVEST || Long(rs, "nInOut") <= 0)
             problems.push_back(CString::Formatted("投资 %ld 的首次投资记录类型或金额不正确。", nInvID));
     }
     rs.Close();
@@ -116,33 +119,34 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
                     "m.nDate, o.nAccountID AS nOwnAccount, o.nCurrID AS nOwnCurr, o.nDate AS nOpenDate "
                     "FROM %s l LEFT JOIN InOut m ON l.%s=m.nID LEFT JOIN Invest i ON l.nInvID=i.nID "
                     "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY l.nID",
-                    link.pszTable, link.pszCol),
+                    link.pKind->pszTable, link.pszCol),
                 conn, CDbParams{});
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const long nID = Long(rs, "nID");
             if (rs.GetCollect("nOwnAccount").IsNull())
             {
-                problems.push_back(CString::Formatted("%s 记录 %ld 所属的投资不存在。", link.pszTable, nID));
+                problems.push_back(
+                    CString::Formatted("%s 记录 %ld 所属的投资不存在。", link.pKind->pszTable, nID));
                 continue;
             }
             if (rs.GetCollect("nMoveID").IsNull())
             {
-                problems.push_back(
-                    CString::Formatted("%s 记录 %ld 的%s收支记录不存在。", link.pszTable, nID, link.pszWhat));
+                problems.push_back(CString::Formatted("%s 记录 %ld 的%s收支记录不存在。",
+                                                      link.pKind->pszTable, nID, link.pszWhat));
                 continue;
             }
             const long nAmount = Long(rs, "nInOut");
             const bool bOnOwn = Long(rs, "nAccountID") == Long(rs, "nOwnAccount");
-            if (rs.GetShort("nType") != link.nType ||
+            if (rs.GetShort("nType") != link.pKind->nType ||
                 (nAmount * link.nSign < 0 || (nAmount == 0 && !link.bZeroAllowed)) ||
                 bOnOwn != link.bOwnAccount || Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
                 problems.push_back(
                     CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
-                                       link.pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
+                                       link.pKind->pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
             else if (Long(rs, "nDate") <= Long(rs, "nOpenDate"))
-                problems.push_back(
-                    CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。", link.pszTable, nID));
+                problems.push_back(CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。",
+                                                      link.pKind->pszTable, nID));
         }
         rs.Close();
     }
@@ -151,12 +155,21 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
 // names any more (they would still count in their account's balance).
 void CheckReferences(CConnection& conn, std::vector<CString>& problems)
 {
+    // The movements the investments own: each first investment and every link table's columns.
+    CString sOwned = "SELECT nInID FROM Invest";
+    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
+    {
+        sOwned += CString::Formatted(" UNION ALL SELECT %s FROM %s", pKind->pszMoveCol, pKind->pszTable);
+        if (pKind->pszPartnerCol)
+            sOwned +=
+                CString::Formatted(" UNION ALL SELECT %s FROM %s", pKind->pszPartnerCol, pKind->pszTable);
+    }
     struct Query
     {
-        const char* pszSql;
+        CString sSql;
         const char* pszFormat; // one %ld: the row's id
     };
-    static const Query queries[] = {
+    const Query queries[] = {
         {"SELECT nID FROM InOut WHERE nAccountID NOT IN (SELECT nID FROM Account) ORDER BY nID",
          "收支记录 %ld 的账户不存在。"},
         {"SELECT nID FROM InOut WHERE nCurrID NOT IN (SELECT nID FROM Currency) ORDER BY nID",
@@ -164,16 +177,15 @@ void CheckReferences(CConnection& conn, std::vector<CString>& problems)
         {"SELECT nInvID AS nID FROM InvAtGroup WHERE nGroupID NOT IN (SELECT nID FROM InvGroup) "
          "OR nInvID NOT IN (SELECT nID FROM Invest) ORDER BY nInvID",
          "投资 %ld 的分组记录指向不存在的投资或分组。"},
-        {"SELECT nID FROM InOut WHERE nType BETWEEN 520 AND 524 AND nID NOT IN ("
-         "SELECT nInID FROM Invest UNION ALL SELECT nInID FROM InvInc UNION ALL SELECT nOutID FROM InvDec "
-         "UNION ALL SELECT nInID FROM InvDec UNION ALL SELECT nInOutID FROM InvProfit "
-         "UNION ALL SELECT nInOutID FROM InvLoss) ORDER BY nID",
+        {CString::Formatted(
+             "SELECT nID FROM InOut WHERE nType BETWEEN %d AND %d AND nID NOT IN (%s) ORDER BY nID",
+             INOUT_TYPE_FIRST_INVEST, INOUT_TYPE_LOSS, sOwned.GetString()),
          "收支记录 %ld 是投资的收支，却不属于任何投资。"},
     };
     for (const Query& q : queries)
     {
         CRecordset rs;
-        rs.Open(q.pszSql, conn, CDbParams{});
+        rs.Open(q.sSql, conn, CDbParams{});
         for (; !rs.IsEOF(); rs.MoveNext())
             problems.push_back(CString::Formatted(q.pszFormat, Long(rs, "nID")));
     }

@@ -1,6 +1,7 @@
 #include "host/Operate/EntryCheck.h"
 
 #include "platform/OleDateTime.h"
+#include "store/DateNumber.h"
 
 #include <cstdint>
 #include <string>
@@ -221,7 +222,7 @@ EDateCheck ParseEntryDate(const CString& sText, long& nDate)
         return EDateCheck::BadFormat;
     if (!COleDateTime::IsValidDate(parts[0], parts[1], parts[2]))
         return EDateCheck::NotCalendarDate;
-    nDate = parts[0] * 10000L + parts[1] * 100L + parts[2];
+    nDate = MakeDateNumber(parts[0], parts[1], parts[2]);
     return EDateCheck::Ok;
 }
 
@@ -235,7 +236,7 @@ CString FormatEntryAmount(long nHundredths)
 
 CString FormatEntryDate(long nDate)
 {
-    return CString::Formatted("%04ld-%02ld-%02ld", nDate / 10000, nDate / 100 % 100, nDate % 100);
+    return DateNumberText(nDate);
 }
 
 CString MaxEntryAmountText()

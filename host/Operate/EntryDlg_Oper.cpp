@@ -5,6 +5,7 @@
 #include "platform/Seam.h"
 #include "platform/data/StoreError.h"
 #include "store/StoreErrorReport.h"
+#include "store/DateNumber.h"
 
 CEntryDlg_Oper::CEntryDlg_Oper(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
@@ -123,6 +124,5 @@ CString CEntryDlg_Oper::DateMessage(EDateCheck nCheck, const CString& sWhat, con
 
 long CEntryDlg_Oper::Today()
 {
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    return now.GetYear() * 10000L + now.GetMonth() * 100L + now.GetDay();
+    return TodayDateNumber();
 }

@@ -1,6 +1,7 @@
 #include "host/PubModule/KSDatePeriod.h"
 
 #include "platform/OleDateTime.h"
+#include "store/DateNumber.h"
 
 bool KSDatePeriod::GetBounds(long& nFirst, long& nLast) const
 {
@@ -47,7 +48,7 @@ bool KSDatePeriod::GetBounds(long& nFirst, long& nLast) const
     default:
         return false;
     }
-    nFirst = y * 10000L + firstMonth * 100L + firstDay;
-    nLast = y * 10000L + lastMonth * 100L + lastDay;
+    nFirst = MakeDateNumber(y, firstMonth, firstDay);
+    nLast = MakeDateNumber(y, lastMonth, lastDay);
     return true;
 }

@@ -1,20 +1,18 @@
 #include "host/PubModule/VX.h"
 
 #include "store/NumberFormat.h"
+#include "store/DateNumber.h"
 
 #include <cmath>
 
 COleDateTime VX::NumToDate(long nDate)
 {
-    COleDateTime date;
-    date.SetDate(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100),
-                 static_cast<int>(nDate % 100));
-    return date;
+    return DateNumberToDate(nDate);
 }
 
 CString VX::NumToDateString(long nDate)
 {
-    return CString::Formatted("%04ld-%02ld-%02ld", nDate / 10000, nDate / 100 % 100, nDate % 100);
+    return DateNumberText(nDate);
 }
 
 CString VX::NumToChinese(int n)

@@ -44,3 +44,17 @@ TEST(DateNumber, LastDayOfMonth)
     EXPECT_EQ(LastDayOfMonthNumber(2024, 2), 20240229);
     EXPECT_EQ(LastDayOfMonthNumber(2023, 13), 0);
 }
+
+TEST(DateNumber, TodayFollowsTheOneClockAndTextHasFixedWidths)
+{
+    COleDateTime::SetCurrentTimeOverride(COleDateTime(2024, 2, 29, 23, 59, 59));
+    EXPECT_EQ(TodayDateNumber(), 20240229);
+    COleDateTime::SetCurrentTimeOverride(COleDateTime(1999, 1, 1, 0, 0, 0));
+    EXPECT_EQ(TodayDateNumber(), 19990101);
+    COleDateTime realClock;
+    realClock.SetStatus(COleDateTime::null);
+    COleDateTime::SetCurrentTimeOverride(realClock);
+    EXPECT_EQ(TodayDateNumber(), DateToDateNumber(COleDateTime::GetCurrentTime()));
+    EXPECT_EQ(DateNumberText(20050315).str(), "2005-03-15");
+    EXPECT_EQ(DateNumberText(9990101).str(), "0999-01-01");
+}
