@@ -3,6 +3,7 @@
 #include "host/Database/MovementLedger.h"
 #include "host/Setup/SetupTemplates.h"
 #include "platform/Seam.h"
+#include "store/DateNumber.h"
 
 CImportDlg_Oper::CImportDlg_Oper(CWnd* pParentWnd) : CEntryDlg_Oper(IDD_IMPORT_OPER, pParentWnd) {}
 
@@ -37,8 +38,8 @@ CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary&
 {
     CString s = CString::Formatted("文件：%s\n\n", sPath.GetString());
     s.AppendFormat("收支记录：%d 笔（%s 至 %s）\n", summary.nMovements,
-                   ledger::DateText(summary.nFirstDate).GetString(),
-                   ledger::DateText(summary.nLastDate).GetString());
+                   DateNumberText(summary.nFirstDate).GetString(),
+                   DateNumberText(summary.nLastDate).GetString());
     s.AppendFormat("新建投资：%d 项（放在“我的投资”下）\n", summary.nNewInvests);
     if (summary.nExistingInvests > 0)
         s.AppendFormat("追加到已有投资：%d 项\n", summary.nExistingInvests);
