@@ -5,6 +5,8 @@
 #include "platform/Seam.h"
 #include "store/DateNumber.h"
 
+#include <filesystem>
+
 CImportDlg_Oper::CImportDlg_Oper(CWnd* pParentWnd) : CEntryDlg_Oper(IDD_IMPORT_OPER, pParentWnd) {}
 
 void CImportDlg_Oper::DoDataExchange(CDataExchange* pDX)
@@ -36,7 +38,9 @@ bool CImportDlg_Oper::Load()
 
 CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary& summary)
 {
-    CString s = CString::Formatted("文件：%s\n\n", sPath.GetString());
+    // The name alone: a long folder would not fit on the line.
+    CString s =
+        CString::Formatted("文件：%s\n\n", std::filesystem::path(sPath.str()).filename().string().c_str());
     s.AppendFormat("收支记录：%d 笔（%s 至 %s）\n", summary.nMovements,
                    DateNumberText(summary.nFirstDate).GetString(),
                    DateNumberText(summary.nLastDate).GetString());

@@ -406,7 +406,7 @@ TEST_F(SetupDlgTest, ImportShowsWhatItWillDoAndWritesOnlyWhenConfirmed)
                       [&](CImportDlg_Oper& w)
                       {
                           EXPECT_EQ(w.m_staticSummary.GetWindowText().str(),
-                                    "文件：" + path +
+                                    std::string("文件：m.csv") +
                                         "\n\n收支记录：3 笔（2011-01-05 至 2011-03-01）\n"
                                         "新建投资：1 项（放在“我的投资”下）\n追加到已有投资：1 项\n"
                                         "取现转入账户“现金”，该账户将新建。\n\n"
