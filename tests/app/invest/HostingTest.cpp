@@ -214,6 +214,14 @@ TEST_F(HostingTest, ScreenshotOfTheDemoStoreShowsAnInvestment)
         for (int nCol = 1; nCol < dlg.m_list.GetCols(); ++nCol)
             bFigure = bFigure || dlg.m_list.GetCellValue(nFocus, nCol).Find("¥") == 0;
         EXPECT_TRUE(bFigure);
+        // And the page below it is filled: the investment's movements, each with its market value.
+        CCaseDetailDlg_Inv& page = dlg.m_dlgCase.GetDetailPage();
+        EXPECT_TRUE(dlg.m_dlgCase.IsWindowVisible());
+        EXPECT_TRUE(page.IsWindowVisible());
+        CKestrelGrid& movements = page.GetGrid();
+        EXPECT_GT(movements.GetRows() - movements.GetFixRows(), 10);
+        EXPECT_EQ(movements.GetCellValue(movements.GetFixRows(), movements.GetCols() - 1).Find("¥"), 0)
+            << movements.GetCellValue(movements.GetFixRows(), movements.GetCols() - 1).GetString();
         frame.CloseAll();
     }
 
