@@ -16,6 +16,7 @@
 #include "platform/data/StoreError.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -27,6 +28,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +39,8 @@
 
 namespace
 {
+long long DataVersion(CConnection& connection);
+
 constexpr char kAppName[] = "家庭理财 - 投资";
 constexpr char kStoreFilter[] = "投资数据文件 (*.invest)";
 constexpr char kOpenFilter[] = "投资数据文件 (*.invest *.db *.sqlite);;所有文件 (*)";
@@ -282,6 +287,7 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
         return false;
     }
     m_storePath = path;
+    m_nDataVersion = DataVersion(connection);
 
     try
     {
@@ -365,6 +371,43 @@ bool CInvestFrame::OpenDemoStore()
         return false;
     }
     return OpenStore(path);
+}
+
+namespace
+{
+// SQLite counts the commits of other connections to the store; -1 when it cannot be read.
+long long DataVersion(CConnection& connection)
+{
+    if (!connection.IsOpen())
+        return -1;
+    sqlite3_stmt* pStmt = nullptr;
+    long long nVersion = -1;
+    if (sqlite3_prepare_v2(connection.GetHandle(), "PRAGMA data_version", -1, &pStmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(pStmt) == SQLITE_ROW)
+        nVersion = sqlite3_column_int64(pStmt, 0);
+    sqlite3_finalize(pStmt);
+    return nVersion;
+}
+} // namespace
+
+bool CInvestFrame::RefreshIfChangedOutside()
+{
+    const long long nVersion = DataVersion(VXGetVariant().m_connection);
+    if (nVersion < 0 || nVersion == m_nDataVersion)
+        return false;
+    const bool bSeenBefore = m_nDataVersion >= 0;
+    m_nDataVersion = nVersion;
+    if (bSeenBefore)
+        RefreshModule();
+    return bSeenBefore;
+}
+
+void CInvestFrame::changeEvent(QEvent* pEvent)
+{
+    QMainWindow::changeEvent(pEvent);
+    // Back from another program, which may have written to the books meanwhile.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshIfChangedOutside();
 }
 
 void CInvestFrame::RefreshModule()

@@ -48,6 +48,9 @@ public:
     bool ImportMovements();
     // Data may have changed outside the module (查看 → 刷新, and after the host's own set-up dialogs).
     void RefreshModule();
+    // Refreshes the module when another program has changed the store since the last look; runs
+    // whenever the frame becomes the active window again. True when it refreshed.
+    bool RefreshIfChangedOutside();
     void ShowAbout();
 
     // The open store's path, empty when none is open.
@@ -75,6 +78,7 @@ protected:
     void CreateToolBar();
 
     void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     // Without an open store the set-up dialogs have nothing to work on: says so.
@@ -96,6 +100,8 @@ private:
     CString m_storePath;
     bool m_bClosed = false;
     bool m_bRememberPlace = true;
+    // The store's change counter for other connections' commits, as last seen.
+    long long m_nDataVersion = -1;
 
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;

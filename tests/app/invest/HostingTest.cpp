@@ -162,6 +162,46 @@ TEST_F(HostingTest, WholeStartAndEndFollowTheHostContract)
     EXPECT_EQ(::dlopen(INVEST_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
+TEST_F(HostingTest, ChangesByAnotherProgramShowWhenTheWindowIsActiveAgain)
+{
+    const std::string store = MakeStore("books.invest", {"股票"});
+    CModuleHost module(INVEST_LIBRARY_PATH);
+    CInvestFrame frame(m_settings, &module);
+    ASSERT_TRUE(frame.OpenStore(store.c_str()));
+    // Nothing changed: nothing to read again.
+    EXPECT_FALSE(frame.RefreshIfChangedOutside());
+
+    // Another program adds an investment to the root group.
+    {
+        CConnection other;
+        other.Open(store.c_str(), {});
+        CInvestRecord record;
+        record.sName = "别处记的";
+        record.nCurrID = 1;
+        record.nDate = 20240301;
+        record.nMoney = 100000;
+        long nNewID = 0;
+        CInvestTable table(other);
+        ASSERT_TRUE(table.Add(record, nNewID)) << table.GetError().GetString();
+    }
+    EXPECT_EQ(ListColumn(*module.GetWindow(), 1).count("别处记的"), 0u);
+    EXPECT_TRUE(frame.RefreshIfChangedOutside());
+    EXPECT_EQ(ListColumn(*module.GetWindow(), 1).count("别处记的"), 1u);
+    EXPECT_FALSE(frame.RefreshIfChangedOutside());
+
+    // The module's own writes on the program's connection are its own to show.
+    CInvestRecord mine;
+    mine.sName = "自己记的";
+    mine.nCurrID = 1;
+    mine.nDate = 20240302;
+    mine.nMoney = 100000;
+    long nMineID = 0;
+    CInvestTable table(VXGetVariant().m_connection);
+    ASSERT_TRUE(table.Add(mine, nMineID));
+    EXPECT_FALSE(frame.RefreshIfChangedOutside());
+    frame.CloseAll();
+}
+
 TEST_F(HostingTest, AnotherStoreRebuildsTheWindowOnItsConnection)
 {
     const std::string first = MakeStore("first.invest", {"股票", "基金"});
