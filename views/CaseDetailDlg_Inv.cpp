@@ -116,21 +116,13 @@ CCaseDetailDlg_Inv::~CCaseDetailDlg_Inv()
 
 CString CCaseDetailDlg_Inv::KindText(short nType)
 {
-    switch (nType)
-    {
-    case INOUT_TYPE_FIRST_INVEST:
+    // The later movements are shown by the names the store gives their kinds.
+    if (nType == INOUT_TYPE_FIRST_INVEST)
         return "首次投资";
-    case INOUT_TYPE_INCREASE:
-        return "追加投资";
-    case INOUT_TYPE_DECREASE:
-        return "取现";
-    case INOUT_TYPE_PROFIT:
-        return "盈利";
-    case INOUT_TYPE_LOSS:
-        return "亏损";
-    default:
-        return CString::Formatted("%d", nType);
-    }
+    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
+        if (pKind->nType == nType)
+            return pKind->pszWhat;
+    return CString::Formatted("%d", nType);
 }
 
 void CCaseDetailDlg_Inv::DoDataExchange(CDataExchange* pDX)
