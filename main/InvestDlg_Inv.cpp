@@ -48,19 +48,6 @@ CString FormatTotal(const CDbVariant& total)
     return FormatDecimal(total.AsDecimal(), 2, false, true);
 }
 
-// Closes the shared recordset however the scope is left.
-class CCloseShared
-{
-public:
-    explicit CCloseShared(CRecordset& rs) : m_rs(rs) {}
-    ~CCloseShared() { m_rs.Close(); }
-    CCloseShared(const CCloseShared&) = delete;
-    CCloseShared& operator=(const CCloseShared&) = delete;
-
-private:
-    CRecordset& m_rs;
-};
-
 } // namespace
 
 CInvestDlg_Inv::CInvestDlg_Inv(CWnd* pParent)
@@ -287,7 +274,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
     // Direct sub-groups by name.
     {
         OpenShared(rs, QueryListSubGroups(nGroupID));
-        CCloseShared closer(rs);
+        CRecordsetScope closer(rs);
         const int nCount = CountRecords(rs);
         m_list.SetRows(nFixRows + nCount);
         for (int nRow = nFixRows; !rs.IsEOF(); rs.MoveNext(), ++nRow)
@@ -305,7 +292,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
     std::unordered_map<long, int> accountRows;
     {
         OpenShared(rs, QueryListInvestments(nGroupID));
-        CCloseShared closer(rs);
+        CRecordsetScope closer(rs);
         const int nFirst = m_list.GetRows();
         const int nCount = CountRecords(rs);
         m_list.SetRows(nFirst + nCount);
@@ -328,7 +315,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
     // The latest balance of each of those accounts, per currency.
     {
         OpenShared(rs, QueryCurrentMarketValue(nGroupID));
-        CCloseShared closer(rs);
+        CRecordsetScope closer(rs);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const auto it = accountRows.find(rs.GetLong("nAccountID"));
@@ -491,7 +478,7 @@ void CInvestDlg_Inv::OnDelete()
         {
             CRecordset& rs = InvestRecordset();
             OpenShared(rs, QueryInvestDeleteAccount(nInvestID));
-            CCloseShared closer(rs);
+            CRecordsetScope closer(rs);
             if (!rs.IsEOF())
                 nAccountID = rs.GetLong("nAccountID");
         }

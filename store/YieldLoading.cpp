@@ -16,19 +16,6 @@ namespace
 // The root group's name in titles: it holds every investment of every group.
 constexpr const char* kAllInvestmentsName = "所有投资";
 
-// Closes the recordset however the reading ends.
-class CCloseOnExit
-{
-public:
-    explicit CCloseOnExit(CRecordset& rs) : m_rs(rs) {}
-    CCloseOnExit(const CCloseOnExit&) = delete;
-    CCloseOnExit& operator=(const CCloseOnExit&) = delete;
-    ~CCloseOnExit() { m_rs.Close(); }
-
-private:
-    CRecordset& m_rs;
-};
-
 // Amounts are stored in hundredths and reach the series with the sign the store holds.
 double MoneyOf(const CRecordset& rs)
 {
@@ -57,12 +44,12 @@ bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUn
 {
     {
         rs.Open(QueryCaseYieldCurrency(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-        CCloseOnExit close(rs);
+        CRecordsetScope scope(rs);
         if (rs.IsEOF() || !ReadCurrency(rs, currency))
             return false;
     }
     rs.Open(QueryCaseYieldMovements(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CCloseOnExit close(rs);
+    CRecordsetScope scope(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
         serial.AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)), MoneyOf(rs));
     return true;
@@ -75,20 +62,20 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
     std::unordered_map<int, int> rates;
     {
         rs.Open(QueryLatestRates(), conn, adOpenStatic, adLockOptimistic, adCmdText);
-        CCloseOnExit close(rs);
+        CRecordsetScope scope(rs);
         for (; !rs.IsEOF(); rs.MoveNext())
             rates[rs.GetLong(COL_CURR_ID)] = rs.GetLong(COL_RATE);
     }
     {
         rs.Open(QueryMainCurrency(), conn, adOpenStatic, adLockOptimistic, adCmdText);
-        CCloseOnExit close(rs);
+        CRecordsetScope scope(rs);
         if (rs.IsEOF() || !ReadCurrency(rs, currency))
             return false;
     }
     constexpr double dPerRateUnit = 1.0 / RATE_UNIT;
     std::map<long, int> indexOf; // investment -> member series
     rs.Open(QueryGroupYieldMovements(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CCloseOnExit close(rs);
+    CRecordsetScope scope(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         double dMoney = MoneyOf(rs);
@@ -108,14 +95,14 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
 CString LoadInvestYieldName(CConnection& conn, CRecordset& rs, long nInvID)
 {
     rs.Open(QueryInvestName(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CCloseOnExit close(rs);
+    CRecordsetScope scope(rs);
     return rs.IsEOF() ? CString() : rs.GetString(COL_NAME);
 }
 
 CString LoadGroupYieldName(CConnection& conn, CRecordset& rs, long nGroupID)
 {
     rs.Open(QueryGroupRow(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CCloseOnExit close(rs);
+    CRecordsetScope scope(rs);
     if (rs.IsEOF())
         return CString();
     return rs.GetString(COL_GRADE).IsEmpty() ? CString(kAllInvestmentsName) : rs.GetString(COL_NAME);

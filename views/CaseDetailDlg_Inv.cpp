@@ -65,19 +65,6 @@ constexpr CDetailButton kButtons[] = {
 constexpr int kAddButtons[] = {CCaseDetailDlg_Inv::kBtnProfit, CCaseDetailDlg_Inv::kBtnLoss,
                                CCaseDetailDlg_Inv::kBtnIncrease, CCaseDetailDlg_Inv::kBtnDecrease};
 
-// Closes the shared recordset when a query's reading ends, also by a store error.
-class CRecordsetScope
-{
-public:
-    explicit CRecordsetScope(CRecordset& rs) : m_rs(rs) {}
-    ~CRecordsetScope() { m_rs.Close(); }
-    CRecordsetScope(const CRecordsetScope&) = delete;
-    CRecordsetScope& operator=(const CRecordsetScope&) = delete;
-
-private:
-    CRecordset& m_rs;
-};
-
 // The entry dialog of a movement kind, set up on the module's store; null for kinds that have none.
 std::unique_ptr<CInvMoveAeDlg_Oper> MakeEntryDialog(short nType)
 {

@@ -64,3 +64,17 @@ private:
     std::vector<std::vector<CDbVariant>> m_rows;
     int m_nCurrent = 0; // -1 is BOF, m_rows.size() is EOF
 };
+
+// Closes a recordset when the reading of a query ends, however it ends (a store error included), so
+// that the shared recordset is free for the next query.
+class CRecordsetScope
+{
+public:
+    explicit CRecordsetScope(CRecordset& rs) : m_rs(rs) {}
+    ~CRecordsetScope() { m_rs.Close(); }
+    CRecordsetScope(const CRecordsetScope&) = delete;
+    CRecordsetScope& operator=(const CRecordsetScope&) = delete;
+
+private:
+    CRecordset& m_rs;
+};
