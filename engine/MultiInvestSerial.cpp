@@ -71,6 +71,13 @@ bool CMultiInvestSerial::AddItem(int nIndex, CInvestSerial::ItemType nType, doub
 
 void CMultiInvestSerial::ComputeYieldList()
 {
+    for (CInvestSerial* pSerial : m_vecSerial)
+        pSerial->ComputeYieldList();
+    ComputePortfolioYieldList();
+}
+
+void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYear)
+{
     FreeYields();
     if (m_vecSerial.IsEmpty())
         return;
@@ -80,7 +87,6 @@ void CMultiInvestSerial::ComputeYieldList()
     int nLastYear = INT_MIN;
     for (CInvestSerial* pSerial : m_vecSerial)
     {
-        pSerial->ComputeYieldList();
         if (pSerial->GetYieldCount() == 0)
             continue;
         withRecords.push_back(pSerial);
@@ -90,9 +96,6 @@ void CMultiInvestSerial::ComputeYieldList()
     if (withRecords.empty())
         return;
 
-    std::vector<InvestCompute::ChangeInfo> values;
-    CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
-    CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
     // Whether the value a member adds for year y is a value: the year's own, or for a finished member its
     // last one; a member that has not started adds a sound nothing.
     auto memberSound = [](const CInvestSerial* pSerial, int y)
@@ -101,21 +104,31 @@ void CMultiInvestSerial::ComputeYieldList()
         return pSerial->IsEndMoneySound(std::min(y, nLast));
     };
 
+    // Each year's totals and changes first; they need nothing but the members' records and items.
+    struct CYear
+    {
+        double dBegin = 0.0;
+        double dEnd = 0.0;
+        bool bValuesSound = true;
+        std::vector<InvestCompute::ChangeInfo> values;
+        CInvestSerial::YieldInfo* pRecord = nullptr;
+        CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
+    };
+    std::vector<CYear> years(static_cast<std::size_t>(nLastYear - nFirstYear + 1));
+    CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
     double dPrevTotal = 0.0;
     for (int y = nFirstYear; y <= nLastYear; ++y)
     {
+        CYear& year = years[static_cast<std::size_t>(y - nFirstYear)];
         const double dYear = static_cast<double>(y);
         double dTotal = 0.0;
-        bool bValuesSound = true;
-        values.clear();
-        changes.RemoveAll();
         for (CInvestSerial* pSerial : withRecords)
         {
             if (const CInvestSerial::YieldInfo* pInfo = pSerial->GetYieldInfo(y))
                 dTotal += pInfo->dEndMoney;
             else if (const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo(); pLast->nYear < y)
                 dTotal += pLast->dEndMoney; // a finished investment keeps its last year-end value
-            bValuesSound = bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
+            year.bValuesSound = year.bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
 
             items.RemoveAll();
             pSerial->GetItems(dYear, dYear + 1.0, items);
@@ -124,32 +137,50 @@ void CMultiInvestSerial::ComputeYieldList()
             {
                 const CInvestSerial::ItemInfo* pItem = items.GetNext(pos);
                 if (pItem->nType == CInvestSerial::FirstInvest || pItem->nType == CInvestSerial::Increase)
-                    values.push_back({pItem->dMoney, pItem->dTime - dYear});
+                    year.values.push_back({pItem->dMoney, pItem->dTime - dYear});
                 else if (pItem->nType == CInvestSerial::Decrease)
-                    values.push_back({-pItem->dMoney, pItem->dTime - dYear});
+                    year.values.push_back({-pItem->dMoney, pItem->dTime - dYear});
             }
         }
+        year.dBegin = dPrevTotal;
+        year.dEnd = dTotal;
+        dPrevTotal = dTotal;
+    }
+
+    // Then each year's solve, which reads only its own year: the caller may run them side by side.
+    auto solveYear = [&](int nIndex)
+    {
+        CYear& year = years[static_cast<std::size_t>(nIndex)];
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
-        for (auto& change : values)
+        CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
+        for (auto& change : year.values)
             changes.Add(&change);
         // As the four-argument InvestCompute::ComputeYield, keeping how the bisection ended.
         const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeCheckedSpan(&changes);
         const InvestEngineDetail::YieldSolve solve =
-            InvestEngineDetail::SolveYield(dPrevTotal, dTotal, 0.0, 1.0, span);
-        m_vecYield.Add(new CInvestSerial::YieldInfo{y, dPrevTotal, dTotal, solve.dRate});
-
-        CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
-        if (!bValuesSound)
-            outcome = CInvestSerial::YieldOutcome::NotComputable;
-        else if (dPrevTotal == 0.0 && values.empty())
-            outcome = CInvestSerial::YieldOutcome::NothingToMeasure;
+            InvestEngineDetail::SolveYield(year.dBegin, year.dEnd, 0.0, 1.0, span);
+        year.pRecord = new CInvestSerial::YieldInfo{nFirstYear + nIndex, year.dBegin, year.dEnd, solve.dRate};
+        if (!year.bValuesSound)
+            year.outcome = CInvestSerial::YieldOutcome::NotComputable;
+        else if (year.dBegin == 0.0 && year.values.empty())
+            year.outcome = CInvestSerial::YieldOutcome::NothingToMeasure;
         else if (!InvestEngineDetail::IsSolved(solve))
-            outcome = InvestEngineDetail::TimeMoney(dPrevTotal, 0.0, 1.0, InvestEngineDetail::kHighestRate,
-                                                    span) < dTotal
-                          ? CInvestSerial::YieldOutcome::AboveUpperBound
-                          : CInvestSerial::YieldOutcome::NotComputable;
-        m_vecOutcome.push_back(outcome);
-        dPrevTotal = dTotal;
+            year.outcome = InvestEngineDetail::TimeMoney(year.dBegin, 0.0, 1.0,
+                                                         InvestEngineDetail::kHighestRate, span) < year.dEnd
+                               ? CInvestSerial::YieldOutcome::AboveUpperBound
+                               : CInvestSerial::YieldOutcome::NotComputable;
+    };
+    const int nYears = static_cast<int>(years.size());
+    if (forEachYear)
+        forEachYear(nYears, solveYear);
+    else
+        for (int i = 0; i < nYears; ++i)
+            solveYear(i);
+
+    for (CYear& year : years)
+    {
+        m_vecYield.Add(year.pRecord);
+        m_vecOutcome.push_back(year.outcome);
     }
 }
 

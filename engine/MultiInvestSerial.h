@@ -5,6 +5,7 @@
 #include "engine/InvestSerial.h"
 #include "platform/Array.h"
 
+#include <functional>
 #include <vector>
 
 class CMultiInvestSerial
@@ -23,6 +24,13 @@ public:
     // Every series' records, then the portfolio's records in m_vecYield. A second call replaces the
     // records of the first.
     void ComputeYieldList();
+    // Runs body(i) once for every i in [0, nCount), in any order, possibly side by side, and returns when
+    // all have run.
+    using ForEachYear = std::function<void(int nCount, const std::function<void(int)>& body)>;
+    // The portfolio records alone, from the members' records as they stand (ComputeYieldList computes
+    // the members first). The years' solves are independent of each other; forEachYear, when given, runs
+    // them (a caller with threads to spare may spread them), else they run one after the other.
+    void ComputePortfolioYieldList(const ForEachYear& forEachYear = ForEachYear());
     // How the portfolio record of that year came out; Solved for a year without a record.
     CInvestSerial::YieldOutcome GetYieldOutcome(int nYear) const;
 

@@ -1,44 +1,70 @@
 #include "store/YieldCsv.h"
 
-#include "platform/OleDateTime.h"
 #include "store/DateNumber.h"
 
-#include <cctype>
 #include <climits>
+#include <string_view>
 
 namespace
 {
-std::string Trim(const std::string& s)
+bool IsBlank(char c)
 {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return std::string();
-    const size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+    return c == ' ' || c == '\t';
 }
 
-std::string Lower(std::string s)
+bool IsDigit(char c)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return c >= '0' && c <= '9';
 }
 
-// Splits one line at commas; quoted fields may hold commas and "" for a quote.
-bool SplitFields(const std::string& sLine, std::vector<std::string>& fields, std::string& sError)
+std::string_view Trim(std::string_view s)
 {
-    fields.clear();
-    std::string field;
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// ASCII letters compared without case: the header words and the kinds.
+bool EqualsLower(std::string_view s, std::string_view sLower)
+{
+    if (s.size() != sLower.size())
+        return false;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
+        if (c != sLower[i])
+            return false;
+    }
+    return true;
+}
+
+// Splits one line at commas into the first nFields entries of fields, whose strings are reused from line
+// to line; quoted fields may hold commas and "" for a quote.
+bool SplitFields(std::string_view sLine, std::vector<std::string>& fields, size_t& nFields,
+                 std::string& sError)
+{
+    nFields = 0;
+    auto next = [&]() -> std::string&
+    {
+        if (fields.size() <= nFields)
+            fields.emplace_back();
+        std::string& field = fields[nFields++];
+        field.clear();
+        return field;
+    };
     size_t i = 0;
     for (;;)
     {
-        while (i < sLine.size() && (sLine[i] == ' ' || sLine[i] == '\t'))
+        while (i < sLine.size() && IsBlank(sLine[i]))
             ++i;
         if (i < sLine.size() && sLine[i] == '"')
         {
             ++i;
-            field.clear();
+            std::string& field = next();
             bool bClosed = false;
             while (i < sLine.size())
             {
@@ -61,21 +87,20 @@ bool SplitFields(const std::string& sLine, std::vector<std::string>& fields, std
                 sError = "引号未闭合";
                 return false;
             }
-            while (i < sLine.size() && (sLine[i] == ' ' || sLine[i] == '\t'))
+            while (i < sLine.size() && IsBlank(sLine[i]))
                 ++i;
             if (i < sLine.size() && sLine[i] != ',')
             {
                 sError = "引号后应为逗号";
                 return false;
             }
-            fields.push_back(field);
         }
         else
         {
             const size_t nComma = sLine.find(',', i);
-            fields.push_back(
-                Trim(sLine.substr(i, nComma == std::string::npos ? std::string::npos : nComma - i)));
-            i = nComma == std::string::npos ? sLine.size() : nComma;
+            next() =
+                Trim(sLine.substr(i, nComma == std::string_view::npos ? std::string_view::npos : nComma - i));
+            i = nComma == std::string_view::npos ? sLine.size() : nComma;
         }
         if (i >= sLine.size())
             return true;
@@ -98,6 +123,13 @@ std::string Quoted(const std::string& s)
 {
     return "“" + s + "”";
 }
+
+int DaysInMonth(int y, int m)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && bLeap ? 29 : kDays[m - 1];
+}
 } // namespace
 
 bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
@@ -108,7 +140,7 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
         bNegative = sText[i++] == '-';
     long long nUnits = 0;
     size_t nDigits = 0;
-    while (i < sText.size() && std::isdigit(static_cast<unsigned char>(sText[i])))
+    while (i < sText.size() && IsDigit(sText[i]))
     {
         nUnits = nUnits * 10 + (sText[i++] - '0');
         if (++nDigits > 12)
@@ -119,7 +151,7 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
     if (i < sText.size() && sText[i] == '.')
     {
         ++i;
-        while (i < sText.size() && std::isdigit(static_cast<unsigned char>(sText[i])))
+        while (i < sText.size() && IsDigit(sText[i]))
         {
             if (++nDecimals > 2)
                 return false;
@@ -143,14 +175,22 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk)
 {
     bFormOk = sText.size() == 10 && sText[4] == '-' && sText[7] == '-';
     for (size_t i = 0; bFormOk && i < sText.size(); ++i)
-        if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(sText[i])))
+        if (i != 4 && i != 7 && !IsDigit(sText[i]))
             bFormOk = false;
     if (!bFormOk)
         return false;
-    const int y = std::stoi(sText.substr(0, 4));
-    const int m = std::stoi(sText.substr(5, 2));
-    const int d = std::stoi(sText.substr(8, 2));
-    if (COleDateTime(y, m, d, 0, 0, 0).GetStatus() != COleDateTime::valid)
+    auto number = [&](size_t nAt, size_t nCount)
+    {
+        int n = 0;
+        for (size_t i = nAt; i < nAt + nCount; ++i)
+            n = n * 10 + (sText[i] - '0');
+        return n;
+    };
+    const int y = number(0, 4);
+    const int m = number(5, 2);
+    const int d = number(8, 2);
+    // The calendar's range, years 100 to 9999, as the store's dates have it.
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
         return false;
     nDate = static_cast<int>(MakeDateNumber(y, m, d));
     return true;
@@ -160,6 +200,8 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
 {
     std::string sLine;
     std::vector<std::string> fields;
+    size_t nFields = 0;
+    std::string sSplitError;
     bool bHeaderAllowed = true;
     for (int nLine = 1; std::getline(in, sLine); ++nLine)
     {
@@ -173,34 +215,32 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
             sLine.erase(0, 3); // a byte-order mark, as spreadsheet programs write
         if (!sLine.empty() && sLine.back() == '\r')
             sLine.pop_back();
-        const std::string sTrimmed = Trim(sLine);
+        const std::string_view sTrimmed = Trim(sLine);
         if (sTrimmed.empty() || sTrimmed[0] == '#')
             continue;
 
-        std::string sSplitError;
-        if (!SplitFields(sLine, fields, sSplitError))
+        if (!SplitFields(sLine, fields, nFields, sSplitError))
             return fail(sSplitError);
         if (bHeaderAllowed)
         {
             bHeaderAllowed = false;
-            if ((fields.size() == 4 || (fields.size() == 5 && Lower(fields[4]) == "currency")) &&
-                Lower(fields[0]) == "investment" && Lower(fields[1]) == "kind" &&
-                Lower(fields[2]) == "date" && Lower(fields[3]) == "amount")
+            if ((nFields == 4 || (nFields == 5 && EqualsLower(fields[4], "currency"))) &&
+                EqualsLower(fields[0], "investment") && EqualsLower(fields[1], "kind") &&
+                EqualsLower(fields[2], "date") && EqualsLower(fields[3], "amount"))
                 continue;
         }
-        if (fields.size() != 4 && fields.size() != 5)
+        if (nFields != 4 && nFields != 5)
             return fail("应有 4 或 5 个字段（投资,类型,日期,金额[,币种]），实际有 " +
-                        std::to_string(fields.size()) + " 个");
+                        std::to_string(nFields) + " 个");
 
         CYieldMovement m;
         m.sInvestment = fields[0];
         if (m.sInvestment.empty())
             return fail("投资名称为空");
 
-        const std::string sKind = Lower(fields[1]);
         const CKind* pKind = nullptr;
         for (const CKind& k : kKinds)
-            if (sKind == k.pszName)
+            if (EqualsLower(fields[1], k.pszName))
                 pKind = &k;
         if (!pKind)
             return fail("类型无效：" + Quoted(fields[1]) +
@@ -216,7 +256,7 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
         if (!ParseYieldAmount(fields[3], nAmount))
             return fail("金额无效：" + Quoted(fields[3]) +
                         "（应为最多两位小数的数字，绝对值不超过 21,474,836.47）");
-        const std::string sWhich = pKind->pszName;
+        const std::string_view sWhich = pKind->pszName;
         if (sWhich == "loss")
             nAmount = nAmount < 0 ? nAmount : -nAmount; // given either way, booked as a loss
         else if (nAmount < 0)
@@ -228,11 +268,12 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
             return fail("金额不能为零：" + Quoted(fields[3]));
         m.nAmount = nAmount;
         m.nSource = nLine;
-        if (fields.size() == 5)
+        if (nFields == 5)
         {
             // "1,000.00" unquoted splits into an amount and a "currency" of digits.
             if (!fields[4].empty() && fields[4].find_first_not_of("0123456789.,") == std::string::npos)
-                return fail("币种无效：" + Quoted(fields[4]) + "（金额中不能有千位分隔符，或请给金额加引号）");
+                return fail("币种无效：" + Quoted(fields[4]) +
+                            "（金额中不能有千位分隔符，或请给金额加引号）");
             m.sCurrency = fields[4];
         }
         movements.push_back(std::move(m));

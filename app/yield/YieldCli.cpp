@@ -1,6 +1,7 @@
 #include "app/yield/YieldCli.h"
 
 #include "store/YieldCsv.h"
+#include "app/yield/YieldJobs.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
 #include "app/yield/YieldStore.h"
@@ -20,6 +21,7 @@ const char* const kUsage =
     "      invest-yield --store 数据文件 [--group 分组编号]\n"
     "  --store 从投资数据文件读取每项投资及根分组（所有投资，按最新汇率折算为本位币）。\n"
     "  --group 只读取该分组（含其下各级分组）的投资，作为一个组合。\n"
+    "  --jobs N 用 N 个线程计算（默认为处理器核数；结果与单线程完全相同）。\n"
     "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
     "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
     "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
@@ -41,6 +43,15 @@ bool ParseGroupID(const std::string& sText, long& nID)
     return true;
 }
 constexpr int kExitBadInput = 2;
+
+// A number of workers: 1 to 1024.
+bool ParseJobs(const std::string& sText, int& nJobs)
+{
+    if (sText.empty() || sText.size() > 4 || sText.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    nJobs = std::stoi(sText);
+    return nJobs >= 1 && nJobs <= 1024;
+}
 } // namespace
 
 int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -49,6 +60,8 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
     std::string sStore;
     long nGroupID = -1;
     bool bGroup = false;
+    int nJobs = DefaultYieldJobs();
+    bool bJobs = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string sArg = argv[i];
@@ -66,6 +79,17 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
                 return kExitUsage;
             }
             bGroup = true;
+            continue;
+        }
+        if (sArg == "--jobs" && i + 1 < argc && !bJobs)
+        {
+            const std::string sJobs = argv[++i];
+            if (!ParseJobs(sJobs, nJobs))
+            {
+                err << "invest-yield: 线程数无效：" << sJobs << "（应为 1 到 1024 的整数）\n" << kUsage;
+                return kExitUsage;
+            }
+            bJobs = true;
             continue;
         }
         if (sArg == "-h" || sArg == "--help")
@@ -148,7 +172,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
 
     // Everything is computed and formatted before anything is printed.
     std::vector<CYieldNote> notes;
-    const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes);
+    const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes, nJobs);
     std::ostringstream text;
     WriteYieldTables(text, tables);
 

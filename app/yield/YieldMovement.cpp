@@ -1,13 +1,12 @@
 #include "app/yield/YieldMovement.h"
 
-#include "engine/YearUnitInvestSerial.h"
+#include "app/yield/YieldJobs.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "platform/OleDateTime.h"
 #include "store/DateNumber.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <unordered_map>
 
 const char* const kPortfolioName = "全部投资";
 
@@ -21,46 +20,23 @@ COleDateTime DateOf(int nDate)
 struct CInvestment
 {
     std::string sName;
-    int nIndex; // in the portfolio
-    std::unique_ptr<CYearUnitInvestSerial> pSerial;
-    std::vector<int> pendingSources; // taken before the first investment arrived
+    int nIndex = -1;                          // in the portfolio
+    CInvestSerial* pSerial = nullptr;         // the portfolio's member, owned by it
+    std::vector<const CYieldMovement*> moves; // in date order, equal dates in the file's order
+    std::vector<CYieldNote> notes;
 };
-} // namespace
 
-std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
-                                            std::vector<CYieldNote>* pNotes)
+// Feeds one investment's movements into its member series, noting what the series does not take.
+void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 {
-    auto note = [&](int nSource, std::string sText)
+    auto note = [&](int nSource, std::string sText) { inv.notes.push_back({nSource, std::move(sText)}); };
+    std::vector<int> pendingSources; // taken before the first investment arrived
+    for (const CYieldMovement* m : inv.moves)
     {
-        if (pNotes)
-            pNotes->push_back({nSource, std::move(sText)});
-    };
-
-    std::vector<const CYieldMovement*> ordered;
-    for (const CYieldMovement& m : movements)
-        ordered.push_back(&m);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CYieldMovement* a, const CYieldMovement* b) { return a->nDate < b->nDate; });
-
-    std::vector<CInvestment> investments;
-    std::map<std::string, size_t> byName;
-    CYearUnitMultiInvestSerial portfolio;
-    for (const CYieldMovement* m : ordered)
-    {
-        auto found = byName.find(m->sInvestment);
-        if (found == byName.end())
-        {
-            found = byName.emplace(m->sInvestment, investments.size()).first;
-            investments.push_back(
-                {m->sInvestment, portfolio.AddInvestSerial(), std::make_unique<CYearUnitInvestSerial>(), {}});
-        }
-        CInvestment& inv = investments[found->second];
-
         const COleDateTime date = DateOf(m->nDate);
         const double dMoney = static_cast<double>(m->nAmount) * 0.01;
         const bool bHadFirst = inv.pSerial->m_bHasFirst;
         const size_t nBefore = inv.pSerial->m_mapItem.size();
-        inv.pSerial->AddItem(m->nType, date, dMoney);
         portfolio.AddItem(inv.nIndex, m->nType, date, dMoney);
 
         // Fed in date order, a first investment follows every item taken so far, so it removes them all.
@@ -70,28 +46,85 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
                 note(m->nSource, "“" + inv.sName + "”已有首次投资，此行被忽略");
             else
             {
-                for (int nSource : inv.pendingSources)
+                for (int nSource : pendingSources)
                     note(nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
-                inv.pendingSources.clear();
+                pendingSources.clear();
             }
         }
         else if (inv.pSerial->m_mapItem.size() == nBefore)
             note(m->nSource, "不晚于“" + inv.sName + "”的首次投资，此行被忽略");
         else if (!inv.pSerial->m_bHasFirst)
-            inv.pendingSources.push_back(m->nSource);
+            pendingSources.push_back(m->nSource);
     }
+    if (!inv.pSerial->m_bHasFirst)
+        for (int nSource : pendingSources)
+            note(nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
+}
+} // namespace
+
+std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
+                                            std::vector<CYieldNote>* pNotes, int nJobs)
+{
+    // Each investment's movements, in the file's order, found by name in one pass.
+    std::vector<CInvestment> investments;
+    std::unordered_map<std::string, size_t> byName;
+    for (const CYieldMovement& m : movements)
+    {
+        auto found = byName.find(m.sInvestment);
+        if (found == byName.end())
+        {
+            found = byName.emplace(m.sInvestment, investments.size()).first;
+            investments.emplace_back().sName = m.sInvestment;
+        }
+        investments[found->second].moves.push_back(&m);
+    }
+    auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
+    { RunYieldJobs(nJobs, nCount, body); };
+    const int nCount = static_cast<int>(investments.size());
+    forEach(nCount,
+            [&](int i)
+            {
+                auto& moves = investments[static_cast<size_t>(i)].moves;
+                std::stable_sort(moves.begin(), moves.end(),
+                                 [](const CYieldMovement* a, const CYieldMovement* b)
+                                 { return a->nDate < b->nDate; });
+            });
+    // The tables in the order in which the investments first appear by date (equal dates in the file's
+    // order): by each one's earliest movement.
+    std::sort(investments.begin(), investments.end(),
+              [](const CInvestment& a, const CInvestment& b)
+              {
+                  const CYieldMovement* pa = a.moves.front();
+                  const CYieldMovement* pb = b.moves.front();
+                  return pa->nDate != pb->nDate ? pa->nDate < pb->nDate : pa < pb;
+              });
+
+    CYearUnitMultiInvestSerial portfolio;
+    for (CInvestment& inv : investments)
+    {
+        inv.nIndex = portfolio.AddInvestSerial();
+        inv.pSerial = portfolio.m_vecSerial[inv.nIndex];
+    }
+    // Every member fed and computed on its own, then the portfolio's years, spread over the workers.
+    forEach(nCount,
+            [&](int i)
+            {
+                CInvestment& inv = investments[static_cast<size_t>(i)];
+                Feed(portfolio, inv);
+                inv.pSerial->ComputeYieldList();
+            });
+    portfolio.ComputePortfolioYieldList(forEach);
 
     std::vector<CYieldTable> tables;
     for (CInvestment& inv : investments)
     {
-        if (!inv.pSerial->m_bHasFirst)
-            for (int nSource : inv.pendingSources)
-                note(nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
-        inv.pSerial->ComputeYieldList();
         tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}});
+        if (pNotes)
+            pNotes->insert(pNotes->end(), inv.notes.begin(), inv.notes.end());
     }
-    portfolio.ComputeYieldList();
     tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}});
+    // The members' items are freed on the workers too; the portfolio then frees empty series.
+    forEach(nCount, [&](int i) { *investments[static_cast<size_t>(i)].pSerial = CInvestSerial(); });
     if (pNotes)
         std::stable_sort(pNotes->begin(), pNotes->end(),
                          [](const CYieldNote& a, const CYieldNote& b) { return a.nSource < b.nSource; });

@@ -47,9 +47,11 @@ struct CYieldNote
 // The heading of the portfolio table.
 extern const char* const kPortfolioName;
 
-// Feeds the movements in date order (equal dates in the given order) into one CYearUnitInvestSerial per
-// investment and into one CYearUnitMultiInvestSerial, as the case and group yield pages do (money =
-// amount × 0.01), and returns the tables: one per investment in order of first appearance, then the
-// portfolio. Movements that the series refuse or drop are reported in notes, if given.
+// Feeds the movements in date order (equal dates in the given order) into one CYearUnitMultiInvestSerial,
+// one member series per investment, as the case and group yield pages do (money = amount × 0.01), and
+// returns the tables: one per investment in order of first appearance (its member's records, which are
+// those of the investment on its own), then the portfolio. Movements that the series refuse or drop are
+// reported in notes, if given. The members and the portfolio's years are computed on up to nJobs
+// threads; the tables are the same for any nJobs.
 std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
-                                            std::vector<CYieldNote>* pNotes = nullptr);
+                                            std::vector<CYieldNote>* pNotes = nullptr, int nJobs = 1);

@@ -5,6 +5,7 @@
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "tests/engine/YieldRuleCases.h"
+#include "tests/support/YieldHistoryCsv.h"
 
 #include <gtest/gtest.h>
 
@@ -573,3 +574,61 @@ TEST_P(YieldCliRules, PrintsTheWorkedFigures)
 }
 
 INSTANTIATE_TEST_SUITE_P(EngineCases, YieldCliRules, ::testing::ValuesIn(YieldRules::Cases()));
+
+// ---- workers ----
+
+// The same tables, byte for byte, whatever the number of workers: on the shipped example and on a
+// generated history of 100 investments over 20 years (some valued on the day of a movement, some sold).
+TEST_F(YieldCliFile, AnyNumberOfWorkersPrintsTheSame)
+{
+    const std::string sExample = std::string(INVEST_EXAMPLES_DIR) + "/movements.csv";
+    const std::string sHistory = Write("history.csv", YieldHistory::Generate(100, 20));
+    for (const std::string& sFile : {sExample, sHistory})
+    {
+        SCOPED_TRACE(sFile);
+        const CRun one = Run({"--jobs", "1", sFile});
+        ASSERT_EQ(one.nExit, 0) << one.sErr;
+        EXPECT_GT(one.sOut.size(), 1000u);
+        for (const char* pszJobs : {"2", "7", "64"})
+        {
+            const CRun many = Run({"--jobs", pszJobs, sFile});
+            EXPECT_EQ(many.nExit, 0);
+            EXPECT_EQ(many.sOut, one.sOut) << pszJobs;
+            EXPECT_EQ(many.sErr, one.sErr) << pszJobs;
+        }
+        EXPECT_EQ(Run({sFile}).sOut, one.sOut) << "the default: every core";
+    }
+}
+
+// Warnings come out in line order from any number of workers.
+TEST_F(YieldCliFile, WarningsInLineOrderWithWorkers)
+{
+    const std::string sFile = Write("notes.csv", "b,increase,2010-01-01,5\n"
+                                                 "a,first,2010-01-01,100\n"
+                                                 "a,first,2011-01-01,100\n"
+                                                 "b,first,2010-06-01,100\n"
+                                                 "c,profit,2012-01-01,1\n"
+                                                 "a,increase,2009-01-01,1\n");
+    const CRun one = Run({"--jobs", "1", sFile});
+    const CRun many = Run({"--jobs", "8", sFile});
+    EXPECT_EQ(many.sErr, one.sErr);
+    EXPECT_EQ(many.sOut, one.sOut);
+    const std::string p = sFile + ":";
+    EXPECT_EQ(one.sErr, p + "1: 警告：早于“b”的首次投资，此行被忽略\n" + p +
+                            "3: 警告：“a”已有首次投资，此行被忽略\n" + p +
+                            "5: 警告：“c”没有首次投资（first），此行不参与计算\n" + p +
+                            "6: 警告：早于“a”的首次投资，此行被忽略\n");
+}
+
+TEST_F(YieldCliFile, WorkersMustBeAWholeNumberFromOne)
+{
+    const std::string sFile = Write("one.csv", "a,first,2010-01-01,100\n");
+    for (const char* pszJobs : {"0", "-3", "x", "1.5", "", "100000"})
+    {
+        const CRun r = Run({"--jobs", pszJobs, sFile});
+        EXPECT_EQ(r.nExit, 2) << pszJobs;
+        EXPECT_EQ(r.sOut, "") << pszJobs;
+        EXPECT_EQ(r.sErr.rfind(std::string("invest-yield: 线程数无效：") + pszJobs, 0), 0u) << r.sErr;
+    }
+    EXPECT_EQ(Run({"--jobs", "3", sFile}).nExit, 0);
+}
