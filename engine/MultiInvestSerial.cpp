@@ -104,23 +104,20 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
         return pSerial->IsEndMoneySound(std::min(y, nLast));
     };
 
-    // Each year's totals and changes first; they need nothing but the members' records and items.
+    // Each year's totals first, in order: a year begins where the one before ended.
     struct CYear
     {
         double dBegin = 0.0;
         double dEnd = 0.0;
         bool bValuesSound = true;
-        std::vector<InvestCompute::ChangeInfo> values;
         CInvestSerial::YieldInfo* pRecord = nullptr;
         CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
     };
     std::vector<CYear> years(static_cast<std::size_t>(nLastYear - nFirstYear + 1));
-    CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
     double dPrevTotal = 0.0;
     for (int y = nFirstYear; y <= nLastYear; ++y)
     {
         CYear& year = years[static_cast<std::size_t>(y - nFirstYear)];
-        const double dYear = static_cast<double>(y);
         double dTotal = 0.0;
         for (CInvestSerial* pSerial : withRecords)
         {
@@ -129,7 +126,23 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
             else if (const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo(); pLast->nYear < y)
                 dTotal += pLast->dEndMoney; // a finished investment keeps its last year-end value
             year.bValuesSound = year.bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
+        }
+        year.dBegin = dPrevTotal;
+        year.dEnd = dTotal;
+        dPrevTotal = dTotal;
+    }
 
+    // Then each year's changes and solve, which read the members and write only that year: the caller
+    // may run them side by side.
+    auto solveYear = [&](int nIndex)
+    {
+        CYear& year = years[static_cast<std::size_t>(nIndex)];
+        const int y = nFirstYear + nIndex;
+        const double dYear = static_cast<double>(y);
+        std::vector<InvestCompute::ChangeInfo> values;
+        CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
+        for (CInvestSerial* pSerial : withRecords)
+        {
             items.RemoveAll();
             pSerial->GetItems(dYear, dYear + 1.0, items);
             POSITION pos = items.GetHeadPosition();
@@ -137,32 +150,23 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
             {
                 const CInvestSerial::ItemInfo* pItem = items.GetNext(pos);
                 if (pItem->nType == CInvestSerial::FirstInvest || pItem->nType == CInvestSerial::Increase)
-                    year.values.push_back({pItem->dMoney, pItem->dTime - dYear});
+                    values.push_back({pItem->dMoney, pItem->dTime - dYear});
                 else if (pItem->nType == CInvestSerial::Decrease)
-                    year.values.push_back({-pItem->dMoney, pItem->dTime - dYear});
+                    values.push_back({-pItem->dMoney, pItem->dTime - dYear});
             }
         }
-        year.dBegin = dPrevTotal;
-        year.dEnd = dTotal;
-        dPrevTotal = dTotal;
-    }
-
-    // Then each year's solve, which reads only its own year: the caller may run them side by side.
-    auto solveYear = [&](int nIndex)
-    {
-        CYear& year = years[static_cast<std::size_t>(nIndex)];
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
         CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
-        for (auto& change : year.values)
+        for (auto& change : values)
             changes.Add(&change);
         // As the four-argument InvestCompute::ComputeYield, keeping how the bisection ended.
         const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeCheckedSpan(&changes);
         const InvestEngineDetail::YieldSolve solve =
             InvestEngineDetail::SolveYield(year.dBegin, year.dEnd, 0.0, 1.0, span);
-        year.pRecord = new CInvestSerial::YieldInfo{nFirstYear + nIndex, year.dBegin, year.dEnd, solve.dRate};
+        year.pRecord = new CInvestSerial::YieldInfo{y, year.dBegin, year.dEnd, solve.dRate};
         if (!year.bValuesSound)
             year.outcome = CInvestSerial::YieldOutcome::NotComputable;
-        else if (year.dBegin == 0.0 && year.values.empty())
+        else if (year.dBegin == 0.0 && values.empty())
             year.outcome = CInvestSerial::YieldOutcome::NothingToMeasure;
         else if (!InvestEngineDetail::IsSolved(solve))
             year.outcome = InvestEngineDetail::TimeMoney(year.dBegin, 0.0, 1.0,

@@ -37,7 +37,8 @@ CString QueryCurrentMarketValue(long groupId)
         "SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT "
         "Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, (SELECT "
         "max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN (SELECT nAccountID FROM "
-        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID IN(%s)) GROUP BY nAccountID, nCurrID) "
+        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID IN(%s)) GROUP BY nAccountID, "
+        "nCurrID) "
         "AS aaa WHERE "
         "(InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) "
         "GROUP "
@@ -127,6 +128,32 @@ CString QueryCaseYieldMovements(long investId)
         "InvDec.nInID=InOut.nID WHERE nInvID=%ld ORDER BY InOut.nDate, InOut.nSerial ",
         YIELD_ITEM_FIRST_INVEST, i, YIELD_ITEM_PROFIT_LOSS, i, YIELD_ITEM_PROFIT_LOSS, i, YIELD_ITEM_INCREASE,
         i, YIELD_ITEM_DECREASE, i);
+}
+
+CString QueryEveryCaseYieldHead()
+{
+    return "SELECT Invest.nID AS nInvID, [Account].sName, [Currency].nShowFormat, [Currency].sSign FROM "
+           "((Invest "
+           "LEFT JOIN InOut ON Invest.nInID=InOut.nID) LEFT JOIN [Account] ON "
+           "InOut.nAccountID=[Account].nID) "
+           "LEFT JOIN [Currency] ON InOut.nCurrID=[Currency].nID ORDER BY Invest.nID";
+}
+
+CString QueryEveryCaseYieldMovements()
+{
+    return CString::Formatted(
+        "SELECT InOut.nID, %d AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial, Invest.nID AS nInvID FROM "
+        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, "
+        "InOut.nInOut, InOut.nSerial, InvProfit.nInvID FROM InvProfit LEFT JOIN InOut ON "
+        "InvProfit.nInOutID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial, "
+        "InvLoss.nInvID FROM InvLoss LEFT JOIN InOut ON InvLoss.nInOutID=InOut.nID UNION SELECT InOut.nID, "
+        "%d, "
+        "InOut.nDate, InOut.nInOut, InOut.nSerial, InvInc.nInvID FROM InvInc LEFT JOIN InOut ON "
+        "InvInc.nInID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial, "
+        "InvDec.nInvID FROM InvDec LEFT JOIN InOut ON InvDec.nInID=InOut.nID ORDER BY nInvID, InOut.nDate, "
+        "InOut.nSerial ",
+        YIELD_ITEM_FIRST_INVEST, YIELD_ITEM_PROFIT_LOSS, YIELD_ITEM_PROFIT_LOSS, YIELD_ITEM_INCREASE,
+        YIELD_ITEM_DECREASE);
 }
 
 CString QueryLatestRates()

@@ -46,6 +46,15 @@ CString QueryCaseYieldCurrency(long investId);
 // Columns: nID, nType (YIELD_ITEM_*), nDate, nInOut, nSerial
 CString QueryCaseYieldMovements(long investId);
 
+// Every investment's name and currency, as QueryInvestName and QueryCaseYieldCurrency give them one by
+// one, ordered by investment. Columns: nInvID, sName, nShowFormat, sSign (the last three null where the
+// join finds nothing)
+CString QueryEveryCaseYieldHead();
+
+// The movements of every investment as QueryCaseYieldMovements gives each investment's, ordered by
+// investment and then as there. Columns: nID, nType, nDate, nInOut, nSerial, nInvID
+CString QueryEveryCaseYieldMovements();
+
 // The rate with the latest start date of every currency that has rates.
 // Columns: CurrencyRate.* (nID, nCurrID, nStartDate, nRate)
 CString QueryLatestRates();

@@ -55,6 +55,35 @@ bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUn
     return true;
 }
 
+void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCaseYieldSerial>& serials)
+{
+    std::unordered_map<long, size_t> at;
+    {
+        rs.Open(QueryEveryCaseYieldHead(), conn, adOpenStatic, adLockOptimistic, adCmdText);
+        CCloseOnExit close(rs);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CCaseYieldSerial& s = serials.emplace_back();
+            s.nInvID = rs.GetLong(COL_INV_ID);
+            s.sName = rs.GetString(COL_NAME);
+            s.bHasCurrency = ReadCurrency(rs, s.currency);
+            s.pSerial = std::make_unique<CYearUnitInvestSerial>();
+            at[s.nInvID] = serials.size() - 1;
+        }
+    }
+    rs.Open(QueryEveryCaseYieldMovements(), conn, adOpenStatic, adLockOptimistic, adCmdText);
+    CCloseOnExit close(rs);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const auto found = at.find(rs.GetLong(COL_INV_ID));
+        // A link row naming no investment, and an investment without a currency, feed nothing.
+        if (found == at.end() || !serials[found->second].bHasCurrency)
+            continue;
+        serials[found->second].pSerial->AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)),
+                                                MoneyOf(rs));
+    }
+}
+
 bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
                           CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency)
 {

@@ -7,7 +7,11 @@
 // end and closed, also when a read fails. A query that cannot be run or a field that cannot be read
 // raises CStoreError; the caller reports it in its own way.
 
+#include "engine/YearUnitInvestSerial.h"
 #include "platform/String.h"
+
+#include <memory>
+#include <vector>
 
 class CConnection;
 class CRecordset;
@@ -28,6 +32,19 @@ struct CYieldCurrency
 // opening movement is missing. A table then shows its header only.
 bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUnitInvestSerial& serial,
                          CYieldCurrency& currency);
+
+// Every investment of the store, ordered by its nID, as LoadCaseYieldSerial and LoadInvestYieldName read
+// each of them, but with two queries in all: the names and currencies, then the movements of every
+// investment at once, split by investment.
+struct CCaseYieldSerial
+{
+    long nInvID = -1;
+    CString sName;
+    bool bHasCurrency = false; // false: no currency, serial empty (a table shows its header only)
+    CYieldCurrency currency;
+    std::unique_ptr<CYearUnitInvestSerial> pSerial; // filled, not yet computed
+};
+void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCaseYieldSerial>& serials);
 
 // A group with every group below it as one portfolio in the main currency: each investment of those
 // groups once, as its own member series in the order of first appearance, every movement converted

@@ -118,7 +118,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         }
         std::vector<CYieldTable> tables;
         std::string sError;
-        if (!ReadStoreYieldTables(sStore, nGroupID, tables, sError))
+        if (!ReadStoreYieldTables(sStore, nGroupID, tables, sError, nJobs))
         {
             err << sStore << ": " << sError << "\n";
             return kExitBadInput;

@@ -1,5 +1,7 @@
 #include "app/yield/YieldStore.h"
 
+#include "app/yield/YieldJobs.h"
+
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "host/Database/InvGroupTable.h"
@@ -13,21 +15,7 @@
 namespace
 {
 
-CYieldTable ReadInvestment(CConnection& conn, CRecordset& rs, long nInvID)
-{
-    CYieldTable table;
-    table.sName = LoadInvestYieldName(conn, rs, nInvID).str();
-    CYearUnitInvestSerial serial;
-    CYieldCurrency currency;
-    if (!LoadCaseYieldSerial(conn, rs, nInvID, serial, currency))
-        return table; // the page shows its header only
-    serial.ComputeYieldList();
-    table.rows = YieldRowsOf(serial);
-    table.currency = currency;
-    return table;
-}
-
-CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID)
+CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID, int nJobs)
 {
     CYieldTable table;
     table.sName = LoadGroupYieldName(conn, rs, nGroupID).str();
@@ -35,7 +23,10 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID)
     CYieldCurrency currency;
     if (!LoadGroupYieldSerial(conn, rs, nGroupID, portfolio, currency))
         return table;
-    portfolio.ComputeYieldList();
+    RunYieldJobs(nJobs, static_cast<int>(portfolio.m_vecSerial.GetSize()),
+                 [&](int i) { portfolio.m_vecSerial[i]->ComputeYieldList(); });
+    portfolio.ComputePortfolioYieldList([nJobs](int nCount, const std::function<void(int)>& body)
+                                        { RunYieldJobs(nJobs, nCount, body); });
     table.rows = YieldRowsOf(portfolio);
     table.currency = currency;
     return table;
@@ -51,7 +42,7 @@ bool GroupExists(CConnection& conn, CRecordset& rs, long nGroupID)
 } // namespace
 
 bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<CYieldTable>& tables,
-                          std::string& sError)
+                          std::string& sError, int nJobs)
 {
     try
     {
@@ -65,17 +56,29 @@ bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<C
                 sError = "没有编号为 " + std::to_string(nGroupID) + " 的投资分组";
                 return false;
             }
-            tables.push_back(ReadGroup(conn, rs, nGroupID));
+            tables.push_back(ReadGroup(conn, rs, nGroupID, nJobs));
             return true;
         }
-        std::vector<long> invests;
-        rs.Open("SELECT nID FROM Invest ORDER BY nID", conn);
-        for (; !rs.IsEOF(); rs.MoveNext())
-            invests.push_back(rs.GetLong(COL_ID));
-        rs.Close();
-        for (long nInvID : invests)
-            tables.push_back(ReadInvestment(conn, rs, nInvID));
-        tables.push_back(ReadGroup(conn, rs, CInvGroupTable(conn).GetRootID()));
+        // Every investment read at once, then computed side by side.
+        std::vector<CCaseYieldSerial> serials;
+        LoadEveryCaseYieldSerial(conn, rs, serials);
+        RunYieldJobs(nJobs, static_cast<int>(serials.size()),
+                     [&](int i)
+                     {
+                         CCaseYieldSerial& s = serials[static_cast<size_t>(i)];
+                         if (s.bHasCurrency)
+                             s.pSerial->ComputeYieldList();
+                     });
+        for (const CCaseYieldSerial& s : serials)
+        {
+            CYieldTable& table = tables.emplace_back();
+            table.sName = s.sName.str();
+            if (!s.bHasCurrency)
+                continue; // the page shows its header only
+            table.rows = YieldRowsOf(*s.pSerial);
+            table.currency = s.currency;
+        }
+        tables.push_back(ReadGroup(conn, rs, CInvGroupTable(conn).GetRootID(), nJobs));
         return true;
     }
     catch (const CStoreError& e)

@@ -12,4 +12,4 @@
 // nGroupID -1: every investment, then the root group. Otherwise that group's table alone.
 // False, with the reason in sError, when the file is not a store, cannot be read, or names no such group.
 bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<CYieldTable>& tables,
-                          std::string& sError);
+                          std::string& sError, int nJobs = 1);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using EngineTest::Bits;
@@ -154,5 +156,53 @@ TEST(EngineMulti, CopyAndAssignmentAreDeep)
         p->ComputeYieldList(); // the copied series compute the same
         ASSERT_EQ(p->m_vecYield.GetSize(), static_cast<INT_PTR>(records.size()));
         EXPECT_EQ(Bits(p->m_vecYield[4]->dEndMoney), Bits(records[4].dEndMoney));
+    }
+}
+
+// The portfolio step on its own, its years' solves run in any order and side by side, gives the records
+// and outcomes of ComputeYieldList bit for bit.
+TEST(EngineMulti, PortfolioYearsInAnyOrderOrSideBySide)
+{
+    CMultiInvestSerial whole;
+    AddTwoSeries(whole);
+    whole.AddItem(1, D, 2007.5, 100000); // an ending that leaves nothing
+    CMultiInvestSerial reversed(whole);
+    CMultiInvestSerial threaded(whole);
+    whole.ComputeYieldList();
+
+    for (CInvestSerial* p : reversed.m_vecSerial)
+        p->ComputeYieldList();
+    reversed.ComputePortfolioYieldList(
+        [](int nCount, const std::function<void(int)>& body)
+        {
+            for (int i = nCount - 1; i >= 0; --i)
+                body(i);
+        });
+    for (CInvestSerial* p : threaded.m_vecSerial)
+        p->ComputeYieldList();
+    threaded.ComputePortfolioYieldList(
+        [](int nCount, const std::function<void(int)>& body)
+        {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < nCount; ++i)
+                threads.emplace_back(body, i);
+            for (auto& t : threads)
+                t.join();
+        });
+
+    ASSERT_EQ(whole.m_vecYield.GetSize(), 5);
+    for (const CMultiInvestSerial* p : {&reversed, &threaded})
+    {
+        ASSERT_EQ(p->m_vecYield.GetSize(), whole.m_vecYield.GetSize());
+        for (INT_PTR i = 0; i < whole.m_vecYield.GetSize(); ++i)
+        {
+            const CInvestSerial::YieldInfo* a = whole.m_vecYield[i];
+            const CInvestSerial::YieldInfo* b = p->m_vecYield[i];
+            EXPECT_EQ(a->nYear, b->nYear);
+            EXPECT_EQ(Bits(a->dBeginMoney), Bits(b->dBeginMoney));
+            EXPECT_EQ(Bits(a->dEndMoney), Bits(b->dEndMoney));
+            EXPECT_EQ(Bits(a->dYield), Bits(b->dYield));
+            EXPECT_EQ(whole.GetYieldOutcome(a->nYear), p->GetYieldOutcome(a->nYear));
+        }
     }
 }

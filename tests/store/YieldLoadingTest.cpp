@@ -287,3 +287,49 @@ TEST_F(GroupYieldLoadingTest, TheNamesInTitles)
     EXPECT_EQ(LoadInvestYieldName(m_conn, m_rs, -1), "");
     EXPECT_FALSE(m_rs.IsOpen());
 }
+
+// Every investment read at once gives each one exactly what reading it alone gives: name, currency and
+// items in the same order, also for movements of one day spread over two investments, a withdrawal, an
+// investment in another currency and one without a currency.
+TEST_F(YieldLoadingTest, EveryInvestmentAtOnceAsEachOneAlone)
+{
+    const long nBank = AddAccount("活期");
+    const long a = AddInvest("甲", 20050101, 100000);
+    const long b = AddInvest("乙", 20050101, 100000);
+    AddMove<CInvProfitTable>(a, 20050601, 10000);
+    AddMove<CInvIncTable>(b, 20050601, 20000);
+    AddMove<CInvIncTable>(a, 20050601, 20000);
+    AddMove<CInvProfitTable>(b, 20050601, 10000);
+    AddWithdrawal(a, 20060301, 30000, nBank);
+    AddMove<CInvLossTable>(b, 20061231, 5000);
+    const long nUsd = AddCurrency("美元", "$");
+    const long c = AddInvest("美元定期", 20070101, 50000, nUsd);
+    AddMove<CInvProfitTable>(c, 20071231, 1000);
+    const long d = AddInvest("没有币种", 20050315, 100000);
+    m_conn.Execute("DELETE FROM InOut WHERE nID=(SELECT nInID FROM Invest WHERE nID=?1)", {CDbVariant(d)});
+
+    std::vector<CCaseYieldSerial> every;
+    LoadEveryCaseYieldSerial(m_conn, m_rs, every);
+    EXPECT_FALSE(m_rs.IsOpen());
+    ASSERT_EQ(every.size(), 4u);
+    long nPrev = -1;
+    for (const CCaseYieldSerial& s : every)
+    {
+        SCOPED_TRACE(s.nInvID);
+        EXPECT_GT(s.nInvID, nPrev) << "in the order of nID";
+        nPrev = s.nInvID;
+        CYearUnitInvestSerial alone;
+        CYieldCurrency currency;
+        const bool bHasCurrency = LoadCaseYieldSerial(m_conn, m_rs, s.nInvID, alone, currency);
+        EXPECT_EQ(s.bHasCurrency, bHasCurrency);
+        EXPECT_EQ(s.bHasCurrency, s.nInvID != d);
+        EXPECT_EQ(s.sName, LoadInvestYieldName(m_conn, m_rs, s.nInvID));
+        EXPECT_EQ(s.currency.nShowFormat, currency.nShowFormat);
+        EXPECT_EQ(s.currency.sSign, currency.sSign);
+        EXPECT_EQ(ItemsOf(*s.pSerial), ItemsOf(alone));
+        EXPECT_EQ(s.pSerial->m_nFirstYear, alone.m_nFirstYear);
+    }
+    EXPECT_EQ(every[2].currency.sSign, "$");
+    EXPECT_EQ(ItemsOf(*every[0].pSerial).size(), 4u);
+    EXPECT_TRUE(every[3].pSerial->m_mapItem.empty());
+}

@@ -1,0 +1,139 @@
+// invest-yield as a user runs it: the whole process (start, reading, computing, printing) on generated
+// histories of 10, 100 and 300 investments over 20 years, on one worker and on every core; and the
+// portfolio's years alone, on one worker and on every core, from members computed beforehand.
+
+#include "app/yield/YieldJobs.h"
+#include "app/yield/YieldMovement.h"
+#include "engine/YearUnitMultiInvestSerial.h"
+#include "store/YieldCsv.h"
+#include "tests/support/YieldHistoryCsv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+constexpr int kYears = 20;
+
+// The generated file of n investments, written once per run of the benchmark program.
+const std::string& HistoryFile(int nInvestments)
+{
+    static std::map<int, std::string> files;
+    auto& sPath = files[nInvestments];
+    if (sPath.empty())
+    {
+        sPath =
+            (std::filesystem::temp_directory_path() / ("invest-yield-bench-" + std::to_string(::getpid()) +
+                                                       "-" + std::to_string(nInvestments) + ".csv"))
+                .string();
+        std::ofstream(sPath, std::ios::binary) << YieldHistory::Generate(nInvestments, kYears);
+        static struct CCleanup
+        {
+            ~CCleanup()
+            {
+                for (const auto& [n, s] : files)
+                    std::filesystem::remove(s);
+            }
+        } cleanup;
+    }
+    return sPath;
+}
+
+int RunProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int nSpawn = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nSpawn != 0)
+        return -1;
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+// Arguments: investments, workers (0: every core).
+void BM_InvestYieldProcess(benchmark::State& state)
+{
+    const int nInvestments = static_cast<int>(state.range(0));
+    const int nJobs = state.range(1) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(1));
+    const std::string& sFile = HistoryFile(nInvestments);
+    for (auto _ : state)
+        if (RunProcess({INVEST_YIELD_EXE, "--jobs", std::to_string(nJobs), sFile}) != 0)
+        {
+            state.SkipWithError("invest-yield failed");
+            break;
+        }
+    state.counters["jobs"] = nJobs;
+}
+BENCHMARK(BM_InvestYieldProcess)
+    ->ArgsProduct({{10, 100, 300}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The portfolio of the generated history with every member computed, as invest-yield feeds it.
+std::unique_ptr<CYearUnitMultiInvestSerial> ComputedMembers(int nInvestments)
+{
+    std::istringstream in(YieldHistory::Generate(nInvestments, kYears));
+    std::vector<CYieldMovement> movements;
+    CYieldCsvError error;
+    ReadYieldCsv(in, movements, error);
+    std::stable_sort(movements.begin(), movements.end(),
+                     [](const CYieldMovement& a, const CYieldMovement& b) { return a.nDate < b.nDate; });
+    auto pPortfolio = std::make_unique<CYearUnitMultiInvestSerial>();
+    std::unordered_map<std::string, int> index;
+    for (const CYieldMovement& m : movements)
+    {
+        auto at = index.find(m.sInvestment);
+        if (at == index.end())
+            at = index.emplace(m.sInvestment, pPortfolio->AddInvestSerial()).first;
+        pPortfolio->AddItem(at->second, m.nType,
+                            COleDateTime(m.nDate / 10000, m.nDate / 100 % 100, m.nDate % 100, 0, 0, 0),
+                            static_cast<double>(m.nAmount) * 0.01);
+    }
+    for (CInvestSerial* pSerial : pPortfolio->m_vecSerial)
+        pSerial->ComputeYieldList();
+    return pPortfolio;
+}
+
+// Arguments: investments, workers (0: every core).
+void BM_PortfolioYearsAlone(benchmark::State& state)
+{
+    const std::unique_ptr<CYearUnitMultiInvestSerial> pPortfolio =
+        ComputedMembers(static_cast<int>(state.range(0)));
+    const int nJobs = state.range(1) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(1));
+    for (auto _ : state)
+    {
+        pPortfolio->ComputePortfolioYieldList([nJobs](int nCount, const std::function<void(int)>& body)
+                                              { RunYieldJobs(nJobs, nCount, body); });
+        benchmark::DoNotOptimize(pPortfolio->m_vecYield.GetSize());
+    }
+    state.counters["jobs"] = nJobs;
+}
+BENCHMARK(BM_PortfolioYearsAlone)
+    ->ArgsProduct({{10, 100, 300}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+} // namespace
