@@ -168,7 +168,12 @@ CStackWndLayout::~CStackWndLayout() = default;
 void CStackWndLayout::SetPane(int nIndex, CWndLayout* pNode, bool bOwned)
 {
     if (!IsPane(nIndex) || !pNode || m_panes[static_cast<size_t>(nIndex)].pNode)
+    {
+        // A node handed over and refused has no other owner.
+        if (bOwned)
+            delete pNode;
         return;
+    }
     AddChild(pNode, bOwned);
     m_panes[static_cast<size_t>(nIndex)].pNode = pNode;
 }

@@ -22,9 +22,10 @@ private:
 };
 
 CKestrelGrid::CKestrelGrid()
-    : m_pModel(new CKestrelGridModel), m_pSelection(new QItemSelectionModel(m_pModel))
+    : m_pModel(std::make_unique<CKestrelGridModel>()),
+      m_pSelection(std::make_unique<QItemSelectionModel>(m_pModel.get()))
 {
-    QObject::connect(m_pSelection, &QItemSelectionModel::currentChanged, m_pSelection,
+    QObject::connect(m_pSelection.get(), &QItemSelectionModel::currentChanged, m_pSelection.get(),
                      [this](const QModelIndex&, const QModelIndex&) { OnViewCurrentChanged(); });
 }
 
@@ -33,8 +34,6 @@ CKestrelGrid::~CKestrelGrid()
     m_pInterface = nullptr;
     // The view uses the model and the selection: it goes first.
     DestroyWindow();
-    delete m_pSelection;
-    delete m_pModel;
 }
 
 QTableView* CKestrelGrid::GetTableView() const
@@ -49,9 +48,9 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
     pView->verticalHeader()->setDefaultSectionSize(DEFAULT_ROW_HEIGHT);
     {
         CInternalChange change(*this);
-        pView->setModel(m_pModel);
+        pView->setModel(m_pModel.get());
         QItemSelectionModel* pDefault = pView->selectionModel();
-        pView->setSelectionModel(m_pSelection);
+        pView->setSelectionModel(m_pSelection.get());
         delete pDefault;
     }
     auto fnUserAction = [this](bool bStart)

@@ -24,6 +24,7 @@
 #include "platform/Types.h"
 #include "platform/ui/Wnd.h"
 
+#include <memory>
 #include <vector>
 
 class CKestrelGridModel;
@@ -157,8 +158,9 @@ private:
     void NotifyFocusIfMoved(bool bByUser = false);
     void OnViewCurrentChanged();
 
-    CKestrelGridModel* m_pModel;
-    QItemSelectionModel* m_pSelection;
+    // The grid owns its model and selection (no Qt parent); the view that shows them goes first.
+    std::unique_ptr<CKestrelGridModel> m_pModel;
+    std::unique_ptr<QItemSelectionModel> m_pSelection;
     IKestrelGrid* m_pInterface = nullptr;
     bool m_bAllowAdjustColWidth = false;
     bool m_bSingleSelect = false;

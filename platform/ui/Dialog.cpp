@@ -174,14 +174,13 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 }
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_pParentWnd(pParentWnd), m_nIDTemplate(nIDTemplate), m_pImpl(new CDialogImpl)
+    : m_pParentWnd(pParentWnd), m_nIDTemplate(nIDTemplate), m_pImpl(std::make_unique<CDialogImpl>())
 {
 }
 
 CDialog::~CDialog()
 {
     CDialog::DestroyWindow();
-    delete m_pImpl;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)

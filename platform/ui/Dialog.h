@@ -9,6 +9,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Wnd.h"
 
+#include <memory>
+
 class CDialog;
 
 class CDataExchange
@@ -76,5 +78,5 @@ private:
     int m_nModalResult = IDCANCEL;
     int m_nBaseUnitX = 0;
     int m_nBaseUnitY = 0;
-    class CDialogImpl* m_pImpl = nullptr;
+    std::unique_ptr<class CDialogImpl> m_pImpl;
 };

@@ -4,15 +4,11 @@
 
 CImageList::CImageList() = default;
 
-CImageList::~CImageList()
-{
-    for (QPixmap* p : m_images)
-        delete p;
-}
+CImageList::~CImageList() = default;
 
 int CImageList::Add(const QPixmap& picture)
 {
-    m_images.push_back(new QPixmap(picture));
+    m_images.push_back(std::make_unique<QPixmap>(picture));
     return static_cast<int>(m_images.size()) - 1;
 }
 
@@ -25,7 +21,7 @@ const QPixmap* CImageList::GetImage(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetImageCount())
         return nullptr;
-    return m_images[static_cast<size_t>(nIndex)];
+    return m_images[static_cast<size_t>(nIndex)].get();
 }
 
 CSize CImageList::GetImageSize() const

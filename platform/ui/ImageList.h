@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+#include <memory>
 #include <vector>
 
 class QPixmap;
@@ -22,5 +23,5 @@ public:
     CSize GetImageSize() const;
 
 private:
-    std::vector<QPixmap*> m_images;
+    std::vector<std::unique_ptr<QPixmap>> m_images;
 };

@@ -116,11 +116,11 @@ void CWnd::AttachWidget(QWidget* pWidget, UINT nID)
     m_nID = nID;
     m_bDestroying = false;
     WindowMap().insert(pWidget, this);
-    m_pFilter = new CWndEventFilter(this);
-    pWidget->installEventFilter(m_pFilter);
+    m_pFilter = std::make_unique<CWndEventFilter>(this);
+    pWidget->installEventFilter(m_pFilter.get());
     // Cut again in DetachWidget, so that an object that gave its widget up (or is gone) is never called.
-    m_pFilter->m_connection =
-        QObject::connect(pWidget, &QObject::destroyed, m_pFilter, [this](QObject*) { HandleWidgetGone(); });
+    m_pFilter->m_connection = QObject::connect(pWidget, &QObject::destroyed, m_pFilter.get(),
+                                               [this](QObject*) { HandleWidgetGone(); });
     OnWidgetCreated();
 }
 
@@ -129,10 +129,9 @@ QWidget* CWnd::DetachWidget()
     QWidget* pWidget = m_pWidget;
     if (pWidget == nullptr)
         return nullptr;
-    pWidget->removeEventFilter(m_pFilter);
+    pWidget->removeEventFilter(m_pFilter.get());
     QObject::disconnect(m_pFilter->m_connection);
-    delete m_pFilter;
-    m_pFilter = nullptr;
+    m_pFilter.reset();
     WindowMap().remove(pWidget);
     m_pWidget = nullptr;
     return pWidget;
@@ -150,8 +149,7 @@ void CWnd::HandleWidgetGone()
     {
         QObject::disconnect(m_pFilter->m_connection);
         m_pFilter->m_pWnd = nullptr;
-        m_pFilter->deleteLater();
-        m_pFilter = nullptr;
+        m_pFilter.release()->deleteLater();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <memory>
+
 class QWidget;
 class CDialog;
 class CDataExchange;
@@ -123,6 +125,6 @@ private:
     void HandleWidgetGone();
     QWidget* m_pWidget = nullptr;
     UINT m_nID = 0;
-    class CWndEventFilter* m_pFilter = nullptr;
+    std::unique_ptr<class CWndEventFilter> m_pFilter; // not a child of the widget: it outlives it
     bool m_bDestroying = false;
 };

@@ -160,9 +160,20 @@ TEST(StackWndLayout, ThreePanesShareTheHeightAndAnEmptyPaneIsSkipped)
     auto* pStack = new CStackWndLayout(3);
     pStack->SetPane(0, new COutputWndLayout(1), true);
     pStack->SetPane(2, new COutputWndLayout(3), true);
-    auto* pOther = new COutputWndLayout(9);
-    pStack->SetPane(2, pOther, true); // a filled pane keeps its node
-    delete pOther;
+    // A filled pane keeps its node; a refused node that was handed over is deleted, a lent one is not.
+    struct CWatchedLeaf : COutputWndLayout
+    {
+        CWatchedLeaf(int nID, bool& bGone) : COutputWndLayout(nID), m_bGone(bGone) {}
+        ~CWatchedLeaf() override { m_bGone = true; }
+        bool& m_bGone;
+    };
+    bool bHandedOverGone = false, bLentGone = false;
+    pStack->SetPane(2, new CWatchedLeaf(9, bHandedOverGone), true);
+    EXPECT_TRUE(bHandedOverGone);
+    CWatchedLeaf lent(9, bLentGone);
+    pStack->SetPane(2, &lent, false);
+    pStack->SetPane(7, &lent, false);
+    EXPECT_FALSE(bLentGone);
     pStack->SetPaneWeight(0, 1.0);
     pStack->SetPaneWeight(1, 2.0);
     pStack->SetPaneWeight(2, 1.0);
