@@ -1,6 +1,6 @@
 // The main window on the large store: creating it (tree, list of the root group with its totals,
 // layout), a tree selection of the root group (the list refilled with its totals), and the host's
-// refresh UpdateShow (the list refilled with the focus kept, and the container below refreshed).
+// refresh UpdateShow (the list refilled with the focus kept, and the visible page below refreshed).
 
 #include "bench/BenchStore.h"
 #include "host/PubModule/VXVariant.h"
@@ -104,9 +104,17 @@ static void BM_MainWindowUpdateShow(benchmark::State& state)
     CInvestDlg_Inv dlg;
     dlg.Create(&Workspace());
     dlg.MoveWindow(0, 0, 1280, 800);
-    // The focus on the root group's first investment row, as a person would leave it.
+    // The tree on a group of the store's biggest investment, the focus on its row, its detail page
+    // in view, as a person would leave the window before the host refreshes it.
+    const long nInvest = bench::LargeStore().nBiggest;
+    CRecordset rs;
+    rs.Open("SELECT nGroupID FROM InvAtGroup WHERE nInvID=?1 ORDER BY nGroupID LIMIT 1",
+            VXGetVariant().m_connection, {CDbVariant(nInvest)});
+    dlg.m_tree.SelectItem(dlg.m_tree.FindItemByID(rs.GetLong("nGroupID")));
+    rs.Close();
     for (int nRow = 1; nRow < dlg.m_list.GetRows(); ++nRow)
-        if (const InvestRowInfo* pInfo = dlg.GetRowInfo(nRow); pInfo && !pInfo->bIsGroup)
+        if (const InvestRowInfo* pInfo = dlg.GetRowInfo(nRow);
+            pInfo && !pInfo->bIsGroup && pInfo->nID == nInvest)
         {
             dlg.m_list.SetFocusRow(nRow);
             dlg.UpdateDetail();
@@ -115,5 +123,7 @@ static void BM_MainWindowUpdateShow(benchmark::State& state)
     for (auto _ : state)
         dlg.UpdateShow();
     Counters(state, dlg);
+    state.counters["detail rows"] =
+        static_cast<double>(dlg.m_dlgCase.GetDetailPage().GetGrid().GetRows() - 1);
 }
 BENCHMARK(BM_MainWindowUpdateShow)->Unit(benchmark::kMillisecond);
