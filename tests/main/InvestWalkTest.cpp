@@ -271,10 +271,10 @@ TEST_F(WalkTest, EveryStepShowsWhatTheStoreHolds)
     ASSERT_GT(nProfitRow, 0);
     detail.GetGrid().SetFocusRow(nProfitRow);
     detail.GetGrid().SetRowSelect(nProfitRow);
-    m_seam.SetModalHandler(nullptr);
-    for (int i = 0; i < 3; ++i)
-        m_seam.QueueAnswer(IDYES);
+    m_seam.ClearRecords();
+    m_seam.QueueAnswer(IDYES);
     detail.GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnDelete)->click();
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u); // the question, answered Yes
     EXPECT_EQ(List().GetCellValue(RowNamed("新能源基金"), 2).str(), "¥2,000.00");
     EXPECT_EQ(detail.GetGrid().GetRows(), 1 + 1);
     Check("profit deleted");
