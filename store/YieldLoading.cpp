@@ -60,7 +60,7 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
     std::unordered_map<long, size_t> at;
     {
         rs.Open(QueryEveryCaseYieldHead(), conn, adOpenStatic, adLockOptimistic, adCmdText);
-        CCloseOnExit close(rs);
+        CRecordsetScope scope(rs);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             CCaseYieldSerial& s = serials.emplace_back();
@@ -72,7 +72,7 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
         }
     }
     rs.Open(QueryEveryCaseYieldMovements(), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CCloseOnExit close(rs);
+    CRecordsetScope scope(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const auto found = at.find(rs.GetLong(COL_INV_ID));
