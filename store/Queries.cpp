@@ -211,3 +211,14 @@ CString QueryCurrencyById(long currencyId)
 {
     return CString::Formatted("SELECT * FROM [Currency] WHERE nID=%ld", currencyId);
 }
+
+CString QueryAllGroups()
+{
+    return "SELECT nID, sName, sGrade FROM InvGroup ORDER BY sGrade";
+}
+
+CString QueryAllInvestNames()
+{
+    return "SELECT [Invest].nID, [Account].sName FROM ([Invest] LEFT JOIN InOut ON [Invest].nInID=InOut.nID) "
+           "LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID ORDER BY [Invest].nID";
+}

@@ -74,3 +74,10 @@ CString QueryGroupRow(long groupId);
 
 // Columns: Currency.*
 CString QueryCurrencyById(long currencyId);
+
+// Every group, for finding one by its path of names. Columns: nID, sName, sGrade
+CString QueryAllGroups();
+
+// Every investment with its name (the name of its own account), for finding one by name.
+// Columns: nID, sName
+CString QueryAllInvestNames();

@@ -71,7 +71,7 @@ CConnection::~CConnection()
     Close();
 }
 
-void CConnection::Open(const CString& path, const std::vector<CString>& requiredTables)
+void CConnection::Open(const CString& path, const std::vector<CString>& requiredTables, bool bReadOnly)
 {
     if (m_pDb)
         throw CStoreError(STORE_E_OPEN, "数据库连接已打开。");
@@ -81,7 +81,8 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
                                                                problem.GetString()));
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.GetString(), &db,
+                             (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
     {
         CStoreError error(db ? sqlite3_extended_errcode(db) : rc,
@@ -155,7 +156,8 @@ void CConnection::Create(const CString& path)
     ::close(fd);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.GetString(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
     {
         sqlite3_busy_timeout(db, m_nBusyTimeoutMs);

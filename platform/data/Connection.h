@@ -20,8 +20,9 @@ public:
     CConnection& operator=(const CConnection&) = delete;
     ~CConnection(); // closes; an open transaction is rolled back
 
-    // Opens an existing store. requiredTables: tables that must exist (empty: no check).
-    void Open(const CString& path, const std::vector<CString>& requiredTables);
+    // Opens an existing store. requiredTables: tables that must exist (empty: no check). Read-only:
+    // every write through this connection fails, and the file is never changed by it.
+    void Open(const CString& path, const std::vector<CString>& requiredTables, bool bReadOnly = false);
     // Creates a new, empty SQLite file (refuses, with a store error, a path that exists).
     void Create(const CString& path);
     void Close();

@@ -1,0 +1,142 @@
+#include "app/report/ReportSubject.h"
+
+#include "platform/data/Recordset.h"
+#include "store/Queries.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+struct CRow
+{
+    long nID;
+    std::string sName;
+    std::string sGrade;
+};
+
+std::vector<CRow> ReadRows(CConnection& connection, const CString& sql, bool bGrade)
+{
+    CRecordset rs;
+    rs.Open(sql, connection);
+    std::vector<CRow> rows;
+    while (!rs.IsEOF())
+    {
+        rows.push_back(CRow{rs.GetLong("nID"), rs.GetString("sName").GetString(),
+                            bGrade ? rs.GetString("sGrade").GetString() : std::string()});
+        rs.MoveNext();
+    }
+    rs.Close();
+    return rows;
+}
+
+bool ParseId(const std::string& text, long& nID)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    nID = std::strtol(text.c_str(), nullptr, 10);
+    return true;
+}
+
+std::vector<std::string> SplitPath(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t nStart = 0;
+    while (true)
+    {
+        const size_t nSlash = text.find('/', nStart);
+        parts.push_back(
+            text.substr(nStart, nSlash == std::string::npos ? std::string::npos : nSlash - nStart));
+        if (nSlash == std::string::npos)
+            return parts;
+        nStart = nSlash + 1;
+    }
+}
+
+std::string Candidates(const std::vector<const CRow*>& rows)
+{
+    std::string list;
+    for (const CRow* pRow : rows)
+        list += (list.empty() ? "" : "，") + std::string("编号 ") + std::to_string(pRow->nID);
+    return list;
+}
+
+} // namespace
+
+CReportSubject FindReportGroup(CConnection& connection, const std::string& text)
+{
+    const std::vector<CRow> groups = ReadRows(connection, QueryAllGroups(), true);
+    CReportSubject subject;
+    const CRow* pRoot = nullptr;
+    for (const CRow& row : groups)
+        if (row.sGrade.empty())
+            pRoot = &row;
+    if (text.empty())
+    {
+        if (!pRoot)
+        {
+            subject.sError = "数据文件中没有根分组";
+            return subject;
+        }
+        return CReportSubject{pRoot->nID, true, {}};
+    }
+    long nID = -1;
+    if (ParseId(text, nID))
+    {
+        for (const CRow& row : groups)
+            if (row.nID == nID)
+                return CReportSubject{nID, true, {}};
+    }
+
+    std::string sGrade; // the root's
+    const CRow* pFound = pRoot;
+    for (const std::string& name : SplitPath(text))
+    {
+        std::vector<const CRow*> matches;
+        for (const CRow& row : groups)
+            if (row.sName == name && row.sGrade.size() == sGrade.size() + 2 &&
+                row.sGrade.compare(0, sGrade.size(), sGrade) == 0)
+                matches.push_back(&row);
+        if (matches.empty())
+        {
+            subject.sError = "没有这个分组：" + text;
+            return subject;
+        }
+        if (matches.size() > 1)
+        {
+            subject.sError = "分组名称不唯一：" + name + "（" + Candidates(matches) + "）";
+            return subject;
+        }
+        pFound = matches.front();
+        sGrade = pFound->sGrade;
+    }
+    return CReportSubject{pFound->nID, true, {}};
+}
+
+CReportSubject FindReportInvestment(CConnection& connection, const std::string& text)
+{
+    const std::vector<CRow> investments = ReadRows(connection, QueryAllInvestNames(), false);
+    long nID = -1;
+    if (ParseId(text, nID))
+    {
+        for (const CRow& row : investments)
+            if (row.nID == nID)
+                return CReportSubject{nID, true, {}};
+    }
+    std::vector<const CRow*> matches;
+    for (const CRow& row : investments)
+        if (row.sName == text)
+            matches.push_back(&row);
+    CReportSubject subject;
+    if (matches.empty())
+        subject.sError = "没有这项投资：" + text;
+    else if (matches.size() > 1)
+        subject.sError = "投资名称不唯一：" + text + "（" + Candidates(matches) + "）";
+    else
+        subject = CReportSubject{matches.front()->nID, true, {}};
+    return subject;
+}
