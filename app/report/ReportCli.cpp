@@ -1,0 +1,239 @@
+#include "app/report/ReportCli.h"
+
+#include "app/invest/InvestPaths.h"
+#include "app/report/ReportArgs.h"
+#include "app/report/ReportSubject.h"
+#include "app/report/ReportView.h"
+#include "host/PubModule/VXVariant.h"
+#include "host/Print/PrintDlg_Pr.h"
+#include "host/VXCtrl/ButtonImages.h"
+#include "platform/OleDateTime.h"
+#include "platform/Seam.h"
+#include "platform/data/StoreError.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/QtApp.h"
+#include "store/Schema.h"
+#include "store/StoreErrorReport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+std::string WithNewlines(const CString& text)
+{
+    std::string s = text.GetString();
+    std::string result;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+            continue;
+        result += s[i];
+    }
+    return result;
+}
+
+// Nobody is there to answer: messages go to standard error, questions take their default, and the
+// file choosers and the print preview take the files named on the command line.
+class CReportSeam : public IUserSeam
+{
+public:
+    explicit CReportSeam(std::ostream& err) : m_err(err) {}
+
+    int MessageBox(const CString& text, const CString&, UINT type) override
+    {
+        m_err << WithNewlines(text) << "\n";
+        if ((type & MB_ICONMASK) == MB_ICONSTOP || (type & MB_ICONMASK) == MB_ICONWARNING)
+            m_bTrouble = true;
+        const UINT buttons = type & MB_TYPEMASK;
+        const bool bSecond = (type & MB_DEFMASK) == MB_DEFBUTTON2;
+        if (buttons == MB_YESNO)
+            return bSecond ? IDNO : IDYES;
+        if (buttons == MB_OKCANCEL)
+            return bSecond ? IDCANCEL : IDOK;
+        return IDOK;
+    }
+    int RunModal(CDialog&) override { return IDCANCEL; }
+    bool ChooseSaveFile(const CString&, const CString&, const CString&, CString& path) override
+    {
+        if (m_sSavePath.empty())
+            return false;
+        path = m_sSavePath.c_str();
+        m_bSaveAsked = true;
+        return true;
+    }
+    bool ChooseOpenFile(const CString&, const CString&, CString&) override { return false; }
+    int PrintPreview(IPrintDocument& document) override
+    {
+        if (m_sPdfPath.empty())
+            return IDCANCEL;
+        m_bPdfAsked = true;
+        m_bPdfWritten = document.WritePdf(m_sPdfPath.c_str());
+        return m_bPdfWritten ? IDOK : IDCANCEL;
+    }
+
+    std::string m_sSavePath;
+    std::string m_sPdfPath;
+    bool m_bSaveAsked = false;
+    bool m_bPdfAsked = false;
+    bool m_bPdfWritten = false;
+    bool m_bTrouble = false;
+
+private:
+    std::ostream& m_err;
+};
+
+// The module writes its remembered widths when its windows go: it works on a copy of the person's
+// settings, so that a report shows the widths they chose and changes none of them.
+class CSettingsCopy
+{
+public:
+    CSettingsCopy()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "invest-report-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_dir = pattern;
+        m_file = m_dir / "invest.ini";
+        std::error_code ec;
+        std::filesystem::copy_file(CInvestPaths::SettingsFile(), m_file, ec);
+    }
+    ~CSettingsCopy()
+    {
+        std::error_code ec;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string GetPath() const { return m_file.string(); }
+    std::string GetDir() const { return m_dir.string(); }
+
+private:
+    std::filesystem::path m_dir;
+    std::filesystem::path m_file;
+};
+
+std::filesystem::file_time_type WriteTime(const std::string& sPath)
+{
+    std::error_code ec;
+    return std::filesystem::last_write_time(sPath, ec);
+}
+
+bool Wrote(const std::string& sPath, std::filesystem::file_time_type before)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(sPath, ec) && WriteTime(sPath) != before;
+}
+
+} // namespace
+
+int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    std::string sError;
+    const std::optional<CReportArgs> args = ParseReportArgs(argc - 1, argv + 1, sError);
+    if (!args)
+    {
+        err << "invest-report：" << sError << "\n";
+        return 2;
+    }
+    if (args->bHelp)
+    {
+        out << ReportUsage();
+        return 0;
+    }
+    if (args->nToday)
+        COleDateTime::SetCurrentTimeOverride(COleDateTime(static_cast<int>(args->nToday / 10000),
+                                                          static_cast<int>(args->nToday / 100 % 100),
+                                                          static_cast<int>(args->nToday % 100), 12, 0, 0));
+
+    CVXVariant& variant = VXGetVariant();
+    long nSubjectID = -1;
+    try
+    {
+        // Read-only: a report never changes the books, whatever the module would try.
+        variant.m_connection.Open(args->sStore.c_str(), RequiredStoreTables(), true);
+        const bool bInvestment = args->nView == EReportView::Detail || args->nView == EReportView::Yield ||
+                                 args->nView == EReportView::Summary;
+        const CReportSubject subject = bInvestment ? FindReportInvestment(variant.m_connection, args->sSubject)
+                                                   : FindReportGroup(variant.m_connection, args->sSubject);
+        if (!subject.bFound)
+        {
+            err << "invest-report：" << subject.sError << "\n";
+            return 2;
+        }
+        nSubjectID = subject.nID;
+    }
+    catch (const CStoreError& e)
+    {
+        err << WithNewlines(StoreErrorText(e)) << "\n";
+        return 1;
+    }
+
+    // Always offscreen: the window is driven, not looked at.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Printing goes through the preview's seam below, never straight to a file named elsewhere.
+    unsetenv(CPrintDlg_Pr::DirectPdfVariable());
+    CSettingsCopy settings;
+    // Qt wants a private runtime folder and complains without one; the report's own will do.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        setenv("XDG_RUNTIME_DIR", settings.GetDir().c_str(), 1);
+    int nArgc = 1;
+    VXEnsureApplication(nArgc, argv);
+    variant.m_strIniFile = settings.GetPath().c_str();
+    std::unique_ptr<CImageList> pImages(VXCreateButtonImageList());
+    variant.m_pImageList = pImages.get();
+    CReportSeam seam(err);
+    IUserSeam* pPrevious = VXSetUserSeam(&seam);
+
+    int nResult = 0;
+    {
+        CReportView view;
+        if (!view.Create(1280, 800))
+        {
+            err << "invest-report：无法创建投资窗口\n";
+            nResult = 1;
+        }
+        else if (!view.Show(*args, nSubjectID, sError))
+        {
+            err << "invest-report：" << sError << "\n";
+            nResult = 2;
+        }
+        else
+        {
+            if (!args->sXlsx.empty())
+            {
+                const auto before = WriteTime(args->sXlsx);
+                seam.m_sSavePath = args->sXlsx;
+                if (!view.PressButton("导出") || !seam.m_bSaveAsked || !Wrote(args->sXlsx, before))
+                {
+                    err << "invest-report：未能导出到 " << args->sXlsx << "\n";
+                    nResult = 1;
+                }
+                seam.m_sSavePath.clear();
+            }
+            if (!args->sPdf.empty() && nResult == 0)
+            {
+                seam.m_sPdfPath = args->sPdf;
+                if (!view.PressButton("打印") || !seam.m_bPdfAsked || !seam.m_bPdfWritten)
+                {
+                    err << "invest-report：未能打印到 " << args->sPdf << "\n";
+                    nResult = 1;
+                }
+                seam.m_sPdfPath.clear();
+            }
+            if (!args->sPng.empty() && nResult == 0 && !view.SavePicture(args->sPng))
+            {
+                err << "invest-report：无法写入图片 " << args->sPng << "\n";
+                nResult = 1;
+            }
+            if (args->sXlsx.empty() && args->sPdf.empty() && args->sPng.empty())
+                out << view.GridText();
+        }
+    }
+    VXSetUserSeam(pPrevious);
+    variant.m_pImageList = nullptr;
+    variant.m_connection.Close();
+    return nResult;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Drives the module's real main window, offscreen, to the view a person asked for, the way a person
+// would: the group in the tree, the row in the list, the tab, the period in the summary tree. What
+// comes out is the grid of that view exactly as the window shows it; no figure is made here.
+
+#include "app/report/ReportArgs.h"
+
+#include <memory>
+#include <string>
+
+class CInvestDlg_Inv;
+class CKestrelGrid;
+class CWnd;
+
+class CReportView
+{
+public:
+    CReportView();
+    ~CReportView();
+    CReportView(const CReportView&) = delete;
+    CReportView& operator=(const CReportView&) = delete;
+
+    // Creates the main window on the context's open store at width × height pixels.
+    bool Create(int nWidth, int nHeight);
+    // Shows the view. nSubjectID: the group (list and group views) or the investment. False with a
+    // one-line reason when the view cannot be reached (a period outside the summary tree, say).
+    bool Show(const CReportArgs& args, long nSubjectID, std::string& sError);
+
+    // The grid of the shown view, or null.
+    CKestrelGrid* GetGrid() const { return m_pGrid; }
+    // The grid as text: a line per row, header included, the fixed column 0 left out, cells joined
+    // by one tab, each cell's text as shown.
+    std::string GridText() const;
+    // Presses the view's button with that text (打印, 导出) as a person would; false when the view
+    // has no such enabled button.
+    bool PressButton(const char* pszText);
+    // A picture of the whole main window.
+    bool SavePicture(const std::string& sPath);
+
+    CInvestDlg_Inv* GetMainWnd() const { return m_pMain.get(); }
+
+private:
+    bool ShowList(long nGroupID, std::string& sError);
+    bool FocusGroupRow(long nGroupID, std::string& sError);
+    bool FocusInvestRow(long nInvestID, std::string& sError);
+    bool ChooseTab(const char* pszText, std::string& sError);
+    bool ChoosePeriod(const CReportPeriod& period, std::string& sError);
+    // The visible grid of the area below the list, and the page that holds it.
+    CKestrelGrid* FindPageGrid() const;
+
+    std::unique_ptr<CWnd> m_pTop;
+    std::unique_ptr<CInvestDlg_Inv> m_pMain;
+    CKestrelGrid* m_pGrid = nullptr;
+};
