@@ -1,0 +1,371 @@
+// invest-report as a person runs it: the demo store's views as text, workbook and PDF, the same
+// figures as the pages and invest-yield show, and every refusal with its exit code and the store
+// left exactly as it was.
+
+#include "app/store/StoreTool.h"
+#include "app/yield/YieldCli.h"
+#include "host/Database/InvGroupTable.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Recordset.h"
+#include "tests/host/Export/XlsxReader.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using outtest::Capture;
+using outtest::Quote;
+using outtest::ReadFile;
+
+namespace
+{
+
+using Cells = std::vector<std::string>;
+
+struct CRun
+{
+    int nCode = -1;
+    std::string sOut;
+    std::string sErr;
+};
+
+Cells SplitTabs(const std::string& sLine)
+{
+    Cells cells;
+    size_t nStart = 0;
+    while (true)
+    {
+        const size_t nTab = sLine.find('\t', nStart);
+        cells.push_back(sLine.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart));
+        if (nTab == std::string::npos)
+            return cells;
+        nStart = nTab + 1;
+    }
+}
+
+std::vector<Cells> Rows(const std::string& sText)
+{
+    std::vector<Cells> rows;
+    std::istringstream in(sText);
+    std::string sLine;
+    while (std::getline(in, sLine))
+        rows.push_back(SplitTabs(sLine));
+    return rows;
+}
+
+// invest-yield's tables by name: a list of (year, begin, end, yield) per table.
+std::map<std::string, std::vector<Cells>> YieldTables(const std::string& sText)
+{
+    std::map<std::string, std::vector<Cells>> tables;
+    static const std::regex gap(" {2,}");
+    std::istringstream in(sText);
+    std::string sLine, sName;
+    bool bName = true;
+    while (std::getline(in, sLine))
+    {
+        if (sLine.empty())
+        {
+            bName = true;
+            continue;
+        }
+        if (bName)
+        {
+            sName = sLine;
+            tables[sName];
+            bName = false;
+            continue;
+        }
+        Cells cells;
+        for (std::sregex_token_iterator it(sLine.begin(), sLine.end(), gap, -1), end; it != end; ++it)
+        {
+            if (!cells.empty() && cells.back() == "[预计]")
+                cells.back() += "  " + it->str();
+            else
+                cells.push_back(it->str());
+        }
+        if (cells.size() == 4 && cells[0] != "年份")
+            tables[sName].push_back(cells);
+    }
+    return tables;
+}
+
+class ReportCliTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "invest-report-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        s_dir = pattern;
+        s_store = (s_dir / "demo.invest").string();
+        CConnection connection;
+        CStoreTool::CreateEmpty(s_store.c_str(), connection);
+        CStoreTool::FillDemo(connection);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+    void SetUp() override
+    {
+        // The person's own settings stay out of the tests.
+        setenv("XDG_CONFIG_HOME", (s_dir / "config").c_str(), 1);
+        m_sStoreBytes = ReadFile(s_store);
+    }
+    void TearDown() override
+    {
+        // Nothing a report does changes the books.
+        EXPECT_TRUE(ReadFile(s_store) == m_sStoreBytes);
+    }
+
+    static CRun Run(const std::vector<std::string>& words)
+    {
+        std::string sCommand = Quote(INVEST_REPORT_EXE);
+        for (const std::string& w : words)
+            sCommand += " " + Quote(w);
+        const fs::path errFile = s_dir / "stderr.txt";
+        int nStatus = -1;
+        CRun run;
+        run.sOut = Capture(sCommand + " 2>" + Quote(errFile.string()), &nStatus);
+        run.nCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        run.sErr = ReadFile(errFile);
+        return run;
+    }
+    static CRun Report(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), s_store);
+        return Run(words);
+    }
+    static std::string YieldCli(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "invest-yield");
+        std::vector<const char*> argv;
+        for (const std::string& w : words)
+            argv.push_back(w.c_str());
+        std::ostringstream out, err;
+        EXPECT_EQ(RunInvestYield(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+        return out.str();
+    }
+    static std::vector<std::pair<long, std::string>> Investments()
+    {
+        CConnection connection;
+        connection.Open(s_store.c_str(), {}, true);
+        CRecordset rs;
+        rs.Open("SELECT Invest.nID, Account.sName FROM (Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID) "
+                "LEFT JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Invest.nID",
+                connection, CDbParams{});
+        std::vector<std::pair<long, std::string>> list;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            list.emplace_back(rs.GetLong("nID"), rs.GetString("sName").str());
+        return list;
+    }
+    static std::vector<long> Groups()
+    {
+        CConnection connection;
+        connection.Open(s_store.c_str(), {}, true);
+        CRecordset rs;
+        rs.Open("SELECT nID FROM InvGroup ORDER BY sGrade", connection, CDbParams{});
+        std::vector<long> list;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            list.push_back(rs.GetLong("nID"));
+        return list;
+    }
+
+    static inline fs::path s_dir;
+    static inline std::string s_store;
+    std::string m_sStoreBytes;
+};
+
+TEST_F(ReportCliTest, ListHasHeaderSeparatorAndTotalAsTheWindowShowsThem)
+{
+    const CRun run = Report({"list"});
+    ASSERT_EQ(run.nCode, 0) << run.sErr;
+    const std::vector<Cells> rows = Rows(run.sOut);
+    ASSERT_GE(rows.size(), 3u);
+    const size_t nCols = rows.front().size();
+    EXPECT_EQ(nCols, 4u);
+    for (const Cells& row : rows)
+        EXPECT_EQ(row.size(), nCols) << run.sOut;
+    // The separator row above the total: an empty line of tabs.
+    EXPECT_EQ(Rows(run.sOut)[rows.size() - 2], Cells(nCols, ""));
+    EXPECT_EQ(rows.back()[0], "合 计");
+
+    // The root's total is the sum of its sub-groups' values (the root holds no investment of its own
+    // in the demo store), to the rounding of the shown figures.
+    auto Number = [](std::string s)
+    {
+        std::string digits;
+        for (char c : s)
+            if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+                digits += c;
+        return std::stod(digits);
+    };
+    double dSum = 0;
+    for (size_t r = 1; r + 2 < rows.size(); ++r)
+        dSum += Number(rows[r][1]);
+    EXPECT_NEAR(Number(rows.back()[1]), dSum, 0.01 * static_cast<double>(rows.size()));
+
+    // A group by its path shows its own list, and the total row names that group's figure.
+    const CRun sub = Report({"list", rows[1][0]});
+    ASSERT_EQ(sub.nCode, 0) << sub.sErr;
+    EXPECT_EQ(Rows(sub.sOut).back()[1], rows[1][1]);
+}
+
+TEST_F(ReportCliTest, YieldViewsShowWhatInvestYieldPrints)
+{
+    const auto tables = YieldTables(YieldCli({"--store", s_store}));
+    for (const auto& [nID, sName] : Investments())
+    {
+        const CRun run = Report({"yield", std::to_string(nID)});
+        ASSERT_EQ(run.nCode, 0) << sName << run.sErr;
+        std::vector<Cells> rows = Rows(run.sOut);
+        ASSERT_FALSE(rows.empty());
+        rows.erase(rows.begin()); // the header
+        ASSERT_TRUE(tables.count(sName)) << sName;
+        EXPECT_EQ(rows, tables.at(sName)) << sName;
+    }
+    for (long nGroup : Groups())
+    {
+        const auto group = YieldTables(YieldCli({"--store", s_store, "--group", std::to_string(nGroup)}));
+        ASSERT_EQ(group.size(), 1u);
+        const CRun run = Report({"group-yield", std::to_string(nGroup)});
+        ASSERT_EQ(run.nCode, 0) << nGroup << run.sErr;
+        std::vector<Cells> rows = Rows(run.sOut);
+        rows.erase(rows.begin());
+        EXPECT_EQ(rows, group.begin()->second) << nGroup;
+    }
+}
+
+TEST_F(ReportCliTest, DetailAndSummaryViews)
+{
+    const auto investments = Investments();
+    ASSERT_FALSE(investments.empty());
+    const std::string sName = investments.front().second;
+    const CRun detail = Report({"detail", sName});
+    ASSERT_EQ(detail.nCode, 0) << detail.sErr;
+    const std::vector<Cells> rows = Rows(detail.sOut);
+    ASSERT_GE(rows.size(), 2u);
+    // Newest first: the dates of the rows never rise.
+    for (size_t r = 2; r < rows.size(); ++r)
+        EXPECT_GE(rows[r - 1][0], rows[r][0]);
+
+    // The year's overview of the first full year of the investment: "-----" where nothing happened.
+    const std::string sYear = rows.back()[0].substr(0, 4);
+    const CRun year = Report({"summary", sName, std::to_string(std::stoi(sYear) + 1)});
+    ASSERT_EQ(year.nCode, 0) << year.sErr;
+    EXPECT_EQ(Rows(year.sOut).size(), 12u) << year.sOut; // header and eleven figures
+    const CRun month = Report({"summary", sName, std::to_string(std::stoi(sYear) + 1) + "-03"});
+    ASSERT_EQ(month.nCode, 0) << month.sErr;
+    EXPECT_EQ(Rows(month.sOut).size(), 10u) << month.sOut; // header and nine figures
+    EXPECT_NE(month.sOut, year.sOut);
+
+    const CRun group = Report({"group-summary", std::to_string(std::stoi(sYear) + 1)});
+    ASSERT_EQ(group.nCode, 0) << group.sErr;
+    EXPECT_GE(Rows(group.sOut).size(), 12u) << group.sOut;
+}
+
+TEST_F(ReportCliTest, TodayMovesTheSummaryTreesLastYear)
+{
+    const std::string sName = Investments().front().second;
+    const CRun without = Report({"summary", sName, "2031"});
+    EXPECT_EQ(without.nCode, 2);
+    EXPECT_NE(without.sErr.find("2031"), std::string::npos) << without.sErr;
+    const CRun with = Report({"summary", sName, "2031-06", "--today", "2031-07-01"});
+    EXPECT_EQ(with.nCode, 0) << with.sErr;
+}
+
+TEST_F(ReportCliTest, WorkbookAndPdfHoldTheTextsCells)
+{
+    if (!outtest::HaveTool("unzip") || !outtest::HaveTool("pdftotext"))
+        GTEST_SKIP() << "unzip and pdftotext are needed";
+    for (const std::vector<std::string>& view :
+         {std::vector<std::string>{"list"}, std::vector<std::string>{"group-yield"}})
+    {
+        const CRun text = Report(view);
+        ASSERT_EQ(text.nCode, 0) << text.sErr;
+        const fs::path xlsx = s_dir / (view[0] + ".xlsx");
+        const fs::path pdf = s_dir / (view[0] + ".pdf");
+        std::vector<std::string> words = view;
+        words.insert(words.end(), {"--xlsx", xlsx.string(), "--pdf", pdf.string()});
+        const CRun files = Report(words);
+        ASSERT_EQ(files.nCode, 0) << files.sErr;
+        EXPECT_TRUE(files.sOut.empty()) << files.sOut;
+
+        outtest::XlsxBook book(xlsx);
+        const std::string sPdf = Capture("pdftotext -layout " + Quote(pdf.string()) + " -");
+        std::string sBookText;
+        for (int r = 1; r <= 200; ++r)
+            for (char c = 'A'; c <= 'H'; ++c)
+                sBookText += book.Cell(std::string(1, c) + std::to_string(r)).sValue + "\n";
+        for (const Cells& row : Rows(text.sOut))
+            for (const std::string& cell : row)
+            {
+                if (cell.empty())
+                    continue;
+                // A figure may stand as a number in the workbook: compare its digits.
+                std::string digits;
+                for (char c : cell)
+                    if ((c >= '0' && c <= '9') || c == '.')
+                        digits += c;
+                const bool bInBook = sBookText.find(cell) != std::string::npos ||
+                                     (!digits.empty() && sBookText.find(digits.substr(0, digits.find('.'))) !=
+                                                             std::string::npos);
+                EXPECT_TRUE(bInBook) << view[0] << ": " << cell;
+                std::string sSpaced = cell;
+                sSpaced.erase(std::remove(sSpaced.begin(), sSpaced.end(), ' '), sSpaced.end());
+                std::string sPdfPlain = sPdf;
+                sPdfPlain.erase(std::remove(sPdfPlain.begin(), sPdfPlain.end(), ' '), sPdfPlain.end());
+                EXPECT_NE(sPdfPlain.find(sSpaced), std::string::npos) << view[0] << ": " << cell;
+            }
+    }
+}
+
+TEST_F(ReportCliTest, RefusalsSayWhyInOneLineWithTheirCode)
+{
+    const fs::path notStore = s_dir / "notes.txt";
+    {
+        std::ofstream(notStore) << "这不是数据文件\n";
+    }
+    const std::string sNotStoreBytes = ReadFile(notStore);
+    struct Case
+    {
+        std::vector<std::string> words;
+        int nCode;
+    };
+    const std::vector<Case> cases = {
+        {{s_store, "chart"}, 2},
+        {{s_store, "list", "没有的分组"}, 2},
+        {{s_store, "list", "99999"}, 2},
+        {{s_store, "detail", "没有的投资"}, 2},
+        {{s_store, "summary", Investments().front().second, "1901"}, 2},
+        {{s_store, "summary", Investments().front().second, "2024-13"}, 2},
+        {{s_store, "list", "--today", "2024-02-30"}, 2},
+        {{notStore.string(), "list"}, 1},
+        {{(s_dir / "missing.invest").string(), "list"}, 1},
+        {{s_store, "list", "--xlsx", (s_dir / "no-such-folder" / "a.xlsx").string()}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const CRun run = Run(c.words);
+        EXPECT_EQ(run.nCode, c.nCode) << c.words.back() << ": " << run.sErr;
+        EXPECT_TRUE(run.sOut.empty()) << run.sOut;
+        EXPECT_FALSE(run.sErr.empty()) << c.words.back();
+    }
+    EXPECT_EQ(ReadFile(notStore), sNotStoreBytes);
+    EXPECT_FALSE(fs::exists(s_dir / "no-such-folder"));
+    EXPECT_FALSE(fs::exists(s_dir / "missing.invest"));
+
+    const CRun help = Run({"--help"});
+    EXPECT_EQ(help.nCode, 0);
+    EXPECT_NE(help.sOut.find("用法"), std::string::npos);
+}
+
+} // namespace
