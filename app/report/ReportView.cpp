@@ -8,9 +8,12 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QPixmap>
 #include <QTabBar>
+#include <QTableView>
 #include <QWidget>
 
 #include <iostream>
@@ -63,6 +66,20 @@ void CollectItems(const CTreeCtrl& tree, HTREEITEM hItem, std::vector<HTREEITEM>
     }
 }
 
+// Moves the list's focus the way a click on the row does (the window tells its own moves apart from
+// a person's and follows only the latter).
+void ClickRow(CKestrelGrid& grid, int nRow)
+{
+    QTableView* pView = grid.GetTableView();
+    if (!pView || !pView->model())
+        return;
+    // The fixed row and column are the view's headers.
+    const QModelIndex index = pView->model()->index(nRow - grid.GetFixRows(), 0);
+    pView->scrollTo(index);
+    pView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    LetWindowsSettle();
+}
+
 } // namespace
 
 CReportView::CReportView() = default;
@@ -84,6 +101,7 @@ bool CReportView::Create(int nWidth, int nHeight)
     m_pMain = std::make_unique<CInvestDlg_Inv>();
     if (!m_pMain->Create(m_pTop.get()))
         return false;
+    m_pMain->MoveWindow(0, 0, nWidth, nHeight);
     m_pMain->UpdateSize(nWidth, nHeight);
     m_pTop->ShowWindow(SW_SHOW);
     m_pMain->ShowWindow(SW_SHOW);
@@ -157,8 +175,7 @@ bool CReportView::FocusGroupRow(long nGroupID, std::string& sError)
         const InvestRowInfo* pInfo = m_pMain->GetRowInfo(nRow);
         if (pInfo && pInfo->bIsGroup && pInfo->nID == nGroupID)
         {
-            list.SetFocusRow(nRow);
-            LetWindowsSettle();
+            ClickRow(list, nRow);
             return true;
         }
     }
@@ -182,8 +199,7 @@ bool CReportView::FocusInvestRow(long nInvestID, std::string& sError)
             if (pInfo && !pInfo->bIsGroup && pInfo->nID == nInvestID)
             {
                 tree.EnsureVisible(hItem);
-                list.SetFocusRow(nRow);
-                LetWindowsSettle();
+                ClickRow(list, nRow);
                 return true;
             }
         }

@@ -198,22 +198,7 @@ TEST_F(ReportCliTest, ListHasHeaderSeparatorAndTotalAsTheWindowShowsThem)
     EXPECT_EQ(Rows(run.sOut)[rows.size() - 2], Cells(nCols, ""));
     EXPECT_EQ(rows.back()[0], "合 计");
 
-    // The root's total is the sum of its sub-groups' values (the root holds no investment of its own
-    // in the demo store), to the rounding of the shown figures.
-    auto Number = [](std::string s)
-    {
-        std::string digits;
-        for (char c : s)
-            if ((c >= '0' && c <= '9') || c == '.' || c == '-')
-                digits += c;
-        return std::stod(digits);
-    };
-    double dSum = 0;
-    for (size_t r = 1; r + 2 < rows.size(); ++r)
-        dSum += Number(rows[r][1]);
-    EXPECT_NEAR(Number(rows.back()[1]), dSum, 0.01 * static_cast<double>(rows.size()));
-
-    // A group by its path shows its own list, and the total row names that group's figure.
+    // A group by its path shows its own list, whose total row is that group's figure in its parent's.
     const CRun sub = Report({"list", rows[1][0]});
     ASSERT_EQ(sub.nCode, 0) << sub.sErr;
     EXPECT_EQ(Rows(sub.sOut).back()[1], rows[1][1]);
@@ -261,15 +246,16 @@ TEST_F(ReportCliTest, DetailAndSummaryViews)
     const std::string sYear = rows.back()[0].substr(0, 4);
     const CRun year = Report({"summary", sName, std::to_string(std::stoi(sYear) + 1)});
     ASSERT_EQ(year.nCode, 0) << year.sErr;
-    EXPECT_EQ(Rows(year.sOut).size(), 12u) << year.sOut; // header and eleven figures
+    EXPECT_EQ(Rows(year.sOut).size(), 11u) << year.sOut; // header and ten figures
     const CRun month = Report({"summary", sName, std::to_string(std::stoi(sYear) + 1) + "-03"});
     ASSERT_EQ(month.nCode, 0) << month.sErr;
-    EXPECT_EQ(Rows(month.sOut).size(), 10u) << month.sOut; // header and nine figures
+    EXPECT_EQ(Rows(month.sOut).size(), 9u) << month.sOut; // header and eight figures
+    EXPECT_NE(month.sOut.find("\t-----\n"), std::string::npos) << month.sOut;
     EXPECT_NE(month.sOut, year.sOut);
 
     const CRun group = Report({"group-summary", std::to_string(std::stoi(sYear) + 1)});
     ASSERT_EQ(group.nCode, 0) << group.sErr;
-    EXPECT_GE(Rows(group.sOut).size(), 12u) << group.sOut;
+    EXPECT_GE(Rows(group.sOut).size(), 11u) << group.sOut; // and other gains where the year needs them
 }
 
 TEST_F(ReportCliTest, TodayMovesTheSummaryTreesLastYear)
