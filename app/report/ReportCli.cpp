@@ -156,8 +156,9 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
         variant.m_connection.Open(args->sStore.c_str(), RequiredStoreTables(), true);
         const bool bInvestment = args->nView == EReportView::Detail || args->nView == EReportView::Yield ||
                                  args->nView == EReportView::Summary;
-        const CReportSubject subject = bInvestment ? FindReportInvestment(variant.m_connection, args->sSubject)
-                                                   : FindReportGroup(variant.m_connection, args->sSubject);
+        const CReportSubject subject = bInvestment
+                                           ? FindReportInvestment(variant.m_connection, args->sSubject)
+                                           : FindReportGroup(variant.m_connection, args->sSubject);
         if (!subject.bFound)
         {
             err << "invest-report：" << subject.sError << "\n";

@@ -22,7 +22,7 @@
 namespace
 {
 
-const char* const kMonthNames[] = {"一月", "二月", "三月", "四月",   "五月",   "六月",
+const char* const kMonthNames[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
 // The window objects of a kind below a window whose widgets a person can see.
@@ -76,7 +76,8 @@ void ClickRow(CKestrelGrid& grid, int nRow)
     // The fixed row and column are the view's headers.
     const QModelIndex index = pView->model()->index(nRow - grid.GetFixRows(), 0);
     pView->scrollTo(index);
-    pView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    pView->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     LetWindowsSettle();
 }
 
@@ -267,10 +268,11 @@ bool CReportView::ChoosePeriod(const CReportPeriod& period, std::string& sError)
             LetWindowsSettle();
             return true;
         }
-        sError = "期间不在概况树的范围内：" + std::to_string(period.nYear) +
-                 (period.nMonth ? "-" + std::string(period.nMonth < 10 ? "0" : "") + std::to_string(period.nMonth)
-                                : std::string()) +
-                 (sFirst.empty() ? std::string("（树中没有年份）") : "（树中为 " + sLast + " 至 " + sFirst + "）");
+        sError =
+            "期间不在概况树的范围内：" + std::to_string(period.nYear) +
+            (period.nMonth ? "-" + std::string(period.nMonth < 10 ? "0" : "") + std::to_string(period.nMonth)
+                           : std::string()) +
+            (sFirst.empty() ? std::string("（树中没有年份）") : "（树中为 " + sLast + " 至 " + sFirst + "）");
         return false;
     }
     sError = "窗口中没有概况树";
