@@ -30,13 +30,15 @@ struct CDetailColumn
     int nAlignment; // -1: the grid's default
 };
 
-// Columns 1 to 5; column 0 is the narrow row marker.
+// Columns 1 to 5; column 0 is the narrow row marker. The two amount columns start wide enough for a
+// six-figure amount with a three-letter sign ("-HK$ 188,508.52"): at 90 pixels the screen's font cut
+// it off.
 constexpr CDetailColumn kColumns[] = {
     {"日期", "Invest_CaseDetail_GCW_Date", 90, -1},
     {"明细类型", "Invest_CaseDetail_GCW_Type", 90, -1},
-    {"发生金额", "Invest_CaseDetail_GCW_Money", 90, KSGRID_ALIGN_RIGHT},
+    {"发生金额", "Invest_CaseDetail_GCW_Money", 115, KSGRID_ALIGN_RIGHT},
     {"备注", "Invest_CaseDetail_GCW_Remark", 200, KSGRID_ALIGN_CENTER},
-    {"市值", "Invest_CaseDetail_GCW_Surplus", 90, KSGRID_ALIGN_RIGHT},
+    {"市值", "Invest_CaseDetail_GCW_Surplus", 115, KSGRID_ALIGN_RIGHT},
 };
 
 struct CDetailButton

@@ -607,8 +607,8 @@ TEST_F(CaseDetailTest, ColumnWidthsComeFromTheSettingsAndGoBackThere)
         int nWidth;
     } cases[] = {
         {"Invest_CaseDetail_GCW_Date", "120", 120},   {"Invest_CaseDetail_GCW_Type", nullptr, 90},
-        {"Invest_CaseDetail_GCW_Money", "0", 90},     {"Invest_CaseDetail_GCW_Remark", nullptr, 200},
-        {"Invest_CaseDetail_GCW_Surplus", "601", 90},
+        {"Invest_CaseDetail_GCW_Money", "0", 115},     {"Invest_CaseDetail_GCW_Remark", nullptr, 200},
+        {"Invest_CaseDetail_GCW_Surplus", "601", 115},
     };
     for (const auto& c : cases)
     {
