@@ -282,7 +282,11 @@ TEST_F(SetupDlgTest, CurrenciesAndRatesAreEnteredAndTheirFaultsAreNamed)
                 });
             w.OnCommand(IDC_RATE_NEW);
             // The main currency has no rates: said before any form opens.
+            EXPECT_EQ(w.m_staticRates.GetWindowText().str(), "汇率：1 港币 折合多少人民币");
             CSetupDlg_Oper::FocusRowOf(w.m_gridCurrencies, CCurrencyTable(m_conn).GetMainCurrencyID());
+            // Another currency in focus shows its own rates.
+            EXPECT_EQ(w.m_gridRates.GetRows(), 1);
+            EXPECT_EQ(w.m_staticRates.GetWindowText().str(), "汇率：主币种没有汇率");
             w.OnCommand(IDC_RATE_NEW);
             Shot(w, "currencies.png");
             w.OnOK();
