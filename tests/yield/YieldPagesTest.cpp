@@ -10,6 +10,7 @@
 #include "platform/data/Profile.h"
 #include "tests/host/Database/HostFixture.h"
 #include "tests/host/Print/OutputTestUtil.h"
+#include "tests/support/YieldTables.h"
 #include "tests/support/ScriptedSeam.h"
 #include "tests/views/ViewsTestWindow.h"
 
@@ -32,43 +33,6 @@
 namespace
 {
 using Cells = std::vector<std::string>; // year, begin, end, yield
-
-// The tables invest-yield prints, by name: one list of cells per year row. Columns are set apart by
-// two blanks or more; a cell holds at most single blanks, but for the projection mark.
-std::map<std::string, std::vector<Cells>> ParseYieldTables(const std::string& sText)
-{
-    std::map<std::string, std::vector<Cells>> tables;
-    static const std::regex gap(" {2,}");
-    std::istringstream in(sText);
-    std::string sLine, sName;
-    bool bName = true;
-    while (std::getline(in, sLine))
-    {
-        if (sLine.empty())
-        {
-            bName = true;
-            continue;
-        }
-        if (bName)
-        {
-            sName = sLine;
-            tables[sName];
-            bName = false;
-            continue;
-        }
-        Cells cells;
-        for (std::sregex_token_iterator it(sLine.begin(), sLine.end(), gap, -1), end; it != end; ++it)
-        {
-            if (!cells.empty() && cells.back() == "[预计]")
-                cells.back() += "  " + it->str();
-            else
-                cells.push_back(it->str());
-        }
-        if (cells.size() == 4 && cells[0] != "年份")
-            tables[sName].push_back(cells);
-    }
-    return tables;
-}
 
 std::string RunCli(std::vector<std::string> args)
 {
@@ -318,7 +282,7 @@ TEST_F(CaseYieldPageTest, OnlyTheLastRowIsProjected)
 TEST_F(CaseYieldPageTest, EveryInvestmentOfTheDemoStoreShowsWhatInvestYieldPrints)
 {
     CStoreTool::FillDemo(m_conn);
-    const auto tables = ParseYieldTables(RunCli({"--store", m_sStore}));
+    const auto tables = yieldtext::ParseYieldTables(RunCli({"--store", m_sStore}));
     CRecordset rs;
     rs.Open("SELECT nID FROM Invest ORDER BY nID", m_conn, CDbParams{});
     std::vector<long> ids;
@@ -348,7 +312,8 @@ TEST_F(GroupYieldPageTest, EveryGroupShowsWhatInvestYieldPrintsForIt)
     ASSERT_EQ(groups.size(), 5u);
     for (const auto& [nID, sName] : groups)
     {
-        const auto tables = ParseYieldTables(RunCli({"--store", m_sStore, "--group", std::to_string(nID)}));
+        const auto tables =
+            yieldtext::ParseYieldTables(RunCli({"--store", m_sStore, "--group", std::to_string(nID)}));
         ASSERT_EQ(tables.size(), 1u) << sName;
         Show(nID);
         EXPECT_FALSE(Rows().empty()) << sName;
@@ -367,7 +332,8 @@ TEST_F(DemoGroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrint
     rs.Close();
     for (long nID : groups)
     {
-        const auto tables = ParseYieldTables(RunCli({"--store", m_sStore, "--group", std::to_string(nID)}));
+        const auto tables =
+            yieldtext::ParseYieldTables(RunCli({"--store", m_sStore, "--group", std::to_string(nID)}));
         ASSERT_EQ(tables.size(), 1u) << nID;
         Show(nID);
         EXPECT_EQ(Rows(), tables.begin()->second) << nID;

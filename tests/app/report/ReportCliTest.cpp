@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "tests/host/Export/XlsxReader.h"
+#include "tests/support/YieldTables.h"
 
 #include <gtest/gtest.h>
 
@@ -62,42 +63,6 @@ std::vector<Cells> Rows(const std::string& sText)
     while (std::getline(in, sLine))
         rows.push_back(SplitTabs(sLine));
     return rows;
-}
-
-// invest-yield's tables by name: a list of (year, begin, end, yield) per table.
-std::map<std::string, std::vector<Cells>> YieldTables(const std::string& sText)
-{
-    std::map<std::string, std::vector<Cells>> tables;
-    static const std::regex gap(" {2,}");
-    std::istringstream in(sText);
-    std::string sLine, sName;
-    bool bName = true;
-    while (std::getline(in, sLine))
-    {
-        if (sLine.empty())
-        {
-            bName = true;
-            continue;
-        }
-        if (bName)
-        {
-            sName = sLine;
-            tables[sName];
-            bName = false;
-            continue;
-        }
-        Cells cells;
-        for (std::sregex_token_iterator it(sLine.begin(), sLine.end(), gap, -1), end; it != end; ++it)
-        {
-            if (!cells.empty() && cells.back() == "[预计]")
-                cells.back() += "  " + it->str();
-            else
-                cells.push_back(it->str());
-        }
-        if (cells.size() == 4 && cells[0] != "年份")
-            tables[sName].push_back(cells);
-    }
-    return tables;
 }
 
 class ReportCliTest : public ::testing::Test
@@ -206,7 +171,7 @@ TEST_F(ReportCliTest, ListHasHeaderSeparatorAndTotalAsTheWindowShowsThem)
 
 TEST_F(ReportCliTest, YieldViewsShowWhatInvestYieldPrints)
 {
-    const auto tables = YieldTables(YieldCli({"--store", s_store}));
+    const auto tables = yieldtext::ParseYieldTables(YieldCli({"--store", s_store}));
     for (const auto& [nID, sName] : Investments())
     {
         const CRun run = Report({"yield", std::to_string(nID)});
@@ -219,7 +184,8 @@ TEST_F(ReportCliTest, YieldViewsShowWhatInvestYieldPrints)
     }
     for (long nGroup : Groups())
     {
-        const auto group = YieldTables(YieldCli({"--store", s_store, "--group", std::to_string(nGroup)}));
+        const auto group =
+            yieldtext::ParseYieldTables(YieldCli({"--store", s_store, "--group", std::to_string(nGroup)}));
         ASSERT_EQ(group.size(), 1u);
         const CRun run = Report({"group-yield", std::to_string(nGroup)});
         ASSERT_EQ(run.nCode, 0) << nGroup << run.sErr;
