@@ -407,4 +407,21 @@ TEST_F(CommandsTest, AStoreErrorDuringARefillStopsTheProgram)
         testing::ExitedWithCode(1), "box type=16 text=.*<CR><LF><CR><LF>");
 }
 
+// The same inside the delete: the investment's opening movement vanished after the list was read, so
+// its account cannot be read.
+TEST_F(CommandsTest, AStoreErrorDuringADeleteStopsTheProgram)
+{
+    Open();
+    ClickRow(RowNamed("港股"));
+    Conn().Execute(
+        CString::Formatted("DELETE FROM InOut WHERE nID=(SELECT nInID FROM Invest WHERE nID=%ld)", m_iHk));
+    EXPECT_EXIT(
+        {
+            CEchoSeam seam;
+            seam.QueueAnswer(IDYES);
+            Dlg().OnDelete();
+        },
+        testing::ExitedWithCode(1), "box type=16 text=.*<CR><LF><CR><LF>");
+}
+
 } // namespace
