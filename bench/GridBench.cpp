@@ -15,7 +15,8 @@ namespace
 // One application and one parent window for all runs.
 CWnd& Parent()
 {
-    static CWnd* s_pParent = [] {
+    static CWnd* s_pParent = []
+    {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;

@@ -72,8 +72,8 @@ int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nM
         m_status = invalid;
         return 1;
     }
-    const long long days = DaysFromCivil(nYear, static_cast<unsigned>(nMonth), static_cast<unsigned>(nDay)) -
-                           kEpochOffset;
+    const long long days =
+        DaysFromCivil(nYear, static_cast<unsigned>(nMonth), static_cast<unsigned>(nDay)) - kEpochOffset;
     m_dt = static_cast<double>(days) + (nHour * 3600 + nMin * 60 + nSec) / 86400.0;
     m_status = valid;
     return 0;
@@ -99,8 +99,7 @@ bool COleDateTime::Split(Parts& parts) const
     // 30 December 1899 was a Saturday (7).
     long long dow = (days % 7 + 7) % 7; // 0 = Saturday
     parts.dayOfWeek = static_cast<int>(dow == 0 ? 7 : dow);
-    parts.dayOfYear = static_cast<int>(days + kEpochOffset -
-                                       DaysFromCivil(parts.year, 1, 1)) + 1;
+    parts.dayOfYear = static_cast<int>(days + kEpochOffset - DaysFromCivil(parts.year, 1, 1)) + 1;
     return true;
 }
 
@@ -149,7 +148,8 @@ namespace
 {
 COleDateTime& CurrentTimeOverride()
 {
-    static COleDateTime s_override = [] {
+    static COleDateTime s_override = []
+    {
         COleDateTime none;
         none.m_status = COleDateTime::null;
         return none;

@@ -13,7 +13,9 @@ class CString
 public:
     CString() = default;
     CString(const char* psz) : m_str(psz ? psz : "") {}
-    CString(const char* pch, int nLength) : m_str(pch ? std::string(pch, static_cast<size_t>(nLength)) : "") {}
+    CString(const char* pch, int nLength) : m_str(pch ? std::string(pch, static_cast<size_t>(nLength)) : "")
+    {
+    }
     CString(const std::string& str) : m_str(str) {}
     CString(std::string&& str) : m_str(std::move(str)) {}
     CString(std::string_view str) : m_str(str) {}
@@ -80,7 +82,10 @@ public:
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
-    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b)
+    {
+        return a.m_str <=> b.m_str;
+    }
 
 private:
     std::string m_str;

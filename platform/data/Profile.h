@@ -5,7 +5,8 @@
 
 #include "platform/Types.h"
 
-UINT GetPrivateProfileIntA(const char* lpAppName, const char* lpKeyName, int nDefault, const char* lpFileName);
+UINT GetPrivateProfileIntA(const char* lpAppName, const char* lpKeyName, int nDefault,
+                           const char* lpFileName);
 // Copies the value (or the default) into the buffer, truncated to nSize - 1 bytes; returns its length.
 DWORD GetPrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
                                char* lpReturnedString, DWORD nSize, const char* lpFileName);

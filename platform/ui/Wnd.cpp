@@ -325,21 +325,21 @@ void CWnd::SetWindowText(const CString& text)
     if (m_pWidget == nullptr)
         return;
     const QString s = QString::fromUtf8(text.GetString());
-    if (auto* p = qobject_cast<QLineEdit*>(m_pWidget))
-        p->setText(s);
-    else if (auto* p = qobject_cast<QLabel*>(m_pWidget))
-        p->setText(s);
-    else if (auto* p = qobject_cast<QAbstractButton*>(m_pWidget))
-        p->setText(s);
-    else if (auto* p = qobject_cast<QGroupBox*>(m_pWidget))
-        p->setTitle(s);
-    else if (auto* p = qobject_cast<QComboBox*>(m_pWidget))
+    if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget))
+        pEdit->setText(s);
+    else if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
+        pLabel->setText(s);
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
+        pButton->setText(s);
+    else if (auto* pGroup = qobject_cast<QGroupBox*>(m_pWidget))
+        pGroup->setTitle(s);
+    else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget))
     {
         // A drop-down list has no text of its own: the entry with that text becomes the selection.
-        if (p->isEditable())
-            p->setEditText(s);
+        if (pCombo->isEditable())
+            pCombo->setEditText(s);
         else
-            p->setCurrentIndex(p->findText(s, Qt::MatchExactly));
+            pCombo->setCurrentIndex(pCombo->findText(s, Qt::MatchExactly));
     }
     else
         m_pWidget->setWindowTitle(s);
@@ -350,16 +350,16 @@ CString CWnd::GetWindowText() const
     if (m_pWidget == nullptr)
         return CString();
     QString s;
-    if (auto* p = qobject_cast<QLineEdit*>(m_pWidget))
-        s = p->text();
-    else if (auto* p = qobject_cast<QLabel*>(m_pWidget))
-        s = p->text();
-    else if (auto* p = qobject_cast<QAbstractButton*>(m_pWidget))
-        s = p->text();
-    else if (auto* p = qobject_cast<QGroupBox*>(m_pWidget))
-        s = p->title();
-    else if (auto* p = qobject_cast<QComboBox*>(m_pWidget))
-        s = p->currentText();
+    if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget))
+        s = pEdit->text();
+    else if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
+        s = pLabel->text();
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
+        s = pButton->text();
+    else if (auto* pGroup = qobject_cast<QGroupBox*>(m_pWidget))
+        s = pGroup->title();
+    else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget))
+        s = pCombo->currentText();
     else
         s = m_pWidget->windowTitle();
     return CString(s.toUtf8().toStdString());

@@ -35,11 +35,12 @@ inline int DaysIn(int y, int m)
     return m == 2 && bLeap ? 29 : kDays[m - 1];
 }
 
-inline void AppendLine(std::string& s, int nInvestment, const char* pszKind, int y, int m, int d, long long nCents)
+inline void AppendLine(std::string& s, int nInvestment, const char* pszKind, int y, int m, int d,
+                       long long nCents)
 {
     char line[96];
-    std::snprintf(line, sizeof line, "投资%03d,%s,%04d-%02d-%02d,%lld.%02lld\n", nInvestment, pszKind, y, m, d,
-                  nCents / 100, nCents % 100);
+    std::snprintf(line, sizeof line, "投资%03d,%s,%04d-%02d-%02d,%lld.%02lld\n", nInvestment, pszKind, y, m,
+                  d, nCents / 100, nCents % 100);
     s += line;
 }
 
@@ -47,8 +48,8 @@ inline std::string Generate(int nInvestments, int nYears, std::uint64_t nSeed = 
 {
     struct CState
     {
-        int nStartMonth; // months from January 2005
-        int nSoldMonth;  // -1: never
+        int nStartMonth;  // months from January 2005
+        int nSoldMonth;   // -1: never
         long long nValue; // cents
         bool bOpen;
     };

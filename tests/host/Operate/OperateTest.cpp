@@ -596,8 +596,8 @@ TEST_P(MovementTest, FaultyMovementEntriesAreRefusedAndWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MovementTest, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<MoveKind>& info)
-                         { return std::string(info.param.pszName); });
+                         [](const testing::TestParamInfo<MoveKind>& kind)
+                         { return std::string(kind.param.pszName); });
 
 TEST_F(OperateTest, NegativeLossOrWithdrawalSaysToEnterItPositive)
 {
