@@ -160,7 +160,8 @@ std::vector<std::string> Violations(const std::vector<Include>& includes)
 TEST(LayerOrder, EveryIncludeOfTheTreePointsDownwards)
 {
     const char* pszRoot = std::getenv("INVEST_SOURCE_DIR");
-    ASSERT_NE(pszRoot, nullptr);
+    if (pszRoot == nullptr || *pszRoot == '\0')
+        pszRoot = INVEST_SOURCE_TREE;
     const std::vector<Include> includes = ReadIncludes(pszRoot);
     // The tree is read for real: its own engine includes the platform.
     ASSERT_GT(includes.size(), 500u);
