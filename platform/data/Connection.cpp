@@ -82,7 +82,8 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.GetString(), &db,
-                             (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+                             (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK)
     {
         CStoreError error(db ? sqlite3_extended_errcode(db) : rc,
@@ -156,8 +157,7 @@ void CConnection::Create(const CString& path)
     ::close(fd);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.GetString(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
     {
         sqlite3_busy_timeout(db, m_nBusyTimeoutMs);

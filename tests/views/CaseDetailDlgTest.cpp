@@ -606,7 +606,7 @@ TEST_F(CaseDetailTest, ColumnWidthsComeFromTheSettingsAndGoBackThere)
         const char* pszStored; // null: nothing stored
         int nWidth;
     } cases[] = {
-        {"Invest_CaseDetail_GCW_Date", "120", 120},   {"Invest_CaseDetail_GCW_Type", nullptr, 90},
+        {"Invest_CaseDetail_GCW_Date", "120", 120},    {"Invest_CaseDetail_GCW_Type", nullptr, 90},
         {"Invest_CaseDetail_GCW_Money", "0", 115},     {"Invest_CaseDetail_GCW_Remark", nullptr, 200},
         {"Invest_CaseDetail_GCW_Surplus", "601", 115},
     };
