@@ -7,14 +7,26 @@
 #include <cmath>
 #include <cstdio>
 
+namespace
+{
+// A figure that rounds to zero is printed without a minus, as the money format prints it.
+std::string WithoutMinusOnZero(std::string sText)
+{
+    if (sText.size() > 1 && sText[0] == '-' && sText[1] == '0' &&
+        sText.find_first_of("123456789") == std::string::npos)
+        sText.erase(0, 1);
+    return sText;
+}
+} // namespace
+
 std::string FormatYieldAmount(double dAmount)
 {
-    return FormatDouble(dAmount, 2, false, true).str();
+    return WithoutMinusOnZero(FormatDouble(dAmount, 2, false, true).str());
 }
 
 std::string FormatYieldPercent(double dYield, CInvestSerial::YieldOutcome outcome)
 {
-    return YieldCellText(dYield, outcome).str();
+    return WithoutMinusOnZero(YieldCellText(dYield, outcome).str());
 }
 
 int DisplayWidth(const std::string& sText)

@@ -403,6 +403,12 @@ TEST(YieldCliFormat, AmountsAndYieldsAsThePagesShowThem)
     EXPECT_EQ(FormatYieldPercent(0.1234), "12.34%");
     EXPECT_EQ(FormatYieldPercent(12.5), "1,250.00%");
     EXPECT_EQ(FormatYieldPercent(-0.05), "-5.00%");
+    // A figure that rounds to zero has no minus; one that does not round to zero keeps it.
+    EXPECT_EQ(FormatYieldAmount(-0.004), "0.00");
+    EXPECT_EQ(FormatYieldAmount(-0.005000001), "-0.01");
+    EXPECT_EQ(FormatYieldPercent(-0.00001), "0.00%");
+    EXPECT_EQ(FormatYieldPercent(-0.0001), "-0.01%");
+    EXPECT_EQ(FormatYieldPercent(0.0, CInvestSerial::YieldOutcome::NothingToMeasure), "-----");
     EXPECT_EQ(DisplayWidth("年份"), 4);
     EXPECT_EQ(DisplayWidth("[预计]  1.00"), 12);
     EXPECT_EQ(DisplayWidth("（无）"), 6);
