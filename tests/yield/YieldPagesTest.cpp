@@ -321,6 +321,25 @@ TEST_F(GroupYieldPageTest, EveryGroupShowsWhatInvestYieldPrintsForIt)
     }
 }
 
+// A group year without a yield says why: after a total loss nothing is left to measure, and a day's gain
+// of 2 % in a member makes the group's values rest on a period that no rate solves.
+TEST_F(DemoGroupYieldPageTest, GroupYearsWithoutAYieldSayWhy)
+{
+    const long nLost = AddGroup(m_nRoot, "亏光");
+    const long a = AddInvest("全部亏损", 20200101, 100000, -1, {nLost});
+    AddMove<CInvLossTable>(a, 20200701, 100000);
+    AddMove<CInvProfitTable>(a, 20210701, 0);
+    const long nDay = AddGroup(m_nRoot, "一天");
+    const long b = AddInvest("一天百分之二", 20201231, 1000000, -1, {nDay});
+    AddMove<CInvProfitTable>(b, 20210101, 20000);
+    Show(nLost);
+    EXPECT_EQ(Rows(), (std::vector<Cells>{{"2020", "¥0.00", "¥0.00", "-100.00%"},
+                                          {"2021", "¥0.00", "[预计]  ¥0.00", "-----"}}));
+    Show(nDay);
+    EXPECT_EQ(Rows(), (std::vector<Cells>{{"2020", "¥0.00", "¥10,126.97", "无法计算"},
+                                          {"2021", "¥10,126.97", "[预计]  ¥1,020,000.00", "无法计算"}}));
+}
+
 TEST_F(DemoGroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrintsForIt)
 {
     CStoreTool::FillDemo(m_conn);
