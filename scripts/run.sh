@@ -11,6 +11,13 @@ data="${XDG_DATA_HOME:-}"
 [[ "$data" == /* ]] || data="$HOME/.local/share"
 store="${INVEST_DEMO_STORE:-$data/invest/demo.invest}"
 mkdir -p "$(dirname "$store")"
+# A demo store that the check does not find clean (say, left over from an old build) is set aside
+# and made anew.
+if [ -f "$store" ] && ! build/bin/invest-store check "$store" >/dev/null 2>&1; then
+  aside="$store.broken-$(date +%Y%m%d%H%M%S)"
+  mv "$store" "$aside"
+  echo "演示数据文件有问题，已移到 $aside，重新创建。"
+fi
 if [ ! -f "$store" ]; then
   build/bin/invest-store demo "$store"
 fi

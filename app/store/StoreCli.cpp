@@ -7,11 +7,16 @@
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -101,6 +106,43 @@ int RunExport(const CString& path, const CString& csv, std::ostream& out, std::o
     out << "已导出：" << nLines << " 笔收支到 " << csv.GetString() << "\n";
     return 0;
 }
+// The file a new store is built in: beside the target, hidden, named after the target and this process.
+CString PartialStorePath(const CString& path)
+{
+    const std::filesystem::path target(path.GetString());
+    const std::string name = "." + target.filename().string() + ".partial-" + std::to_string(::getpid());
+    return CString((target.parent_path() / name).string());
+}
+
+// Files of that pattern left by a run that was killed: their process is gone.
+void RemoveStalePartialStores(const CString& path)
+{
+    const std::filesystem::path target(path.GetString());
+    const std::string prefix = "." + target.filename().string() + ".partial-";
+    std::error_code ec;
+    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        // The process number, and after it the database's own journal suffix, if any.
+        std::string pid = name.substr(prefix.size());
+        const auto end = pid.find_first_not_of("0123456789");
+        if (end == 0 || pid.empty())
+            continue;
+        if (end != std::string::npos)
+        {
+            const std::string suffix = pid.substr(end);
+            if (suffix != "-journal" && suffix != "-wal" && suffix != "-shm")
+                continue;
+            pid.erase(end);
+        }
+        const pid_t nPid = static_cast<pid_t>(std::stol(pid));
+        if (::kill(nPid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
 } // namespace
 
 int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -173,19 +215,37 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             err << "文件已存在，不会覆盖：" << path.GetString() << "\n";
             return 1;
         }
-        CStoreTool::CreateEmpty(path, connection);
+        // The store is built in a file of its own beside the target and put in place only when it is
+        // complete, so that an interrupted run leaves no half-made store under the target's name.
+        RemoveStalePartialStores(path);
+        const CString partial = PartialStorePath(path);
         try
         {
+            CStoreTool::CreateEmpty(partial, connection);
             if (command == "demo")
                 CStoreTool::FillDemo(connection);
             else if (command == "large")
                 CStoreTool::FillLarge(connection, nInvestments, nYears);
+            connection.Close();
+            // link() puts the file in place only when the target is still free (never overwrites).
+            if (::link(partial.GetString(), path.GetString()) != 0)
+            {
+                const int nError = errno;
+                std::filesystem::remove(partial.GetString(), ec);
+                if (nError == EEXIST)
+                    err << "文件已存在，不会覆盖：" << path.GetString() << "\n";
+                else
+                    err << "错误：无法创建文件“" << path.GetString() << "”（" << std::strerror(nError)
+                        << "）\n";
+                return 1;
+            }
+            std::filesystem::remove(partial.GetString(), ec);
         }
         catch (...)
         {
             // A half-filled store is of no use to anybody: take the new file away again.
             connection.Close();
-            std::filesystem::remove(path.GetString(), ec);
+            std::filesystem::remove(partial.GetString(), ec);
             throw;
         }
         out << "已创建：" << path.GetString() << "\n";

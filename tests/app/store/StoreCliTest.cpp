@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -182,4 +186,56 @@ TEST_F(StoreCliTest, LargeStoreIsConsistentAndCheckRefusesAFileThatIsNoStore)
     EXPECT_EQ(Run({"check", other}), 1);
     EXPECT_NE(m_err.str().find("错误"), std::string::npos);
     EXPECT_EQ(Run({"check", File("missing.db")}), 1);
+}
+
+// A creation killed half-way leaves no store under the target's name: the next run makes the store
+// and takes the killed run's file away.
+TEST_F(StoreCliTest, InterruptedCreationLeavesNoHalfMadeStore)
+{
+    const std::string path = File("demo.invest");
+    for (int nSignal : {SIGKILL, SIGTERM, SIGINT})
+    {
+        std::filesystem::remove(path);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // The default reactions, as for a program started from a shell.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            ::_exit(Run({"large", path, "--investments", "400", "--years", "20"}));
+        }
+        // Kill it once a file of the new store exists, under either name (or once it is done, on a very
+        // fast machine).
+        const std::string partial = File((".demo.invest.partial-" + std::to_string(child)).c_str());
+        int status = 0;
+        bool bExited = false;
+        for (int i = 0; i < 20000 && !std::filesystem::exists(partial) && !std::filesystem::exists(path); ++i)
+        {
+            if (::waitpid(child, &status, WNOHANG) == child)
+            {
+                bExited = true;
+                break;
+            }
+            ::usleep(500);
+        }
+        if (!bExited)
+        {
+            ::usleep(20000); // well inside the filling
+            ::kill(child, nSignal);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        if (WIFSIGNALED(status))
+        {
+            EXPECT_FALSE(std::filesystem::exists(path)) << nSignal;
+            ASSERT_EQ(Run({"demo", path}), 0) << m_err.str();
+        }
+        EXPECT_EQ(Run({"check", path}), 0) << nSignal << m_out.str();
+        EXPECT_FALSE(std::filesystem::exists(partial)) << nSignal;
+    }
+    // Nothing but the store is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"demo.invest"});
 }
