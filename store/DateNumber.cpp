@@ -9,6 +9,19 @@ bool IsValidDateNumber(long dateNumber)
     return y >= 100 && y <= 9999 && COleDateTime::IsValidDate(y, m, d);
 }
 
+bool IsEntryDateNumber(long dateNumber)
+{
+    return IsValidDateNumber(dateNumber) && dateNumber >= FIRST_ENTRY_DATE_NUMBER &&
+           dateNumber <= LAST_ENTRY_DATE_NUMBER;
+}
+
+CString EntryDateRangeText()
+{
+    return CString::Formatted("日期必须在 %s 至 %s 之间。",
+                              DateNumberText(FIRST_ENTRY_DATE_NUMBER).GetString(),
+                              DateNumberText(LAST_ENTRY_DATE_NUMBER).GetString());
+}
+
 long MakeDateNumber(int year, int month, int day)
 {
     return static_cast<long>(year) * 10000 + month * 100 + day;

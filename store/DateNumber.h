@@ -7,6 +7,14 @@
 // True for a calendar date (Gregorian leap years) in the years 100 to 9999.
 bool IsValidDateNumber(long dateNumber);
 
+// The dates a person may enter: a valid date from 1 January 1900 to 31 December 2199. Outside them
+// the yields' growth over the years leaves the range of a double.
+inline constexpr long FIRST_ENTRY_DATE_NUMBER = 19000101;
+inline constexpr long LAST_ENTRY_DATE_NUMBER = 21991231;
+bool IsEntryDateNumber(long dateNumber);
+// "日期必须在 1900-01-01 至 2199-12-31 之间。": what a refused entry date is told.
+CString EntryDateRangeText();
+
 long MakeDateNumber(int year, int month, int day);
 // The parts as they stand, also for a number that is not a valid date.
 void SplitDateNumber(long dateNumber, int& year, int& month, int& day);

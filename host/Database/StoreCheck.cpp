@@ -2,16 +2,83 @@
 
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace
 {
 long Long(const CRecordset& rs, const char* pszName)
 {
     return rs.GetLong(pszName);
+}
+
+// A field of a row the check does not trust: empty for NULL or for a value that is no whole number in
+// the range of the field's type, so that one damaged field is one problem and the check goes on.
+std::optional<long> Field(const CRecordset& rs, const char* pszName)
+{
+    if (rs.GetCollect(pszName).IsNull())
+        return std::nullopt;
+    try
+    {
+        return rs.GetLong(pszName);
+    }
+    catch (const CStoreError&)
+    {
+        return std::nullopt;
+    }
+}
+
+// The condition that column COL holds no calendar date number (through julianday() a day past the
+// month's end comes back as a day of the next month, so a date that comes back changed is none).
+std::string NoDateCondition(const char* pszColumn)
+{
+    // clang-format off
+    std::string sql = R"sql((typeof(COL) <> 'integer' OR COL < 1000101 OR COL > 99991231
+        OR date(julianday(printf('%04d-%02d-%02d', COL / 10000, COL / 100 % 100, COL % 100)))
+           IS NOT printf('%04d-%02d-%02d', COL / 10000, COL / 100 % 100, COL % 100)))sql";
+    // clang-format on
+    for (size_t at = sql.find("COL"); at != std::string::npos; at = sql.find("COL", at))
+        sql.replace(at, 3, pszColumn);
+    return sql;
+}
+
+// Fields that no reading can use: a kind that is missing or out of range, a date that is no date,
+// and dates outside the ones a person can enter.
+void CheckFields(CConnection& conn, std::vector<CString>& problems)
+{
+    const std::string sEntryRange = CString::Formatted(" AND (nDate < %ld OR nDate > %ld)",
+                                                       FIRST_ENTRY_DATE_NUMBER, LAST_ENTRY_DATE_NUMBER)
+                                        .str();
+    struct Query
+    {
+        std::string sSql;
+        const char* pszFormat; // %ld: the row's id
+    };
+    const Query queries[] = {
+        {"SELECT nID FROM InOut WHERE nType IS NULL OR typeof(nType) <> 'integer' "
+         "OR nType NOT BETWEEN -32768 AND 32767 ORDER BY nID",
+         "收支记录 %ld 的类型缺失或无效。"},
+        {"SELECT nID FROM InOut WHERE nDate IS NOT NULL AND " + NoDateCondition("nDate") + " ORDER BY nID",
+         "收支记录 %ld 的日期不是有效的日期。"},
+        {"SELECT nID FROM CurrencyRate WHERE nStartDate IS NULL OR " + NoDateCondition("nStartDate") +
+             " ORDER BY nID",
+         "汇率记录 %ld 的起始日期不是有效的日期。"},
+        {"SELECT nID FROM InOut WHERE nDate IS NOT NULL AND NOT " + NoDateCondition("nDate") + sEntryRange +
+             " ORDER BY nID",
+         "警告：收支记录 %ld 的日期早于 1900-01-01 或晚于 2199-12-31，收益率无法按年计算。"},
+    };
+    for (const Query& q : queries)
+    {
+        CRecordset rs;
+        rs.Open(q.sSql.c_str(), conn, CDbParams{});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            problems.push_back(CString::Formatted(q.pszFormat, Long(rs, "nID")));
+    }
 }
 
 void CheckBalances(CConnection& conn, std::vector<CString>& problems)
@@ -68,9 +135,10 @@ void CheckSerials(CConnection& conn, std::vector<CString>& problems)
     for (; !rs.IsEOF(); rs.MoveNext())
         problems.push_back(CString::Formatted("收支记录 %ld 没有序号。", Long(rs, "nID")));
     rs.Close();
-    rs.Open("SELECT nDate, nSerial, COUNT(*) AS nCount FROM InOut WHERE nSerial IS NOT NULL "
-            "GROUP BY nDate, nSerial HAVING COUNT(*) > 1 ORDER BY nDate, nSerial",
-            conn, CDbParams{});
+    rs.Open(
+        "SELECT nDate, nSerial, COUNT(*) AS nCount FROM InOut WHERE nSerial IS NOT NULL AND nDate IS NOT NULL "
+        "GROUP BY nDate, nSerial HAVING COUNT(*) > 1 ORDER BY nDate, nSerial",
+        conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
         problems.push_back(CString::Formatted("%s 有 %ld 笔收支记录的序号同为 %ld。",
                                               DateNumberText(Long(rs, "nDate")).GetString(),
@@ -108,7 +176,7 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         const long nInvID = Long(rs, "nID");
         if (rs.GetCollect("nMoveID").IsNull())
             problems.push_back(CString::Formatted("投资 %ld 的首次投资记录不存在。", nInvID));
-        else if (rs.GetShort("nType") != INOUT_TYPE_FIRST_INVEST || Long(rs, "nInOut") <= 0)
+        else if (Field(rs, "nType") != INOUT_TYPE_FIRST_INVEST || Field(rs, "nInOut").value_or(0) <= 0)
             problems.push_back(CString::Formatted("投资 %ld 的首次投资记录类型或金额不正确。", nInvID));
     }
     rs.Close();
@@ -136,15 +204,17 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
                                                       link.pKind->pszTable, nID, link.pszWhat));
                 continue;
             }
-            const long nAmount = Long(rs, "nInOut");
-            const bool bOnOwn = Long(rs, "nAccountID") == Long(rs, "nOwnAccount");
-            if (rs.GetShort("nType") != link.pKind->nType ||
-                (nAmount * link.nSign < 0 || (nAmount == 0 && !link.bZeroAllowed)) ||
-                bOnOwn != link.bOwnAccount || Long(rs, "nCurrID") != Long(rs, "nOwnCurr"))
+            const std::optional<long> nAmount = Field(rs, "nInOut"), nAccount = Field(rs, "nAccountID"),
+                                      nOwnAccount = Field(rs, "nOwnAccount"), nCurr = Field(rs, "nCurrID"),
+                                      nDate = Field(rs, "nDate"), nOpenDate = Field(rs, "nOpenDate");
+            const bool bComplete = nAmount && nAccount && nOwnAccount && nCurr;
+            if (!bComplete || Field(rs, "nType") != link.pKind->nType ||
+                (*nAmount * link.nSign < 0 || (*nAmount == 0 && !link.bZeroAllowed)) ||
+                (*nAccount == *nOwnAccount) != link.bOwnAccount || nCurr != Field(rs, "nOwnCurr"))
                 problems.push_back(
                     CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
                                        link.pKind->pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
-            else if (Long(rs, "nDate") <= Long(rs, "nOpenDate"))
+            else if (nDate && nOpenDate && *nDate <= *nOpenDate)
                 problems.push_back(CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。",
                                                       link.pKind->pszTable, nID));
         }
@@ -195,9 +265,28 @@ void CheckReferences(CConnection& conn, std::vector<CString>& problems)
 int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
 {
     const size_t nBefore = problems.size();
-    CheckBalances(connection, problems);
-    CheckSerials(connection, problems);
-    CheckLinks(connection, problems);
-    CheckReferences(connection, problems);
+    struct Part
+    {
+        void (*pfnCheck)(CConnection&, std::vector<CString>&);
+        const char* pszWhat;
+    };
+    static const Part parts[] = {
+        {CheckFields, "字段"},    {CheckBalances, "余额"},   {CheckSerials, "序号"},
+        {CheckLinks, "投资收支"}, {CheckReferences, "引用"},
+    };
+    // A part that cannot go on says so; what it and the other parts found is kept.
+    for (const Part& part : parts)
+    {
+        try
+        {
+            part.pfnCheck(connection, problems);
+        }
+        catch (const CStoreError& e)
+        {
+            problems.push_back(CString::Formatted("检查%s时无法继续：%s", part.pszWhat,
+                                                  e.Description().IsEmpty() ? e.ErrorMessage().GetString()
+                                                                            : e.Description().GetString()));
+        }
+    }
     return static_cast<int>(problems.size() - nBefore);
 }

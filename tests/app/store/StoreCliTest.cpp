@@ -239,3 +239,68 @@ TEST_F(StoreCliTest, InterruptedCreationLeavesNoHalfMadeStore)
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"demo.invest"});
 }
+
+// Damaged fields are each one problem naming its table and row; the check reads on and reports the
+// rest, and a planted balance fault is still found.
+TEST_F(StoreCliTest, CheckListsEveryDamagedFieldAndGoesOn)
+{
+    const std::string path = File("demo.db");
+    ASSERT_EQ(Run({"demo", path}), 0);
+    struct Plant
+    {
+        const char* pszPick; // the row to damage
+        const char* pszSet;  // what is done to it
+        const char* pszSays; // what the check says of it
+    };
+    const Plant plants[] = {
+        {"SELECT nID FROM InOut WHERE nType=523 ORDER BY nID LIMIT 1", "nInOut=NULL", "收支记录 %ld 缺少"},
+        {"SELECT nID FROM InOut WHERE nType=523 ORDER BY nID LIMIT 1 OFFSET 5", "nInOut=NULL",
+         "收支记录 %ld 缺少"},
+        {"SELECT nID FROM InOut WHERE nType=521 ORDER BY nID LIMIT 1", "nDate=NULL", "收支记录 %ld 缺少"},
+        {"SELECT nID FROM InOut WHERE nType=521 ORDER BY nID LIMIT 1 OFFSET 3", "nCurrID=NULL",
+         "收支记录 %ld 缺少"},
+        {"SELECT nID FROM InOut WHERE nType=522 ORDER BY nID LIMIT 1", "nAccountID=NULL",
+         "收支记录 %ld 缺少"},
+        {"SELECT nID FROM InOut WHERE nType=524 ORDER BY nID LIMIT 1", "nType=NULL",
+         "收支记录 %ld 的类型缺失或无效"},
+        {"SELECT nID FROM InOut WHERE nType=1 ORDER BY nID LIMIT 1", "nType=99999",
+         "收支记录 %ld 的类型缺失或无效"},
+        {"SELECT nInID FROM Invest ORDER BY nID LIMIT 1", "nDate=-5", "收支记录 %ld 的日期不是有效的日期"},
+        {"SELECT nInID FROM Invest ORDER BY nID LIMIT 1 OFFSET 1", "nDate=20230230",
+         "收支记录 %ld 的日期不是有效的日期"},
+        {"SELECT nInID FROM Invest ORDER BY nID LIMIT 1 OFFSET 2", "nDate=18380101",
+         "警告：收支记录 %ld 的日期早于 1900-01-01"},
+    };
+    std::vector<std::string> expected;
+    {
+        CConnection conn;
+        conn.Open(path.c_str(), RequiredStoreTables());
+        // The tables as an older or foreign program may have left them: without the constraints that
+        // keep today's stores from holding such rows.
+        conn.Execute(
+            "CREATE TABLE InOutCopy AS SELECT * FROM InOut; DROP TABLE InOut; "
+            "ALTER TABLE InOutCopy RENAME TO InOut; CREATE TABLE RateCopy AS SELECT * FROM CurrencyRate; "
+            "DROP TABLE CurrencyRate; ALTER TABLE RateCopy RENAME TO CurrencyRate");
+        for (const Plant& p : plants)
+        {
+            const long long nID = Scalar(conn, p.pszPick);
+            conn.Execute(CString::Formatted("UPDATE InOut SET %s WHERE nID=%lld", p.pszSet, nID));
+            expected.push_back(CString::Formatted(p.pszSays, static_cast<long>(nID)).str());
+        }
+        conn.Execute(
+            "UPDATE CurrencyRate SET nStartDate=20230230 WHERE nID=(SELECT MIN(nID) FROM CurrencyRate)");
+        expected.push_back(
+            CString::Formatted("汇率记录 %lld 的起始日期不是有效的日期",
+                               Scalar(conn, "SELECT nID FROM CurrencyRate WHERE nStartDate=20230230"))
+                .str());
+        conn.Execute("UPDATE InOut SET nSurplus=nSurplus+100 WHERE nID=(SELECT nID FROM InOut WHERE nType=2 "
+                     "ORDER BY nID LIMIT 1 OFFSET 20)");
+        expected.push_back("的余额为");
+    }
+    EXPECT_EQ(Run({"check", path}), 1) << m_err.str();
+    const std::string out = m_out.str();
+    for (const std::string& text : expected)
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    EXPECT_EQ(out.find("无法继续"), std::string::npos) << out;
+    EXPECT_EQ(m_err.str(), "");
+}
