@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -234,24 +235,105 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-// Replaces the file in one step: a reader, or a crash at any moment, sees the old file or the new one.
-bool ReplaceFile(const std::string& requestedPath, const std::string& content)
+// The name of the file a write puts the new content in, beside the settings file, before it takes
+// the settings file's place.
+std::string TempPrefix(const std::string& name)
+{
+    return "." + name + ".tmp-";
+}
+
+// The file a path names, through any symbolic links (so that a link stays a link when the file it
+// names is replaced).
+std::filesystem::path ResolveTarget(const std::string& requestedPath)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(requestedPath);
-    // Write through a link to the file it names, so that the link stays a link.
-    if (fs::is_symlink(target, ec))
+    for (int nHops = 0; nHops < 40 && fs::is_symlink(target, ec); ++nHops)
     {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
+    return target;
+}
+
+// New content left behind by a writer that was killed: only a writer holding the lock has one, so
+// with the lock held every such file is stale.
+void RemoveStaleTemps(const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string prefix = TempPrefix(target.filename().string());
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0)
+            fs::remove(entry.path(), ec);
+    }
+}
+
+// Holds a lock on the settings file's folder for one read, change and replace (the file itself is
+// replaced, so it cannot carry the lock, and a lock file would be one more file beside it). An
+// advisory lock: every writer of this module takes it; it goes with the process, so a killed writer
+// holds nothing.
+class CWriteLock
+{
+public:
+    explicit CWriteLock(const std::filesystem::path& target)
+    {
+        const std::filesystem::path folder = target.parent_path();
+        std::error_code ec;
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ec);
+        m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0)
+        {
+            if (errno != EINTR)
+            {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~CWriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    CWriteLock(const CWriteLock&) = delete;
+    CWriteLock& operator=(const CWriteLock&) = delete;
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// A file that exists and may not be written: refused, as the system refuses it, rather than replaced.
+bool IsReadOnly(const std::filesystem::path& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
+// Replaces the file in one step: a reader, or a crash at any moment, sees the old file or the new one.
+bool ReplaceFile(const std::string& resolvedPath, const std::string& content)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(resolvedPath);
     fs::path folder = target.parent_path();
     if (!folder.empty())
         fs::create_directories(folder, ec);
-    std::string pattern =
-        (folder.empty() ? std::string(".") : folder.string()) + "/." + target.filename().string() + ".XXXXXX";
+    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/" +
+                          TempPrefix(target.filename().string()) + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
@@ -262,6 +344,15 @@ bool ReplaceFile(const std::string& requestedPath, const std::string& content)
     if (::stat(target.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+    // The file keeps its owner where this process may give it (a program run as root changing a
+    // person's settings).
+    if (ok && ::stat(target.c_str(), &st) == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+    {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        {
+            // Not allowed: the file then belongs to the one who wrote it, as any new file would.
+        }
+    }
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(temp.data(), target.c_str()) == 0;
@@ -378,11 +469,12 @@ UINT GetPrivateProfileIntA(const char* lpAppName, const char* lpKeyName, int nDe
     return negative ? 0u - result : result;
 }
 
-BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpString,
-                                const char* lpFileName)
+namespace
 {
-    if (!lpAppName || !lpFileName || !*lpFileName)
-        return FALSE;
+// The read, change and replace of one write, under the lock.
+BOOL WriteUnderLock(const char* lpAppName, const char* lpKeyName, const char* lpString,
+                    const char* lpFileName)
+{
     CIniFile ini;
     if (!ReadIni(lpFileName, ini))
         return FALSE;
@@ -449,4 +541,20 @@ BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, co
         }
     }
     return ReplaceFile(lpFileName, Serialize(ini)) ? TRUE : FALSE;
+}
+} // namespace
+
+BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, const char* lpString,
+                                const char* lpFileName)
+{
+    if (!lpAppName || !lpFileName || !*lpFileName)
+        return FALSE;
+    const std::filesystem::path target = ResolveTarget(lpFileName);
+    // Two programs that change the file at once each read, change and replace it in turn, so that
+    // neither change is lost.
+    CWriteLock lock(target);
+    if (!lock.IsHeld() || IsReadOnly(target))
+        return FALSE;
+    RemoveStaleTemps(target);
+    return WriteUnderLock(lpAppName, lpKeyName, lpString, target.c_str());
 }

@@ -6,6 +6,11 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -150,4 +155,71 @@ TEST(Profile, WriteThatCannotFinishLeavesTheOldFile)
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
         1);
+}
+
+// Two programs writing the same file at once: every key of both is kept.
+TEST(Profile, TwoWritingProcessesKeepEveryKey)
+{
+    CTempDir dir;
+    const std::string path = dir.File("invest.ini");
+    const int nKeys = 150;
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w)
+    {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0)
+        {
+            bool ok = true;
+            for (int i = 0; i < nKeys; ++i)
+            {
+                const std::string key = "W" + std::to_string(w) + "_" + std::to_string(i);
+                ok = WritePrivateProfileStringA("Module", key.c_str(), std::to_string(i).c_str(),
+                                                path.c_str()) &&
+                     ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int nMissing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < nKeys; ++i)
+        {
+            const std::string key = "W" + std::to_string(w) + "_" + std::to_string(i);
+            nMissing +=
+                GetPrivateProfileIntA("Module", key.c_str(), -1, path.c_str()) != static_cast<UINT>(i);
+        }
+    EXPECT_EQ(nMissing, 0);
+}
+
+// A read-only file is refused, not replaced; new content that a killed writer left behind goes at the
+// next write; a symbolic link stays a link and the file it names gets the change.
+TEST(Profile, ReadOnlyFileLeftoversAndLinks)
+{
+    CTempDir dir;
+    const std::string path = dir.File("invest.ini");
+    CTempDir::WriteAll(path, "[Module]\nA=1\n");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_FALSE(WritePrivateProfileStringA("Module", "A", "2", path.c_str()));
+    EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
+    ::chmod(path.c_str(), 0644);
+
+    CTempDir::WriteAll(dir.File(".invest.ini.tmp-Ab12Cd"), "[Module]\nA=half");
+    CTempDir::WriteAll(dir.File(".invest.ini.backup"), "kept");
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", "A", "2", path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".invest.ini.tmp-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".invest.ini.backup")));
+
+    std::filesystem::create_directory(dir.File("real"));
+    CTempDir::WriteAll(dir.File("real/settings.ini"), "[Module]\nB=1\n");
+    std::filesystem::create_symlink("real/settings.ini", dir.File("link.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Module", "B", "2", dir.File("link.ini").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
+    EXPECT_EQ(CTempDir::ReadAll(dir.File("real/settings.ini")), "[Module]\nB=2\n");
 }
