@@ -251,6 +251,8 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
         if (!ParseYieldDate(fields[2], m.nDate, bFormOk))
             return fail(bFormOk ? "日期无效：" + Quoted(fields[2]) + "（没有这一天）"
                                 : "日期无效：" + Quoted(fields[2]) + "（应为 YYYY-MM-DD）");
+        if (!IsEntryDateNumber(m.nDate))
+            return fail("日期无效：" + Quoted(fields[2]) + "（" + EntryDateRangeText().str() + "）");
 
         long long nAmount = 0;
         if (!ParseYieldAmount(fields[3], nAmount))

@@ -33,6 +33,8 @@ BOOL CInOutTable::Add(short nType, long nDate, long nAccountID, long nCurrID, lo
             rs.Close();
             if (!IsValidDateNumber(nDate))
                 return Fail(CString::Formatted("日期 %ld 不是有效的日期。", nDate));
+            if (!IsEntryDateNumber(nDate))
+                return Fail(EntryDateRangeText());
             if (nMoney == 0)
                 return Fail("金额不能为零。");
             if (!ledger::IsMoneyInRange(nMoney))

@@ -52,6 +52,8 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
     nCurrID = opening.nCurrID;
     if (!IsValidDateNumber(record.nDate))
         return Fail(CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate));
+    if (!IsEntryDateNumber(record.nDate))
+        return Fail(m_kind.pszWhat + EntryDateRangeText());
     if (record.nDate <= opening.nDate)
         return Fail(CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
                                        DateNumberText(opening.nDate).GetString()));

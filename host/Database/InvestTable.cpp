@@ -45,6 +45,8 @@ BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
         return Fail("所选的币种不存在，请重新选择币种。");
     if (!IsValidDateNumber(record.nDate))
         return Fail(CString::Formatted("首次投资日期 %ld 不是有效的日期。", record.nDate));
+    if (!IsEntryDateNumber(record.nDate))
+        return Fail("首次投资" + EntryDateRangeText());
     if (record.nMoney <= 0)
         return Fail("首次投资金额必须大于零。");
     if (!ledger::IsMoneyInRange(record.nMoney))
