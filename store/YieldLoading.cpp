@@ -9,6 +9,7 @@
 #include "store/Schema.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace
@@ -20,6 +21,18 @@ constexpr const char* kAllInvestmentsName = "所有投资";
 double MoneyOf(const CRecordset& rs)
 {
     return rs.GetLong(COL_INOUT) * 0.01;
+}
+
+// Why a movement row of an investment cannot be used: its movement is gone, or lacks its date or amount.
+CString DamageText(const CRecordset& rs)
+{
+    static const char* const kinds[] = {"首次投资", "盈利或亏损", "追加投资", "取现"};
+    const long nKind = rs.GetCollect(COL_TYPE).IsNull() ? -1 : rs.GetLong(COL_TYPE);
+    const char* pszKind = nKind >= 0 && nKind < 4 ? kinds[nKind] : "收支";
+    if (rs.GetCollect(COL_ID).IsNull())
+        return CString::Formatted("一条%s记录所指的收支记录不存在", pszKind);
+    return CString::Formatted("%s的收支记录 %ld 缺少日期或金额", pszKind,
+                              static_cast<long>(rs.GetLong(COL_ID)));
 }
 
 CInvestSerial::ItemType ItemTypeOf(const CRecordset& rs)
@@ -79,13 +92,22 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
         // A link row naming no investment, and an investment without a currency, feed nothing.
         if (found == at.end() || !serials[found->second].bHasCurrency)
             continue;
+        // A link row whose movement is gone (or lacks its date or amount) spoils its investment alone.
+        if (rs.GetCollect(COL_DATE).IsNull() || rs.GetCollect(COL_INOUT).IsNull())
+        {
+            CCaseYieldSerial& s = serials[found->second];
+            if (s.sDamage.IsEmpty())
+                s.sDamage = DamageText(rs);
+            continue;
+        }
         serials[found->second].pSerial->AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)),
                                                 MoneyOf(rs));
     }
 }
 
 bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
-                          CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency)
+                          CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency,
+                          std::vector<long>* pDamaged)
 {
     // The latest rate of each currency applies to every movement in it, whatever the movement's date.
     std::unordered_map<int, int> rates;
@@ -102,22 +124,49 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
             return false;
     }
     constexpr double dPerRateUnit = 1.0 / RATE_UNIT;
-    std::map<long, int> indexOf; // investment -> member series
-    rs.Open(QueryGroupYieldMovements(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
-    CRecordsetScope scope(rs);
-    for (; !rs.IsEOF(); rs.MoveNext())
+    // Read first, added after: an investment with a row that cannot be read stays out of the portfolio
+    // as a whole.
+    struct Item
     {
-        double dMoney = MoneyOf(rs);
-        // A currency without rates, the main currency among them, keeps its amounts.
-        const auto rate = rates.find(rs.GetLong(COL_CURR_ID));
-        if (rate != rates.end())
-            dMoney = (rate->second * dPerRateUnit) * dMoney;
-        const long nInvID = rs.GetLong(COL_INV_ID);
-        auto at = indexOf.find(nInvID);
-        if (at == indexOf.end())
-            at = indexOf.emplace(nInvID, portfolio.AddInvestSerial()).first;
-        portfolio.AddItem(at->second, ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)), dMoney);
+        long nInvID;
+        CInvestSerial::ItemType type;
+        long nDate;
+        double dMoney;
+    };
+    std::vector<Item> items;
+    std::set<long> damaged;
+    {
+        rs.Open(QueryGroupYieldMovements(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+        CRecordsetScope scope(rs);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const long nInvID = rs.GetLong(COL_INV_ID);
+            if (rs.GetCollect(COL_DATE).IsNull() || rs.GetCollect(COL_INOUT).IsNull() ||
+                rs.GetCollect(COL_CURR_ID).IsNull())
+            {
+                damaged.insert(nInvID);
+                continue;
+            }
+            double dMoney = MoneyOf(rs);
+            // A currency without rates, the main currency among them, keeps its amounts.
+            const auto rate = rates.find(rs.GetLong(COL_CURR_ID));
+            if (rate != rates.end())
+                dMoney = (rate->second * dPerRateUnit) * dMoney;
+            items.push_back({nInvID, ItemTypeOf(rs), rs.GetLong(COL_DATE), dMoney});
+        }
     }
+    std::map<long, int> indexOf; // investment -> member series
+    for (const Item& item : items)
+    {
+        if (damaged.count(item.nInvID))
+            continue;
+        auto at = indexOf.find(item.nInvID);
+        if (at == indexOf.end())
+            at = indexOf.emplace(item.nInvID, portfolio.AddInvestSerial()).first;
+        portfolio.AddItem(at->second, item.type, DateNumberToDate(item.nDate), item.dMoney);
+    }
+    if (pDamaged)
+        pDamaged->assign(damaged.begin(), damaged.end());
     return true;
 }
 

@@ -43,6 +43,7 @@ struct CCaseYieldSerial
     bool bHasCurrency = false; // false: no currency, serial empty (a table shows its header only)
     CYieldCurrency currency;
     std::unique_ptr<CYearUnitInvestSerial> pSerial; // filled, not yet computed
+    CString sDamage; // not empty: a row of the investment could not be read, and why (serial not to be used)
 };
 void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCaseYieldSerial>& serials);
 
@@ -50,9 +51,12 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
 // groups once, as its own member series in the order of first appearance, every movement converted
 // at the latest rate of its currency. The root group takes every investment that belongs to a group.
 // A negative or unknown id, or a group without investments, leaves the portfolio empty. False, with
-// nothing read but the rates, when the store has no main currency to show the amounts in.
+// nothing read but the rates, when the store has no main currency to show the amounts in. An
+// investment with a movement row that cannot be read (its movement gone, its date, amount or currency
+// missing) stays out as a whole; *pDamaged, if given, receives those investments.
 bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
-                          CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency);
+                          CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency,
+                          std::vector<long>* pDamaged = nullptr);
 
 // The name under which an investment's yields are printed and exported: its own account's name;
 // empty for an unknown investment or an empty field.

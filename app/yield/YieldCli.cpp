@@ -127,7 +127,16 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         WriteYieldTables(text, tables);
         out << text.str();
         out.flush();
-        return out ? 0 : 1;
+        // The tables that could be made are printed; the damaged ones are named once more on the error
+        // stream, and the run ends as one that did not fully succeed.
+        bool bDamaged = false;
+        for (const CYieldTable& table : tables)
+            if (!table.sDamage.empty())
+            {
+                err << sStore << ": " << table.sName << "：数据已损坏：" << table.sDamage << "\n";
+                bDamaged = true;
+            }
+        return out && !bDamaged ? 0 : 1;
     }
     if (files.size() != 1)
     {

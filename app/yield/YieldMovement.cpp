@@ -118,11 +118,11 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
     std::vector<CYieldTable> tables;
     for (CInvestment& inv : investments)
     {
-        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}});
+        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}, {}});
         if (pNotes)
             pNotes->insert(pNotes->end(), inv.notes.begin(), inv.notes.end());
     }
-    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}});
+    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}, {}});
     // The members' items are freed on the workers too; the portfolio then frees empty series.
     forEach(nCount, [&](int i) { *investments[static_cast<size_t>(i)].pSerial = CInvestSerial(); });
     if (pNotes)

@@ -35,6 +35,8 @@ struct CYieldTable
     std::vector<CYieldRow> rows;
     // The currency that a store gives the amounts; without one they are plain numbers.
     std::optional<CYieldCurrency> currency;
+    // Rows of the store that could not be read for this table, said in a sentence; empty when none.
+    std::string sDamage;
 };
 
 // A movement that the series did not take, with the reason.

@@ -85,8 +85,12 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
             out << '\n';
         bFirst = false;
         out << table.sName << '\n';
+        if (!table.sDamage.empty())
+            out << "（数据已损坏：" << table.sDamage << "）\n";
         if (table.rows.empty())
         {
+            if (!table.sDamage.empty())
+                continue;
             out << "（无年度记录）\n";
             continue;
         }

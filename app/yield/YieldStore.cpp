@@ -21,8 +21,14 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID, int nJob
     table.sName = LoadGroupYieldName(conn, rs, nGroupID).str();
     CYearUnitMultiInvestSerial portfolio;
     CYieldCurrency currency;
-    if (!LoadGroupYieldSerial(conn, rs, nGroupID, portfolio, currency))
+    std::vector<long> damaged;
+    if (!LoadGroupYieldSerial(conn, rs, nGroupID, portfolio, currency, &damaged))
         return table;
+    for (long nInvID : damaged)
+        table.sDamage +=
+            (table.sDamage.empty() ? "不含投资“" : "、“") + LoadInvestYieldName(conn, rs, nInvID).str() + "”";
+    if (!damaged.empty())
+        table.sDamage += "，它们的记录无法读取";
     RunYieldJobs(nJobs, static_cast<int>(portfolio.m_vecSerial.GetSize()),
                  [&](int i) { portfolio.m_vecSerial[i]->ComputeYieldList(); });
     portfolio.ComputePortfolioYieldList([nJobs](int nCount, const std::function<void(int)>& body)
@@ -66,13 +72,18 @@ bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<C
                      [&](int i)
                      {
                          CCaseYieldSerial& s = serials[static_cast<size_t>(i)];
-                         if (s.bHasCurrency)
+                         if (s.bHasCurrency && s.sDamage.IsEmpty())
                              s.pSerial->ComputeYieldList();
                      });
         for (const CCaseYieldSerial& s : serials)
         {
             CYieldTable& table = tables.emplace_back();
             table.sName = s.sName.str();
+            if (!s.sDamage.IsEmpty())
+            {
+                table.sDamage = CString::Formatted("投资编号 %ld，%s", s.nInvID, s.sDamage.GetString()).str();
+                continue;
+            }
             if (!s.bHasCurrency)
                 continue; // the page shows its header only
             table.rows = YieldRowsOf(*s.pSerial);

@@ -5,9 +5,11 @@
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
+#include "platform/data/Recordset.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,4 +182,36 @@ TEST_F(YieldStoreTest, AFileThatIsNoStoreOrAWrongCommandLineIsRefused)
     EXPECT_EQ(m_out.str(), "");
     EXPECT_EQ(Run({"--store", m_path, "other.csv"}), 2);
     EXPECT_EQ(Run({"--store"}), 2);
+}
+
+// A loss whose movement was deleted spoils its own investment only: the others' tables print, the
+// damaged one and the root group say why, and the run ends with 1.
+TEST_F(YieldStoreTest, ADamagedLinkRowSpoilsItsInvestmentOnly)
+{
+    long nDamagedInv = -1;
+    std::string sDamagedName;
+    {
+        CConnection conn;
+        CStoreTool::CreateEmpty(m_path.c_str(), conn);
+        CStoreTool::FillDemo(conn);
+        CRecordset rs;
+        rs.Open("SELECT l.nInvID, l.nInOutID, a.sName FROM InvLoss l JOIN Invest i ON l.nInvID=i.nID "
+                "JOIN InOut o ON i.nInID=o.nID JOIN Account a ON o.nAccountID=a.nID ORDER BY l.nID LIMIT 1",
+                conn, CDbParams{});
+        ASSERT_FALSE(rs.IsEOF());
+        nDamagedInv = rs.GetLong("nInvID");
+        const long nMove = rs.GetLong("nInOutID");
+        sDamagedName = rs.GetString("sName").str();
+        rs.Close();
+        conn.Execute("DELETE FROM InOut WHERE nID=?1", {CDbVariant(nMove)});
+    }
+    ASSERT_EQ(Run({"--store", m_path}), 1) << m_err.str();
+    const std::string out = m_out.str();
+    const std::string sSays = sDamagedName + "\n（数据已损坏：投资编号 " + std::to_string(nDamagedInv) +
+                              "，一条盈利或亏损记录所指的收支记录不存在）\n";
+    EXPECT_NE(out.find(sSays), std::string::npos) << out;
+    EXPECT_NE(out.find("（数据已损坏：不含投资“" + sDamagedName + "”"), std::string::npos) << out;
+    // Every other investment still has its table of years.
+    EXPECT_GT(std::count(out.begin(), out.end(), '%'), 20) << out;
+    EXPECT_NE(m_err.str().find(sDamagedName), std::string::npos) << m_err.str();
 }

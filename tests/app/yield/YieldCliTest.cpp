@@ -417,7 +417,7 @@ TEST(YieldCliFormat, AmountsAndYieldsAsThePagesShowThem)
 TEST(YieldCliFormat, ProjectedMarkOnlyOnTheLastRow)
 {
     std::ostringstream out;
-    WriteYieldTables(out, {{"x", {{2001, 0, 1, 0}, {2002, 1, 2, 0}, {2003, 2, 3, 0}}, {}}});
+    WriteYieldTables(out, {{"x", {{2001, 0, 1, 0}, {2002, 1, 2, 0}, {2003, 2, 3, 0}}, {}, {}}});
     const std::string s = out.str();
     EXPECT_EQ(s.find("[预计]"), s.rfind("[预计]"));
     const std::string sLast = s.substr(s.rfind('\n', s.size() - 2) + 1);
