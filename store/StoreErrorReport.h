@@ -8,3 +8,7 @@
 CString StoreErrorText(const CStoreError& error);
 
 [[noreturn]] void ReportStoreErrorAndExit(const CStoreError& error);
+
+// The error on one line for a person at a terminal: what happened, in Chinese, first; the technical
+// text after it for a support request; never a bare code.
+CString StoreErrorLine(const CStoreError& error);

@@ -119,9 +119,31 @@ const CKind kKinds[] = {
     {"loss", CInvestSerial::ProfitLoss},
 };
 
+// A field of the file as a message shows it: control characters written as \xNN, and a field longer
+// than a line of a terminal cut short (at a character's start) with "…".
 std::string Quoted(const std::string& s)
 {
-    return "“" + s + "”";
+    constexpr size_t kMaxBytes = 60;
+    std::string shown;
+    size_t i = 0;
+    for (; i < s.size() && shown.size() < kMaxBytes; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+        else
+            shown += s[i];
+    }
+    // Finish the character that was begun.
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        shown += s[i++];
+    if (i < s.size())
+        shown += "…";
+    return "“" + shown + "”";
 }
 
 int DaysInMonth(int y, int m)
@@ -213,6 +235,10 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
         };
         if (nLine == 1 && sLine.compare(0, 3, "\xEF\xBB\xBF") == 0)
             sLine.erase(0, 3); // a byte-order mark, as spreadsheet programs write
+        // UTF-16 (as some spreadsheet programs save "Unicode text"): a byte-order mark or zero bytes.
+        if (nLine == 1 && (sLine.compare(0, 2, "\xFF\xFE") == 0 || sLine.compare(0, 2, "\xFE\xFF") == 0 ||
+                           sLine.find('\0') != std::string::npos))
+            return fail("文件不是 UTF-8 编码（看来是 UTF-16）：请把文件另存为 UTF-8 的 CSV 文件");
         if (!sLine.empty() && sLine.back() == '\r')
             sLine.pop_back();
         const std::string_view sTrimmed = Trim(sLine);

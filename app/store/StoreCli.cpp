@@ -6,6 +6,7 @@
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
+#include "store/StoreErrorReport.h"
 
 #include <cerrno>
 #include <csignal>
@@ -253,10 +254,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
     }
     catch (const CStoreError& e)
     {
-        err << "错误：" << e.ErrorMessage().GetString();
-        if (!e.Description().IsEmpty())
-            err << "（" << e.Description().GetString() << "）";
-        err << "\n";
+        err << "错误：" << StoreErrorLine(e).GetString() << "\n";
         return 1;
     }
     catch (const std::exception& e)

@@ -11,6 +11,7 @@
 #include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/YieldLoading.h"
+#include "store/StoreErrorReport.h"
 
 namespace
 {
@@ -94,9 +95,7 @@ bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<C
     }
     catch (const CStoreError& e)
     {
-        sError = e.ErrorMessage().str();
-        if (!e.Description().IsEmpty())
-            sError += "（" + e.Description().str() + "）";
+        sError = StoreErrorLine(e).str();
         return false;
     }
 }

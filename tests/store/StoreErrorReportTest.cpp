@@ -47,3 +47,35 @@ TEST(StoreErrorReportDeathTest, ShowsAStopBoxThenExitsWithCodeOne)
         ::testing::ExitedWithCode(1),
         "box type=16 text=database disk image is malformed<CR><LF><CR><LF>数据库文件已损坏");
 }
+
+TEST(StoreErrorReport, LineSaysWhatHappenedFirstAndKeepsTheTechnicalText)
+{
+    struct Case
+    {
+        std::int32_t nCode;
+        const char* pszDescription;
+        const char* pszStarts;
+        const char* pszTechnical;
+    };
+    const Case cases[] = {
+        {STORE_E_NOTSTORE, "无法打开数据库“a.db”：文件不存在。", "无法打开数据库“a.db”：文件不存在。",
+         "Unknown error 0x80004005"},
+        {SQLITE_BUSY, "无法执行数据库语句：database is locked", "数据文件被其他程序锁定：", nullptr},
+        {SQLITE_CORRUPT, "无法读取查询结果：database disk image is malformed", "数据文件已损坏：", nullptr},
+        {SQLITE_NOTADB, "", "数据文件已损坏", "file is not a database"},
+        {SQLITE_READONLY, "无法执行数据库语句：attempt to write a readonly database", "数据文件不能写入：",
+         nullptr},
+        {STORE_E_TYPEMISMATCH, "", "数据文件无法读写", "Unknown error 0x80020005"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string line = StoreErrorLine(CStoreError(c.nCode, c.pszDescription)).str();
+        EXPECT_EQ(line.rfind(c.pszStarts, 0), 0u) << line;
+        EXPECT_EQ(line.rfind("Unknown", 0), std::string::npos) << line;
+        if (c.pszTechnical)
+        {
+            EXPECT_NE(line.find(std::string("（技术信息：") + c.pszTechnical + "）"), std::string::npos)
+                << line;
+        }
+    }
+}

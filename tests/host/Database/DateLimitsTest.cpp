@@ -74,4 +74,33 @@ TEST_F(DateLimitsTest, MovementsFileRefusesDatesOutsideTheEnterableYears)
         }
     }
 }
+// What the movements file reader echoes of a bad field stays readable on a terminal, and a file in
+// UTF-16 is named as such.
+TEST_F(DateLimitsTest, MovementsFileMessagesStayReadable)
+{
+    struct Case
+    {
+        std::string sFile;
+        const char* pszSays;
+        const char* pszNot;
+    };
+    const Case cases[] = {
+        {"基金,first,2020-01-01," + std::string(10000, '9') + "\n", "…”", nullptr},
+        {"基金,bad\x1b[31mkind,2020-01-01,1.00\n", "bad\\x1B[31mkind", "\x1b"},
+        {std::string("\xFF\xFE", 2) + std::string("a\0,\0", 4) + "\n", "不是 UTF-8 编码", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(c.sFile);
+        std::vector<CYieldMovement> movements;
+        CYieldCsvError error;
+        EXPECT_FALSE(ReadYieldCsv(in, movements, error));
+        EXPECT_NE(error.sText.find(c.pszSays), std::string::npos) << error.sText;
+        EXPECT_LT(error.sText.size(), 300u);
+        if (c.pszNot)
+        {
+            EXPECT_EQ(error.sText.find(c.pszNot), std::string::npos) << error.sText;
+        }
+    }
+}
 } // namespace
