@@ -142,7 +142,7 @@ static void BM_MonthConversionTotalOfRoot(benchmark::State& state)
     CInOutTable t(s.conn);
     const KSDatePeriod period(2020, 6, 15, KSDatePeriod::KindMonth);
     for (auto _ : state)
-        benchmark::DoNotOptimize(t.GetPeriodInOutConversionTotalByType(period, accounts, 523));
+        benchmark::DoNotOptimize(t.GetPeriodInOutConversionTotalByType(period, accounts, INOUT_TYPE_PROFIT));
     state.counters["accounts"] = static_cast<double>(accounts.GetCount());
 }
 BENCHMARK(BM_MonthConversionTotalOfRoot)->Unit(benchmark::kMillisecond);
@@ -155,7 +155,7 @@ static void BM_MonthTotalOfInvestment(benchmark::State& state)
     CInOutTable t(s.conn);
     const KSDatePeriod period(2020, 6, 15, KSDatePeriod::KindMonth);
     for (auto _ : state)
-        benchmark::DoNotOptimize(t.GetPeriodInOutTotalByType(period, nAccount, nCurr, 523));
+        benchmark::DoNotOptimize(t.GetPeriodInOutTotalByType(period, nAccount, nCurr, INOUT_TYPE_PROFIT));
 }
 BENCHMARK(BM_MonthTotalOfInvestment)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "platform/Seam.h"
 #include "res/InvestResource.h"
 #include "store/NumberFormat.h"
+#include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/StoreErrorReport.h"
 
@@ -53,9 +54,10 @@ CString FormatTotal(const CDbVariant& total)
 CInvestDlg_Inv::CInvestDlg_Inv(CWnd* pParent)
     : CWndLayoutDlg(IDD_INVEST_MAIN, pParent), m_tree("InvGroup", false)
 {
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    m_nSummaryYear = now.GetYear();
-    m_nSummaryMonth = now.GetMonth();
+    int nYear = 0, nMonth = 0, nDay = 0;
+    SplitDateNumber(TodayDateNumber(), nYear, nMonth, nDay);
+    m_nSummaryYear = nYear;
+    m_nSummaryMonth = nMonth;
 }
 
 CInvestDlg_Inv::~CInvestDlg_Inv()

@@ -7,6 +7,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
 #include "res/InvestResource.h"
+#include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/StoreErrorReport.h"
 
@@ -138,11 +139,11 @@ void CSummaryPageDlg_Inv::RebuildTree()
     }
 
     const HTREEITEM hRoot = m_tree.InsertItem(GetSubjectName(nID));
-    const long nFirstYear = nFirst / 10000;
-    long nLastYear = nLast / 10000;
+    const long nFirstYear = DateNumberYear(nFirst);
+    long nLastYear = DateNumberYear(nLast);
     // Years still without a movement up to the running one are shown, so that the current month can
     // be chosen also for a subject that has been quiet for a while.
-    const long nThisYear = COleDateTime::GetCurrentTime().GetYear();
+    const long nThisYear = DateNumberYear(TodayDateNumber());
     if (nLastYear < nThisYear)
         nLastYear = nThisYear;
 

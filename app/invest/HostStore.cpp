@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 #include <unistd.h>
 
@@ -149,12 +151,51 @@ bool CHostStore::CreateEmpty(const CString& path, CString& message)
     }
 }
 
+namespace
+{
+// A demo store that is damaged or half made (left by an older build, say) is of no use to anybody:
+// it is set aside, never deleted, and made anew. One that another program holds locked is left alone.
+bool IsDemoUnusable(const std::filesystem::path& file)
+{
+    try
+    {
+        CConnection connection;
+        connection.Open(file.string().c_str(), RequiredStoreTables(), true);
+        std::vector<CString> problems;
+        return CStoreTool::Check(connection, problems) != 0;
+    }
+    catch (const CStoreError& error)
+    {
+        // SQLite's own codes carry the primary code in their low byte; the data access's codes do not.
+        const bool bSqlite = error.Error() >= 0 && error.Error() < 0x10000;
+        const int nPrimary = error.Error() & 0xff;
+        return !bSqlite || (nPrimary != SQLITE_BUSY && nPrimary != SQLITE_LOCKED);
+    }
+}
+} // namespace
+
 bool CHostStore::EnsureDemo(const CString& path, CString& message)
 {
     std::error_code ec;
     const std::filesystem::path file = path.str();
     if (std::filesystem::exists(file, ec))
-        return true;
+    {
+        if (!IsDemoUnusable(file))
+            return true;
+        const std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", std::localtime(&now));
+        std::string aside = file.string() + ".broken-" + stamp;
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+            aside = file.string() + ".broken-" + stamp + "-" + std::to_string(n);
+        std::filesystem::rename(file, aside, ec);
+        if (ec)
+        {
+            message = CString::Formatted("示例数据“%s”有问题，且无法移开：%s", path.GetString(),
+                                         ec.message().c_str());
+            return false;
+        }
+    }
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path partial =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");

@@ -1,5 +1,6 @@
 // Where the program keeps its files, and the copies it makes of a store each time it opens one.
 
+#include "app/invest/HostStore.h"
 #include "app/invest/InvestPaths.h"
 #include "app/invest/StoreBackup.h"
 #include "host/Database/StoreCheck.h"
@@ -9,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -161,3 +163,51 @@ TEST_F(BackupTest, AFailedCopyLeavesNothingAndRemovesNoOlderCopy)
     EXPECT_EQ(CStoreBackup::List(BackupDir(), path).size(), 1u);
 }
 } // namespace
+
+// The demo store the program offers is made on first use, and made anew when what is there is no
+// usable store (half made by an older build, or damaged); the old file is set aside, not deleted.
+TEST_F(BackupTest, AnUnusableDemoStoreIsSetAsideAndMadeAnew)
+{
+    const std::string demo = File("demo.invest");
+    struct Case
+    {
+        const char* pszName;
+        std::string sBytes; // what lies at the demo store's place before the program asks for it
+    };
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"not a store", "笔记\n"},
+        {"a store without tables", CTempDir::ReadAll(MakeStore("tables.invest")).substr(0, 512)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            if (entry.path().filename().string().rfind("demo.invest", 0) == 0)
+                std::filesystem::remove(entry.path());
+        {
+            std::ofstream(demo, std::ios::binary) << c.sBytes;
+        }
+        CString message;
+        ASSERT_TRUE(CHostStore::EnsureDemo(demo.c_str(), message)) << message.GetString();
+        CConnection connection;
+        connection.Open(demo.c_str(), RequiredStoreTables(), true);
+        std::vector<CString> problems;
+        EXPECT_EQ(CStoreCheck::Run(connection, problems), 0);
+        EXPECT_GT(Count(connection, "SELECT COUNT(*) FROM Invest"), 0);
+        int nAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            if (entry.path().filename().string().rfind("demo.invest.broken-", 0) == 0)
+            {
+                ++nAside;
+                EXPECT_EQ(CTempDir::ReadAll(entry.path().string()), c.sBytes);
+            }
+        EXPECT_EQ(nAside, 1);
+    }
+
+    // A sound demo store is used as it is.
+    const std::string before = CTempDir::ReadAll(demo);
+    CString message;
+    ASSERT_TRUE(CHostStore::EnsureDemo(demo.c_str(), message)) << message.GetString();
+    EXPECT_EQ(CTempDir::ReadAll(demo), before);
+}
