@@ -20,12 +20,14 @@ struct ListColumn
     int nDefault;
 };
 
-// In the order in which they are applied and stored.
+// In the order in which they are applied and stored. The two amount columns start wider than the
+// name's neighbours: at 100 pixels the screen's font cut a seven-figure amount with a three-letter sign
+// ("HK$ 1,500,000.00") short; the keys stay, so a width a person dragged is kept.
 constexpr ListColumn kListColumns[] = {
     {"Invest_GCW_Date", 3, 90},
-    {"Invest_GCW_StartMoney", 4, 100},
+    {"Invest_GCW_StartMoney", 4, 115},
     {"Invest_GCW_Name", 1, 200},
-    {"Invest_GCW_Worth", 2, 100},
+    {"Invest_GCW_Worth", 2, 115},
 };
 
 constexpr char kKeyGroupBar[] = "Invest_MoveBar_Group";

@@ -23,13 +23,13 @@ struct CYieldColumn
     int nDefaultWidth;
 };
 
-// Columns 1 to 4; column 0 is the narrow fixed column. The end value of the last year carries the
-// projection mark before the amount: at 100 pixels a six-figure amount was cut off behind it, so its
-// column starts wider.
+// Columns 1 to 4; column 0 is the narrow fixed column. The amount columns start wider than 100 pixels:
+// at that width the screen's font cut a seven-figure amount with a three-letter sign ("HK$ 1,581,521.49")
+// short, and the end value of the last year carries the projection mark before such an amount besides.
 constexpr CYieldColumn kColumns[] = {
     {"年份", "GCW_Year", 70},
-    {"年初金额", "GCW_BeginMoney", 100},
-    {"年末金额", "GCW_EndMoney", 140},
+    {"年初金额", "GCW_BeginMoney", 115},
+    {"年末金额", "GCW_EndMoney", 160},
     {"年化收益率", "GCW_Yield", 100},
 };
 

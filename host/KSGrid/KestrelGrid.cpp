@@ -340,6 +340,16 @@ CString CKestrelGrid::GetCellValue(int nRow, int nCol) const
     return m_pModel->Row(nRow).cells[static_cast<size_t>(nCol)].text;
 }
 
+bool CKestrelGrid::IsCellTextCut(int nRow, int nCol) const
+{
+    const QTableView* pView = GetTableView();
+    if (pView == nullptr || !m_pModel->IsCell(nRow, nCol))
+        return false;
+    const int nRoom = GetColWidth(nCol) - KsGridLook::CellTextLeft - KsGridLook::CellTextRight;
+    return pView->fontMetrics().horizontalAdvance(QString::fromUtf8(GetCellValue(nRow, nCol).str().c_str())) >
+           nRoom;
+}
+
 static bool IsAlignCode(int nCode)
 {
     return nCode >= KSGRID_ALIGN_LEFT && nCode <= KSGRID_ALIGN_RIGHT;

@@ -78,6 +78,9 @@ public:
 
     void SetCellValue(int nRow, int nCol, const CString& text);
     CString GetCellValue(int nRow, int nCol) const;
+    // Whether a data cell's text is wider than its column leaves room for in the grid's font, so that
+    // the grid shows it cut short ("…"); false without a window.
+    bool IsCellTextCut(int nRow, int nCol) const;
 
     // Codes 0 left, 1 centre, 2 right; other codes are ignored. A cell's own alignment wins over its
     // column's; a column without one is left-aligned.

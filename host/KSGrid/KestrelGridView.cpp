@@ -107,7 +107,7 @@ void CKestrelGridDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem&
     if (!text.isEmpty() && rect.height() > 4)
     {
         const Qt::Alignment align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        const QRect textRect = rect.adjusted(4, 0, -5, -1);
+        const QRect textRect = rect.adjusted(KsGridLook::CellTextLeft, 0, -KsGridLook::CellTextRight, -1);
         pPainter->setPen(fore);
         pPainter->setFont(option.font);
         const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());

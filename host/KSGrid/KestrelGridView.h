@@ -21,6 +21,9 @@ inline const QColor SelectInactive{0xc8, 0xdc, 0xf5};
 inline const QColor FocusFrame{0x1d, 0x4f, 0x9c};
 inline const QColor Marker{0x2f, 0x5e, 0xa8};
 inline const QColor Empty{0xf4, 0xf5, 0xf7};
+// A data cell's text keeps this far from the cell's left and right lines.
+constexpr int CellTextLeft = 4;
+constexpr int CellTextRight = 5;
 } // namespace KsGridLook
 
 class CKestrelGridHeader : public QHeaderView

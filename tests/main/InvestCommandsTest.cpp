@@ -357,9 +357,9 @@ TEST_F(CommandsTest, LayoutValuesAreAppliedAtCreationAndStoredAtDestruction)
     EXPECT_EQ(Dlg().m_layout.GetRoot()->GetBarPos(), 230);
     EXPECT_DOUBLE_EQ(Dlg().m_layout.GetStack()->GetPaneRatio(0), 0.40);
     EXPECT_EQ(List().GetColWidth(1), 250);
-    EXPECT_EQ(List().GetColWidth(2), 100); // unusable: the default
+    EXPECT_EQ(List().GetColWidth(2), 115); // unusable: the default
     EXPECT_EQ(List().GetColWidth(3), 90);
-    EXPECT_EQ(List().GetColWidth(4), 100);
+    EXPECT_EQ(List().GetColWidth(4), 115);
     EXPECT_EQ(stored("Invest_GCW_Date"), -9999);
 
     List().SetColWidth(3, 123);
@@ -367,9 +367,9 @@ TEST_F(CommandsTest, LayoutValuesAreAppliedAtCreationAndStoredAtDestruction)
     Dlg().m_layout.GetRoot()->OnBarMove(CSplitWndLayout::kBarID, 210, 216);
     m_pDlg.reset();
     EXPECT_EQ(stored("Invest_GCW_Date"), 123);
-    EXPECT_EQ(stored("Invest_GCW_StartMoney"), 100);
+    EXPECT_EQ(stored("Invest_GCW_StartMoney"), 115);
     EXPECT_EQ(stored("Invest_GCW_Name"), 250);
-    EXPECT_EQ(stored("Invest_GCW_Worth"), 100);
+    EXPECT_EQ(stored("Invest_GCW_Worth"), 115);
     EXPECT_EQ(stored("Invest_MoveBar_Group"), 210);
     // 300 above and 500 - 306 = 194 below the bar.
     EXPECT_EQ(stored("Invest_MoveBar_Detail"), 300 * 100 / 494);

@@ -111,7 +111,7 @@ TEST_F(ListTest, InitialisationBuildsButtonsTreeListAndLayout)
     EXPECT_TRUE(List().IsSingleSelect());
     EXPECT_TRUE(List().GetAllowAdjustColWidth());
     const int aligns[] = {KSGRID_ALIGN_LEFT, KSGRID_ALIGN_RIGHT, KSGRID_ALIGN_LEFT, KSGRID_ALIGN_RIGHT};
-    const int widths[] = {200, 100, 90, 100};
+    const int widths[] = {200, 115, 90, 115};
     EXPECT_EQ(List().GetColWidth(0), 20);
     for (int c = 1; c <= 4; ++c)
     {

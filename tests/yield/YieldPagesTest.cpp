@@ -507,8 +507,8 @@ template <class Fixture> void ExpectRememberedWidths(Fixture& t, const std::stri
         int nWidth;
     } cases[] = {
         {"GCW_Year", "120", 120},
-        {"GCW_BeginMoney", nullptr, 100},
-        {"GCW_EndMoney", "0", 140}, // not usable: the default, wide enough for the mark
+        {"GCW_BeginMoney", nullptr, 115},
+        {"GCW_EndMoney", "0", 160}, // not usable: the default, wide enough for the mark
         {"GCW_Yield", "601", 100},  // wider than the widest accepted
     };
     for (const auto& c : cases)
