@@ -170,6 +170,14 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
     }
     if (!rest.empty())
         args.sSubject = rest.front();
+    // The overviews have no 打印 or 导出 button: say so before anything opens, rather than that the
+    // file could not be written.
+    if (pView->bPeriod && (!args.sXlsx.empty() || !args.sPdf.empty()))
+    {
+        sError = std::string(pView->pszName) + " 是月度/年度概况，概况页没有打印和导出，不能用 " +
+                 (!args.sXlsx.empty() ? "--xlsx" : "--pdf") + "；可输出文本或用 --png 保存图片";
+        return std::nullopt;
+    }
     return args;
 }
 
@@ -191,8 +199,8 @@ const char* ReportUsage()
            "投资：编号，或名称（即其账户名称，须唯一；名称重复时列出各候选及其编号）。\n"
            "\n"
            "选项：\n"
-           "  --xlsx 文件        像“导出”按钮一样把视图的表格导出为 Excel 工作簿\n"
-           "  --pdf 文件         像“打印”按钮一样把视图的表格打印为 PDF\n"
+           "  --xlsx 文件        像“导出”按钮一样把视图的表格导出为 Excel 工作簿（概况视图没有导出）\n"
+           "  --pdf 文件         像“打印”按钮一样把视图的表格打印为 PDF（概况视图没有打印）\n"
            "  --png 文件         把显示该视图的整个主窗口保存为图片\n"
            "  --today YYYY-MM-DD 模块当作今天的日期（概况树的最后一年、记住的期间）\n"
            "  --help             显示本说明\n"

@@ -21,24 +21,28 @@ TEST(ReportArgs, ViewsSubjectsPeriodsAndOptions)
 {
     std::string error;
     auto args = Parse(
-        {"s.invest", "summary", "沪深300", "2024-03", "--pdf", "out.pdf", "--today", "2025-02-28"}, error);
+        {"s.invest", "summary", "沪深300", "2024-03", "--png", "out.png", "--today", "2025-02-28"}, error);
     ASSERT_TRUE(args) << error;
     EXPECT_EQ(args->sStore, "s.invest");
     EXPECT_EQ(args->nView, EReportView::Summary);
     EXPECT_EQ(args->sSubject, "沪深300");
     EXPECT_EQ(args->period.nYear, 2024);
     EXPECT_EQ(args->period.nMonth, 3);
-    EXPECT_EQ(args->sPdf, "out.pdf");
+    EXPECT_EQ(args->sPng, "out.png");
     EXPECT_EQ(args->nToday, 20250228);
 
     // Options may stand before the words; the group of a group view may be left out.
-    args = Parse({"--xlsx", "a.xlsx", "s.invest", "group-summary", "2023"}, error);
+    args = Parse({"--xlsx", "a.xlsx", "s.invest", "group-yield"}, error);
+    ASSERT_TRUE(args) << error;
+    EXPECT_EQ(args->nView, EReportView::GroupYield);
+    EXPECT_EQ(args->sSubject, "");
+    EXPECT_EQ(args->sXlsx, "a.xlsx");
+    args = Parse({"s.invest", "group-summary", "2023"}, error);
     ASSERT_TRUE(args) << error;
     EXPECT_EQ(args->nView, EReportView::GroupSummary);
     EXPECT_EQ(args->sSubject, "");
     EXPECT_EQ(args->period.nYear, 2023);
     EXPECT_EQ(args->period.nMonth, 0);
-    EXPECT_EQ(args->sXlsx, "a.xlsx");
 
     args = Parse({"s.invest", "list", "股票/A股"}, error);
     ASSERT_TRUE(args) << error;
@@ -63,6 +67,8 @@ TEST(ReportArgs, MalformedWordsAreRefusedWithOneLine)
         {"s.invest", "list", "--pdf"},                 // file missing
         {"s.invest", "list", "--pdf", "a", "--pdf", "b"},
         {"s.invest", "list", "--colour"},
+        {"s.invest", "summary", "a", "2024", "--pdf", "a.pdf"},    // the overviews neither print
+        {"--xlsx", "a.xlsx", "s.invest", "group-summary", "2023"}, // nor export
     };
     for (const auto& words : cases)
     {

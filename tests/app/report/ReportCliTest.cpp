@@ -303,6 +303,9 @@ TEST_F(ReportCliTest, RefusalsSayWhyInOneLineWithTheirCode)
         {{notStore.string(), "list"}, 1},
         {{(s_dir / "missing.invest").string(), "list"}, 1},
         {{s_store, "list", "--xlsx", (s_dir / "no-such-folder" / "a.xlsx").string()}, 1},
+        // The overviews have no print or export of their own.
+        {{s_store, "summary", Investments().front().second, "2024", "--pdf", (s_dir / "o.pdf").string()}, 2},
+        {{s_store, "group-summary", "2024-03", "--xlsx", (s_dir / "o.xlsx").string()}, 2},
     };
     for (const Case& c : cases)
     {
@@ -314,6 +317,11 @@ TEST_F(ReportCliTest, RefusalsSayWhyInOneLineWithTheirCode)
     EXPECT_EQ(ReadFile(notStore), sNotStoreBytes);
     EXPECT_FALSE(fs::exists(s_dir / "no-such-folder"));
     EXPECT_FALSE(fs::exists(s_dir / "missing.invest"));
+    EXPECT_FALSE(fs::exists(s_dir / "o.pdf"));
+    EXPECT_FALSE(fs::exists(s_dir / "o.xlsx"));
+    EXPECT_NE(Run({s_store, "group-summary", "2024", "--pdf", (s_dir / "o.pdf").string()})
+                  .sErr.find("概况页没有打印和导出"),
+              std::string::npos);
 
     const CRun help = Run({"--help"});
     EXPECT_EQ(help.nCode, 0);
