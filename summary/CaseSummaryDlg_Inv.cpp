@@ -5,7 +5,6 @@
 #include "host/Database/InvestTable.h"
 #include "host/PubModule/KSDatePeriod.h"
 #include "res/InvestResource.h"
-#include "store/DateNumber.h"
 #include "store/Schema.h"
 
 CCaseSummaryDlg_Inv::CCaseSummaryDlg_Inv(CWnd* pParent) : CSummaryPageDlg_Inv(IDD_CASE_SUMMARY, pParent) {}
@@ -23,20 +22,6 @@ CString CCaseSummaryDlg_Inv::GetSubjectName(long nID)
 bool CCaseSummaryDlg_Inv::GetSubjectDateBound(long nID, long& nFirst, long& nLast)
 {
     return CInvestTable(InvestConnection()).GetInvestDateBound(nID, nFirst, nLast);
-}
-
-void CCaseSummaryDlg_Inv::ShowMonthSummary(long nYear, long nMonth)
-{
-    const long nOpenDate =
-        nMonth == 1 ? MakeDateNumber(nYear - 1, 12, 31) : LastDayOfMonthNumber(nYear, nMonth - 1);
-    ShowSummary(false, KSDatePeriod(nYear, nMonth, 1, KSDatePeriod::KindMonth), nOpenDate,
-                LastDayOfMonthNumber(nYear, nMonth));
-}
-
-void CCaseSummaryDlg_Inv::ShowYearSummary(long nYear)
-{
-    ShowSummary(true, KSDatePeriod(nYear, 12, 31, KSDatePeriod::KindYear), MakeDateNumber(nYear - 1, 12, 31),
-                MakeDateNumber(nYear, 12, 31));
 }
 
 void CCaseSummaryDlg_Inv::ShowSummary(bool bYear, const KSDatePeriod& period, long nOpenDate, long nCloseDate)

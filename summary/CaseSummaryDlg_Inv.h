@@ -14,11 +14,5 @@ public:
 protected:
     CString GetSubjectName(long nID) override;
     bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) override;
-    void ShowYearSummary(long nYear) override;
-    void ShowMonthSummary(long nYear, long nMonth) override;
-
-private:
-    // Both overviews: the grid laid out, then the figures of the period that the market values at
-    // the two dates enclose.
-    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate);
+    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate) override;
 };

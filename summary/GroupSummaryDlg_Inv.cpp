@@ -7,7 +7,6 @@
 #include "host/PubModule/KSDatePeriod.h"
 #include "host/PubModule/VX.h"
 #include "res/InvestResource.h"
-#include "store/DateNumber.h"
 #include "store/Schema.h"
 
 CGroupSummaryDlg_Inv::CGroupSummaryDlg_Inv(CWnd* pParent) : CSummaryPageDlg_Inv(IDD_GROUP_SUMMARY, pParent) {}
@@ -25,20 +24,6 @@ CString CGroupSummaryDlg_Inv::GetSubjectName(long nID)
 bool CGroupSummaryDlg_Inv::GetSubjectDateBound(long nID, long& nFirst, long& nLast)
 {
     return CInvGroupTable(InvestConnection()).GetInvestDateBound(nID, nFirst, nLast);
-}
-
-void CGroupSummaryDlg_Inv::ShowMonthSummary(long nYear, long nMonth)
-{
-    const long nOpenDate =
-        nMonth == 1 ? MakeDateNumber(nYear - 1, 12, 31) : LastDayOfMonthNumber(nYear, nMonth - 1);
-    ShowSummary(false, KSDatePeriod(nYear, nMonth, 1, KSDatePeriod::KindMonth), nOpenDate,
-                LastDayOfMonthNumber(nYear, nMonth));
-}
-
-void CGroupSummaryDlg_Inv::ShowYearSummary(long nYear)
-{
-    ShowSummary(true, KSDatePeriod(nYear, 12, 31, KSDatePeriod::KindYear), MakeDateNumber(nYear - 1, 12, 31),
-                MakeDateNumber(nYear, 12, 31));
 }
 
 void CGroupSummaryDlg_Inv::ShowSummary(bool bYear, const KSDatePeriod& period, long nOpenDate,

@@ -18,9 +18,5 @@ public:
 protected:
     CString GetSubjectName(long nID) override;
     bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) override;
-    void ShowYearSummary(long nYear) override;
-    void ShowMonthSummary(long nYear, long nMonth) override;
-
-private:
-    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate);
+    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate) override;
 };

@@ -2,6 +2,7 @@
 
 #include "frame/InvestSummaryPeriod.h"
 #include "frame/ModuleContext.h"
+#include "host/PubModule/KSDatePeriod.h"
 #include "host/PubModule/VX.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
@@ -231,6 +232,20 @@ void CSummaryPageDlg_Inv::SetRememberedPeriod(long nYear, long nMonth)
 {
     if (IInvestSummaryPeriod* pPeriod = GetSummaryPeriod())
         pPeriod->SetSummarySelectYearMonth(nYear, nMonth);
+}
+
+void CSummaryPageDlg_Inv::ShowMonthSummary(long nYear, long nMonth)
+{
+    const long nOpenDate =
+        nMonth == 1 ? MakeDateNumber(nYear - 1, 12, 31) : LastDayOfMonthNumber(nYear, nMonth - 1);
+    ShowSummary(false, KSDatePeriod(nYear, nMonth, 1, KSDatePeriod::KindMonth), nOpenDate,
+                LastDayOfMonthNumber(nYear, nMonth));
+}
+
+void CSummaryPageDlg_Inv::ShowYearSummary(long nYear)
+{
+    ShowSummary(true, KSDatePeriod(nYear, 12, 31, KSDatePeriod::KindYear), MakeDateNumber(nYear - 1, 12, 31),
+                MakeDateNumber(nYear, 12, 31));
 }
 
 void CSummaryPageDlg_Inv::PrepareOverview(bool bYear)

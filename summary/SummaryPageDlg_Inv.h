@@ -50,8 +50,10 @@ protected:
     virtual CString GetSubjectName(long nID) = 0;
     // Earliest and latest movement date of the subject; false when it has none.
     virtual bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) = 0;
-    virtual void ShowYearSummary(long nYear) = 0;
-    virtual void ShowMonthSummary(long nYear, long nMonth) = 0;
+    // The overview of a month or a year: the movements of the period, and the market values at the
+    // close of the period before it and at its own close.
+    virtual void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate,
+                             long nCloseDate) = 0;
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -82,6 +84,8 @@ private:
     void RebuildTree();
     void ClearTree();
     void SetRememberedPeriod(long nYear, long nMonth);
+    void ShowYearSummary(long nYear);
+    void ShowMonthSummary(long nYear, long nMonth);
 
     std::vector<std::unique_ptr<SummaryNodeInfo>> m_nodeInfos;
 };
