@@ -11,12 +11,7 @@ public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override
     {
         std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
-        // Nobody can answer: take the default button. For Yes/No that is No unless Yes is default.
-        if ((type & MB_TYPEMASK) == MB_YESNO)
-            return (type & MB_DEFMASK) == MB_DEFBUTTON1 ? IDYES : IDNO;
-        if ((type & MB_TYPEMASK) == MB_OKCANCEL)
-            return (type & MB_DEFMASK) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
-        return IDOK;
+        return VXDefaultAnswer(type);
     }
     int RunModal(CDialog&) override { return IDCANCEL; }
     bool ChooseSaveFile(const CString&, const CString&, const CString&, CString&) override { return false; }
@@ -27,6 +22,16 @@ public:
 CConsoleSeam g_consoleSeam;
 IUserSeam* g_pSeam = nullptr;
 } // namespace
+
+int VXDefaultAnswer(UINT type)
+{
+    // For Yes/No that is No unless Yes is the default.
+    if ((type & MB_TYPEMASK) == MB_YESNO)
+        return (type & MB_DEFMASK) == MB_DEFBUTTON1 ? IDYES : IDNO;
+    if ((type & MB_TYPEMASK) == MB_OKCANCEL)
+        return (type & MB_DEFMASK) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
+    return IDOK;
+}
 
 IUserSeam& VXGetUserSeam()
 {

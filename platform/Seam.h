@@ -69,6 +69,9 @@ IUserSeam& VXGetUserSeam();
 // Installs a seam (not owned) and returns the previous one (null for the console seam).
 IUserSeam* VXSetUserSeam(IUserSeam* pSeam);
 
+// The answer of a message box whose question nobody is there to answer: its default button.
+int VXDefaultAnswer(UINT type);
+
 // The framework's message box, through the seam. The caption is the application's name.
 int AfxMessageBox(const CString& text, UINT type = MB_OK);
 

@@ -76,11 +76,7 @@ public:
         CString line = text;
         line.Replace("\r\n", " ");
         m_err << line.GetString() << "\n";
-        if ((type & MB_TYPEMASK) == MB_YESNO)
-            return (type & MB_DEFMASK) == MB_DEFBUTTON1 ? IDYES : IDNO;
-        if ((type & MB_TYPEMASK) == MB_OKCANCEL)
-            return (type & MB_DEFMASK) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
-        return IDOK;
+        return VXDefaultAnswer(type);
     }
     int RunModal(CDialog&) override { return IDCANCEL; }
     bool ChooseSaveFile(const CString&, const CString&, const CString&, CString&) override { return false; }

@@ -48,13 +48,7 @@ public:
         m_err << WithNewlines(text) << "\n";
         if ((type & MB_ICONMASK) == MB_ICONSTOP || (type & MB_ICONMASK) == MB_ICONWARNING)
             m_bTrouble = true;
-        const UINT buttons = type & MB_TYPEMASK;
-        const bool bSecond = (type & MB_DEFMASK) == MB_DEFBUTTON2;
-        if (buttons == MB_YESNO)
-            return bSecond ? IDNO : IDYES;
-        if (buttons == MB_OKCANCEL)
-            return bSecond ? IDCANCEL : IDOK;
-        return IDOK;
+        return VXDefaultAnswer(type);
     }
     int RunModal(CDialog&) override { return IDCANCEL; }
     bool ChooseSaveFile(const CString&, const CString&, const CString&, CString& path) override
