@@ -69,6 +69,17 @@ protected:
         return nullptr;
     }
     std::string Settings() const { return CTempDir::ReadAll(SettingsFile()); }
+    // The name asked for next is typed in and confirmed.
+    void QueueName(const char* pszName)
+    {
+        m_seam.QueueModal(
+            [pszName](CDialog& name)
+            {
+                dynamic_cast<CNameDlg_Oper&>(name).m_editName.SetWindowText(pszName);
+                name.OnOK();
+                return name.GetModalResult();
+            });
+    }
 
     std::unique_ptr<CImageList> m_pImages{VXCreateButtonImageList()};
     CScriptedSeam m_seam;
@@ -306,13 +317,7 @@ TEST_F(HostingTest, SetupMenusChangeTheBooksAndTheWindowShowsIt)
     m_seam.QueueModal(
         [this](CDialog& d)
         {
-            m_seam.QueueModal(
-                [](CDialog& name)
-                {
-                    dynamic_cast<CNameDlg_Oper&>(name).m_editName.SetWindowText("基金");
-                    name.OnOK();
-                    return name.GetModalResult();
-                });
+            QueueName("基金");
             d.OnCommand(IDC_GROUP_NEW);
             d.OnOK();
             return d.GetModalResult();
@@ -345,13 +350,7 @@ TEST_F(HostingTest, SetupMenusChangeTheBooksAndTheWindowShowsIt)
             for (int nRow = 1; nRow < w.m_gridAccounts.GetRows(); ++nRow)
                 if (w.m_gridAccounts.GetCellValue(nRow, 1) == "稳健基金")
                     w.m_gridAccounts.SetFocusRow(nRow);
-            m_seam.QueueModal(
-                [](CDialog& name)
-                {
-                    dynamic_cast<CNameDlg_Oper&>(name).m_editName.SetWindowText("稳健成长基金");
-                    name.OnOK();
-                    return name.GetModalResult();
-                });
+            QueueName("稳健成长基金");
             w.OnCommand(IDC_ACCOUNT_RENAME);
             w.OnOK();
             return w.GetModalResult();
