@@ -56,6 +56,13 @@ protected:
     {
         return m_seam.GetMessages().empty() ? CString() : m_seam.GetMessages().back().sText;
     }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : m_seam.GetMessages())
+            texts.push_back(m.sText.str());
+        return texts;
+    }
     static int FindText(const CCheckListBox& list, const char* pszText)
     {
         for (int i = 0; i < list.GetCount(); ++i)
@@ -292,9 +299,6 @@ TEST_F(SetupDlgTest, CurrenciesAndRatesAreEnteredAndTheirFaultsAreNamed)
             w.OnOK();
             return w.GetModalResult();
         });
-    std::vector<std::string> texts;
-    for (const auto& m : m_seam.GetMessages())
-        texts.push_back(m.sText.str());
     const std::vector<std::string> expected = {
         "请输入币种的符号，例如“$”。",
         "汇率必须大于 0。",
@@ -306,7 +310,7 @@ TEST_F(SetupDlgTest, CurrenciesAndRatesAreEnteredAndTheirFaultsAreNamed)
         "无法保存，账本没有被修改。\n\n该币种在 2020-01-01 已有一个汇率，同一起始日期只能有一个汇率。",
         "“人民币”是主币种，其它币种的汇率都以它为单位，它自己没有汇率。",
     };
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(MessageTexts(), expected);
     EXPECT_EQ(
         Scalar("SELECT nRate FROM CurrencyRate JOIN Currency ON Currency.nID=nCurrID WHERE sName='港币'"),
         912300);
@@ -379,9 +383,6 @@ TEST_F(SetupDlgTest, AccountsAreListedAddedRenamedAndDeletedWhenUnused)
             w.OnOK();
             return w.GetModalResult();
         });
-    std::vector<std::string> texts;
-    for (const auto& m : m_seam.GetMessages())
-        texts.push_back(m.sText.str());
     const std::vector<std::string> expected = {
         "无法保存，账本没有被修改。\n\n已有名为“工商银行”的账户（或投资），请换一个名称。",
         "确定删除账户“工商银行”吗？",
@@ -389,7 +390,7 @@ TEST_F(SetupDlgTest, AccountsAreListedAddedRenamedAndDeletedWhenUnused)
         "确定删除账户“零钱”吗？",
         "请先选择要改名的账户。",
     };
-    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(MessageTexts(), expected);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Account"), 3);
     EXPECT_TRUE(Problems().empty());
 }
