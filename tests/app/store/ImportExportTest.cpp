@@ -1,13 +1,13 @@
 // invest-store import and export: the movements file into a store and back, judged by the yields
 // that invest-yield computes from the file and from the store.
 
-#include "app/store/StoreCli.h"
 #include "app/store/StoreTool.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldStore.h"
 #include "host/Database/CurrencyTable.h"
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
+#include "tests/app/store/StoreCliFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +21,14 @@
 
 namespace
 {
-class ImportExportTest : public ::testing::Test
+class ImportExportTest : public StoreCliFixture
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "invest-import-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        StoreCliFixture::SetUp();
         m_example = std::string(INVEST_EXAMPLES_DIR) + "/movements.csv";
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    int Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "invest-store");
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        m_out.str("");
-        m_err.str("");
-        return RunInvestStore(static_cast<int>(argv.size()), argv.data(), m_out, m_err);
-    }
-    std::string File(const char* name) const { return (m_dir / name).string(); }
     void ExpectClean(const std::string& store) { EXPECT_EQ(Run({"check", store}), 0) << m_out.str(); }
 
     // Year tables by name, the portfolio left out: the file's and the store's portfolios have names of
@@ -106,9 +91,7 @@ protected:
         return s;
     }
 
-    std::filesystem::path m_dir;
     std::string m_example;
-    std::ostringstream m_out, m_err;
 };
 } // namespace
 

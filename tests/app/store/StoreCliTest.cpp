@@ -1,9 +1,8 @@
-#include "app/store/StoreCli.h"
-
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
+#include "tests/app/store/StoreCliFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,37 +19,15 @@
 
 namespace
 {
-class StoreCliTest : public ::testing::Test
+class StoreCliTest : public StoreCliFixture
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "invest-store-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    int Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "invest-store");
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        m_out.str("");
-        m_err.str("");
-        return RunInvestStore(static_cast<int>(argv.size()), argv.data(), m_out, m_err);
-    }
-    std::string File(const char* name) const { return (m_dir / name).string(); }
     static long long Scalar(CConnection& conn, const char* sql)
     {
         CRecordset rs;
         rs.Open(sql, conn, CDbParams{});
         return rs.GetCollect(rs.GetFieldName(0)).AsDecimal().nLo64;
     }
-
-    std::filesystem::path m_dir;
-    std::ostringstream m_out, m_err;
 };
 } // namespace
 
