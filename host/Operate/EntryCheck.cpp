@@ -53,6 +53,33 @@ bool IsDigit(char ch)
 {
     return ch >= '0' && ch <= '9';
 }
+
+// The checks an amount and a rate share once their text is split at the point: at most nDecimals
+// decimals ("12.500" is still two), at most nWholeDigits whole digits (leading zeros do not count),
+// above zero, and a count of the smallest unit that fits 32 bits.
+EAmountCheck ScaledValue(bool bNegative, std::string whole, std::string fraction, size_t nDecimals,
+                         size_t nWholeDigits, long& nUnits)
+{
+    while (fraction.size() > nDecimals && fraction.back() == '0')
+        fraction.pop_back();
+    if (fraction.size() > nDecimals)
+        return EAmountCheck::TooManyDecimals;
+    fraction.resize(nDecimals, '0');
+    const size_t nFirst = whole.find_first_not_of('0');
+    whole = nFirst == std::string::npos ? std::string() : whole.substr(nFirst);
+    if (whole.size() > nWholeDigits)
+        return bNegative ? EAmountCheck::NotPositive : EAmountCheck::OutOfRange;
+    std::int64_t nScale = 1;
+    for (size_t i = 0; i < nDecimals; ++i)
+        nScale *= 10;
+    const std::int64_t nValue = (whole.empty() ? 0 : std::stoll(whole)) * nScale + std::stoll(fraction);
+    if (bNegative || nValue == 0)
+        return EAmountCheck::NotPositive;
+    if (nValue > INT32_MAX)
+        return EAmountCheck::OutOfRange;
+    nUnits = static_cast<long>(nValue);
+    return EAmountCheck::Ok;
+}
 } // namespace
 
 EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths)
@@ -98,30 +125,7 @@ EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths)
     if (pos != s.size() || (whole.empty() && fraction.empty()) ||
         (bPoint && whole.empty() && fraction.empty()))
         return EAmountCheck::NotNumber;
-    if (fraction.size() > 2)
-    {
-        // "12.500" is still two decimals.
-        while (fraction.size() > 2 && fraction.back() == '0')
-            fraction.pop_back();
-        if (fraction.size() > 2)
-            return EAmountCheck::TooManyDecimals;
-    }
-    while (fraction.size() < 2)
-        fraction += '0';
-    // Leading zeros do not count toward the range.
-    const size_t nFirst = whole.find_first_not_of('0');
-    whole = nFirst == std::string::npos ? std::string() : whole.substr(nFirst);
-    if (whole.size() > 9)
-        return bNegative ? EAmountCheck::NotPositive : EAmountCheck::OutOfRange;
-    const std::int64_t nValue = (whole.empty() ? 0 : std::stoll(whole)) * 100 + std::stoll(fraction);
-    if (bNegative && nValue != 0)
-        return EAmountCheck::NotPositive;
-    if (nValue > INT32_MAX)
-        return EAmountCheck::OutOfRange;
-    if (nValue == 0)
-        return EAmountCheck::NotPositive;
-    nHundredths = static_cast<long>(nValue);
-    return EAmountCheck::Ok;
+    return ScaledValue(bNegative, whole, fraction, 2, 9, nHundredths);
 }
 
 EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths)
@@ -141,22 +145,7 @@ EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths)
             fraction += s[pos++];
     if (pos != s.size() || (whole.empty() && fraction.empty()))
         return EAmountCheck::NotNumber;
-    while (fraction.size() > 6 && fraction.back() == '0')
-        fraction.pop_back();
-    if (fraction.size() > 6)
-        return EAmountCheck::TooManyDecimals;
-    fraction.resize(6, '0');
-    const size_t nFirst = whole.find_first_not_of('0');
-    whole = nFirst == std::string::npos ? std::string() : whole.substr(nFirst);
-    if (whole.size() > 4)
-        return bNegative ? EAmountCheck::NotPositive : EAmountCheck::OutOfRange;
-    const std::int64_t nValue = (whole.empty() ? 0 : std::stoll(whole)) * 1000000 + std::stoll(fraction);
-    if (bNegative || nValue == 0)
-        return EAmountCheck::NotPositive;
-    if (nValue > INT32_MAX)
-        return EAmountCheck::OutOfRange;
-    nMillionths = static_cast<long>(nValue);
-    return EAmountCheck::Ok;
+    return ScaledValue(bNegative, whole, fraction, 6, 4, nMillionths);
 }
 
 CString FormatEntryRate(long nMillionths)
