@@ -145,13 +145,6 @@ std::string Quoted(const std::string& s)
         shown += "…";
     return "“" + shown + "”";
 }
-
-int DaysInMonth(int y, int m)
-{
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && bLeap ? 29 : kDays[m - 1];
-}
 } // namespace
 
 bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
@@ -211,10 +204,10 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk)
     const int y = number(0, 4);
     const int m = number(5, 2);
     const int d = number(8, 2);
-    // The calendar's range, years 100 to 9999, as the store's dates have it.
-    if (y < 100 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
+    const long nNumber = MakeDateNumber(y, m, d);
+    if (!IsValidDateNumber(nNumber))
         return false;
-    nDate = static_cast<int>(MakeDateNumber(y, m, d));
+    nDate = static_cast<int>(nNumber);
     return true;
 }
 
