@@ -12,11 +12,6 @@ const char* const kPortfolioName = "全部投资";
 
 namespace
 {
-COleDateTime DateOf(int nDate)
-{
-    return DateNumberToDate(nDate);
-}
-
 struct CInvestment
 {
     std::string sName;
@@ -33,7 +28,7 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
     std::vector<int> pendingSources; // taken before the first investment arrived
     for (const CYieldMovement* m : inv.moves)
     {
-        const COleDateTime date = DateOf(m->nDate);
+        const COleDateTime date = DateNumberToDate(m->nDate);
         const double dMoney = static_cast<double>(m->nAmount) * 0.01;
         const bool bHadFirst = inv.pSerial->m_bHasFirst;
         const size_t nBefore = inv.pSerial->m_mapItem.size();
