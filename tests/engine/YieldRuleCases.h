@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -303,5 +304,11 @@ inline std::vector<Case> Cases()
                  {kPortfolio, {{2019, 0, p19, y19, O::Solved}, {2020, p19, p20, 0, O::AboveUpperBound}}}};
          }});
     return cases;
+}
+
+// A case is named by what it shows in a failing test's output.
+inline void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.pszWhat;
 }
 } // namespace YieldRules

@@ -71,14 +71,6 @@ class EngineYieldRules : public ::testing::TestWithParam<YieldRules::Case>
 };
 } // namespace
 
-namespace YieldRules
-{
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.pszWhat;
-}
-} // namespace YieldRules
-
 TEST_P(EngineYieldRules, FiguresAsWorkedOut)
 {
     const YieldRules::Case& c = GetParam();

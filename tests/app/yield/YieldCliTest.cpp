@@ -531,14 +531,6 @@ std::vector<std::string> TableLines(const std::string& sOut, const std::string& 
 }
 } // namespace
 
-namespace YieldRules
-{
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.pszWhat;
-}
-} // namespace YieldRules
-
 TEST_P(YieldCliRules, PrintsTheWorkedFigures)
 {
     const YieldRules::Case& c = GetParam();
