@@ -3,12 +3,10 @@
 // selection of a long list back. The grid has its window (offscreen), so the view's bookkeeping is
 // part of what is measured.
 
+#include "bench/BenchApp.h"
 #include "host/KSGrid/KestrelGrid.h"
-#include "platform/ui/QtApp.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -17,12 +15,7 @@ CWnd& Parent()
 {
     static CWnd* s_pParent = []
     {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench_grid";
-        static char* argv[] = {name, nullptr};
-        VXEnsureApplication(argc, argv);
+        bench::EnsureBenchApplication("bench_grid");
         auto* pParent = new CWnd;
         pParent->Create(nullptr, CRect(0, 0, 800, 500), 0, WS_POPUP);
         return pParent;

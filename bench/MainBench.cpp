@@ -2,14 +2,12 @@
 // layout), a tree selection of the root group (the list refilled with its totals), and the host's
 // refresh UpdateShow (the list refilled with the focus kept, and the visible page below refreshed).
 
+#include "bench/BenchApp.h"
 #include "bench/BenchStore.h"
 #include "host/PubModule/VXVariant.h"
 #include "main/InvestDlg_Inv.h"
-#include "platform/ui/QtApp.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -18,12 +16,7 @@ CWnd& Workspace()
 {
     static CWnd* s_pTop = []
     {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench_main";
-        static char* argv[] = {name, nullptr};
-        VXEnsureApplication(argc, argv);
+        bench::EnsureBenchApplication("bench_main");
         VXGetVariant().m_connection.Open(bench::LargeStore().path.string().c_str(), {});
         auto* pTop = new CWnd;
         pTop->Create(nullptr, CRect(0, 0, 1280, 800), 0, WS_POPUP);

@@ -4,6 +4,7 @@
 // remembered node selected, its overview computed). Beside them the parts a refresh is made of, to
 // show where the time goes: the tree alone, and the host calls of one overview.
 
+#include "bench/BenchApp.h"
 #include "bench/BenchStore.h"
 #include "frame/InvestSubjectSource.h"
 #include "frame/InvestSummaryPeriod.h"
@@ -12,7 +13,6 @@
 #include "host/Database/InvestTable.h"
 #include "host/PubModule/VXVariant.h"
 #include "platform/OleDateTime.h"
-#include "platform/ui/QtApp.h"
 #include "res/InvestResource.h"
 #include "store/Schema.h"
 #include "summary/CaseSummaryDlg_Inv.h"
@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -63,12 +62,7 @@ CSummaryBench& Bench()
 {
     static CSummaryBench* s_pBench = []
     {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench_summary";
-        static char* argv[] = {name, nullptr};
-        VXEnsureApplication(argc, argv);
+        bench::EnsureBenchApplication("bench_summary");
         auto* p = new CSummaryBench;
         const std::filesystem::path path = bench::StoreWithGroupOf30(p->nGroup30);
         VXGetVariant().m_connection.Open(path.string().c_str(), {});

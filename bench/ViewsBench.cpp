@@ -2,17 +2,15 @@
 // investment, as the container gives it when the page is shown (both queries, reading every row, the
 // cell texts, the grid's bookkeeping with its window offscreen).
 
+#include "bench/BenchApp.h"
 #include "bench/BenchStore.h"
 #include "frame/InvestSubjectSource.h"
 #include "host/PubModule/VXVariant.h"
-#include "platform/ui/QtApp.h"
 #include "res/InvestResource.h"
 #include "store/Queries.h"
 #include "views/CaseDetailDlg_Inv.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -30,12 +28,7 @@ CBenchContainer& Container()
 {
     static CBenchContainer* s_pContainer = []
     {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench_views";
-        static char* argv[] = {name, nullptr};
-        VXEnsureApplication(argc, argv);
+        bench::EnsureBenchApplication("bench_views");
         VXGetVariant().m_connection.Open(bench::LargeStore().path.string().c_str(), {});
         auto* pTop = new CWnd;
         pTop->Create(nullptr, CRect(0, 0, 900, 600), 0, WS_POPUP);

@@ -4,12 +4,12 @@
 // the time goes: the movements query alone, the loading (query, reading every row, filling the
 // series), and the computing of the year records (the bisections) on a series already loaded.
 
+#include "bench/BenchApp.h"
 #include "bench/BenchStore.h"
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "frame/InvestSubjectSource.h"
 #include "host/PubModule/VXVariant.h"
-#include "platform/ui/QtApp.h"
 #include "res/InvestResource.h"
 #include "store/Queries.h"
 #include "store/YieldLoading.h"
@@ -17,8 +17,6 @@
 #include "yield/GroupYearYieldDlg_Inv.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -44,12 +42,7 @@ CYieldBench& Bench()
 {
     static CYieldBench* s_pBench = []
     {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench_yield";
-        static char* argv[] = {name, nullptr};
-        VXEnsureApplication(argc, argv);
+        bench::EnsureBenchApplication("bench_yield");
         auto* p = new CYieldBench;
         const std::filesystem::path path = bench::StoreWithGroupOf30(p->nGroup30);
         VXGetVariant().m_connection.Open(path.string().c_str(), {});
