@@ -11,6 +11,8 @@
 #include "main/InvestDlg_Inv.h"
 #include "platform/data/Recordset.h"
 
+#include "tests/support/ScreenshotColours.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -25,15 +27,6 @@
 
 namespace
 {
-
-int DistinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 QRect ToQRect(const CRect& rc)
 {

@@ -11,6 +11,8 @@
 #include "platform/ui/ImageList.h"
 #include "tests/host/Print/OutputTestUtil.h"
 
+#include "tests/support/ScreenshotColours.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -25,15 +27,6 @@
 
 namespace
 {
-
-int DistinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 TEST(MainWndScreenshot, WholeWindowOnTheDemoStore)
 {

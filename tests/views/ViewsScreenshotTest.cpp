@@ -10,6 +10,8 @@
 #include "platform/data/Recordset.h"
 #include "tests/views/ViewsTestWindow.h"
 
+#include "tests/support/ScreenshotColours.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,15 +26,6 @@
 
 namespace
 {
-
-int DistinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 class ViewsScreenshotTest : public ::testing::Test
 {
