@@ -11,6 +11,7 @@ packages=(
   libxlsxwriter-dev
   fonts-wqy-zenhei
   poppler-utils unzip
+  file dpkg-dev desktop-file-utils appstream-util
 )
 
 missing=()
