@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +191,7 @@ void CConnection::Close()
 {
     if (!m_pDb)
         return;
+    ClearStatementCache();
     if (m_nTransLevel > 0 && !sqlite3_get_autocommit(m_pDb))
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_pDb);
@@ -215,11 +217,9 @@ int CConnection::BeginTrans()
         m_nTransLevel = 0;
     // IMMEDIATE takes the write lock at once, so a writer waits (within the busy timeout) at its start
     // instead of failing half way.
-    CString sql = m_nTransLevel == 0 ? CString("BEGIN IMMEDIATE")
-                                     : CString::Formatted("SAVEPOINT invest_sp%d", m_nTransLevel);
-    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        RaiseFromDb(m_pDb, rc, "无法开始事务");
+    RunCached(m_nTransLevel == 0 ? CString("BEGIN IMMEDIATE")
+                                 : CString::Formatted("SAVEPOINT invest_sp%d", m_nTransLevel),
+              "无法开始事务");
     return ++m_nTransLevel;
 }
 
@@ -233,11 +233,10 @@ int CConnection::CommitTrans()
     }
     if (m_nTransLevel == 0)
         throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
-    CString sql =
-        m_nTransLevel == 1 ? CString("COMMIT") : CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1);
-    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        RaiseFromDb(m_pDb, rc, "无法提交事务"); // still open: the caller rolls it back
+    // A failure leaves the transaction open: the caller rolls it back.
+    RunCached(m_nTransLevel == 1 ? CString("COMMIT")
+                                 : CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1),
+              "无法提交事务");
     return --m_nTransLevel;
 }
 
@@ -252,12 +251,13 @@ int CConnection::RollbackTrans()
     }
     if (m_nTransLevel == 0)
         throw CStoreError(SQLITE_ERROR, "没有进行中的事务。");
-    CString sql = m_nTransLevel == 1 ? CString("ROLLBACK")
-                                     : CString::Formatted("ROLLBACK TO invest_sp%d; RELEASE invest_sp%d",
-                                                          m_nTransLevel - 1, m_nTransLevel - 1);
-    int rc = sqlite3_exec(m_pDb, sql.GetString(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        RaiseFromDb(m_pDb, rc, "无法回滚事务");
+    if (m_nTransLevel == 1)
+        RunCached("ROLLBACK", "无法回滚事务");
+    else
+    {
+        RunCached(CString::Formatted("ROLLBACK TO invest_sp%d", m_nTransLevel - 1), "无法回滚事务");
+        RunCached(CString::Formatted("RELEASE invest_sp%d", m_nTransLevel - 1), "无法回滚事务");
+    }
     return --m_nTransLevel;
 }
 
@@ -319,51 +319,128 @@ bool OnlyBlanks(const char* p)
 }
 } // namespace
 
-CDbStatement PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params)
+CCachedStatement::CCachedStatement(CCachedStatement&& other) noexcept
+    : m_pStmt(std::exchange(other.m_pStmt, nullptr)), m_pbBusy(std::exchange(other.m_pbBusy, nullptr))
 {
+}
+
+CCachedStatement::~CCachedStatement()
+{
+    if (m_pbBusy)
+    {
+        sqlite3_reset(m_pStmt);
+        sqlite3_clear_bindings(m_pStmt);
+        *m_pbBusy = false;
+    }
+    else
+        sqlite3_finalize(m_pStmt); // a no-op on null
+}
+
+CCachedStatement CConnection::Lease(const CString& sql, bool* pbScript)
+{
+    RequireOpen(m_pDb);
+    const std::string_view key(sql.GetString(), static_cast<size_t>(sql.GetLength()));
+    const auto found = m_mapStatements.find(key);
+    if (found != m_mapStatements.end() && !found->second->bBusy)
+    {
+        m_statements.splice(m_statements.begin(), m_statements, found->second);
+        CStatementEntry& entry = *found->second;
+        entry.bBusy = true;
+        return CCachedStatement(entry.pStmt, &entry.bBusy);
+    }
     const char* tail = nullptr;
-    CDbStatement stmt(db, sql.GetString(), sql.GetLength(), &tail);
-    if (!stmt)
-        throw CStoreError(SQLITE_MISUSE, "数据库语句为空。");
-    if (!OnlyBlanks(tail))
-        throw CStoreError(SQLITE_MISUSE, "带参数的数据库语句只能有一条。");
-    Bind(db, stmt.Get(), params);
+    CDbStatement stmt(m_pDb, sql.GetString(), sql.GetLength(), &tail);
+    if (!stmt || !OnlyBlanks(tail))
+    {
+        if (pbScript)
+        {
+            *pbScript = true;
+            return CCachedStatement(nullptr, nullptr);
+        }
+        throw CStoreError(SQLITE_MISUSE, stmt ? "带参数的数据库语句只能有一条。" : "数据库语句为空。");
+    }
+    if (found != m_mapStatements.end())
+        return CCachedStatement(stmt.Release(), nullptr); // the cached one is being stepped
+
+    // The least recently used statement that nobody is stepping makes room.
+    if (static_cast<int>(m_statements.size()) >= kStatementCacheSize)
+        for (auto it = m_statements.end(); it != m_statements.begin();)
+        {
+            --it;
+            if (it->bBusy)
+                continue;
+            m_mapStatements.erase(it->sSql);
+            sqlite3_finalize(it->pStmt);
+            m_statements.erase(it);
+            break;
+        }
+    m_statements.push_front({std::string(key), stmt.Release(), true});
+    m_mapStatements.emplace(m_statements.front().sSql, m_statements.begin());
+    return CCachedStatement(m_statements.front().pStmt, &m_statements.front().bBusy);
+}
+
+CCachedStatement CConnection::Prepare(const CString& sql, const CDbParams& params)
+{
+    CCachedStatement stmt = Lease(sql, nullptr);
+    Bind(m_pDb, stmt.Get(), params);
     return stmt;
+}
+
+void CConnection::ClearStatementCache()
+{
+    m_mapStatements.clear();
+    for (CStatementEntry& entry : m_statements)
+        sqlite3_finalize(entry.pStmt);
+    m_statements.clear();
+}
+
+void CConnection::RunCached(const CString& sql, const char* pszWhat)
+{
+    CCachedStatement stmt = Lease(sql, nullptr);
+    int rc;
+    while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
+    {
+    }
+    if (rc != SQLITE_DONE)
+        RaiseFromDb(m_pDb, rc, pszWhat); // the message is read before the statement is reset
 }
 
 int CConnection::Execute(const CString& sql, const CDbParams& params)
 {
     RequireOpen(m_pDb);
     sqlite3_int64 before = sqlite3_total_changes64(m_pDb);
-    if (params.empty())
+    bool bScript = false;
+    CCachedStatement stmt = Lease(sql, params.empty() ? &bScript : nullptr);
+    if (bScript)
     {
-        // Statement by statement, so that a placeholder left without a value is refused, not run as null.
+        // Several statements, run one by one and not kept, so that a placeholder left without a value
+        // is refused, not run as null.
         const char* next = sql.GetString();
         while (!OnlyBlanks(next))
         {
-            CDbStatement stmt(m_pDb, next, -1, &next);
-            if (!stmt)
+            CDbStatement part(m_pDb, next, -1, &next);
+            if (!part)
                 continue;
-            if (sqlite3_bind_parameter_count(stmt.Get()) > 0)
+            if (sqlite3_bind_parameter_count(part.Get()) > 0)
                 throw CStoreError(SQLITE_RANGE, "数据库语句的参数没有给出值。");
             int rc;
-            while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
+            while ((rc = sqlite3_step(part.Get())) == SQLITE_ROW)
             {
             }
             if (rc != SQLITE_DONE)
                 RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
         }
+        return static_cast<int>(sqlite3_total_changes64(m_pDb) - before);
     }
-    else
+    if (params.empty() && sqlite3_bind_parameter_count(stmt.Get()) > 0)
+        throw CStoreError(SQLITE_RANGE, "数据库语句的参数没有给出值。");
+    Bind(m_pDb, stmt.Get(), params);
+    int rc;
+    while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
     {
-        CDbStatement stmt = PrepareBound(m_pDb, sql, params);
-        int rc;
-        while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW)
-        {
-        }
-        if (rc != SQLITE_DONE)
-            RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
     }
+    if (rc != SQLITE_DONE)
+        RaiseFromDb(m_pDb, rc, "无法执行数据库语句");
     return static_cast<int>(sqlite3_total_changes64(m_pDb) - before);
 }
 

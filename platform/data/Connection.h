@@ -6,11 +6,40 @@
 #include "platform/data/DbVariant.h"
 
 #include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 using CDbParams = std::vector<CDbVariant>;
+
+class CConnection;
+
+// One statement of the connection's cache, bound and ready to step. When it goes, the statement is
+// reset and its bindings cleared, so that it holds no lock and no value of its caller; a statement
+// that was not taken from the cache (its cached copy was in use) is finalized instead.
+class CCachedStatement
+{
+public:
+    CCachedStatement(const CCachedStatement&) = delete;
+    CCachedStatement& operator=(const CCachedStatement&) = delete;
+    CCachedStatement(CCachedStatement&& other) noexcept;
+    CCachedStatement& operator=(CCachedStatement&&) = delete;
+    ~CCachedStatement();
+
+    sqlite3_stmt* Get() const { return m_pStmt; }
+
+private:
+    friend class CConnection;
+    CCachedStatement(sqlite3_stmt* pStmt, bool* pbBusy) : m_pStmt(pStmt), m_pbBusy(pbBusy) {}
+
+    sqlite3_stmt* m_pStmt = nullptr;
+    bool* m_pbBusy = nullptr; // the cache entry's flag; null for a statement of its own
+};
 
 class CConnection
 {
@@ -43,12 +72,35 @@ public:
 
     sqlite3* GetHandle() const { return m_pDb; }
 
+    // Exactly one statement, prepared once per text and kept (the least recently used goes when the
+    // cache is full), bound with params as ?1, ?2, ... A text that is not one statement, or params
+    // that do not match its placeholders, raise a CStoreError. Parsing dominates the cost of the
+    // small statements that the tables run per movement, so every statement of ours comes from here.
+    CCachedStatement Prepare(const CString& sql, const CDbParams& params);
+    // How many statements the cache holds now.
+    int GetCachedStatementCount() const { return static_cast<int>(m_statements.size()); }
+    static constexpr int kStatementCacheSize = 128;
+
     // How long a statement waits for another program's lock before it fails with SQLITE_BUSY
     // (5 seconds unless set); applies at once and to later opens.
     void SetBusyTimeout(int milliseconds);
 
 private:
+    struct CStatementEntry
+    {
+        std::string sSql;
+        sqlite3_stmt* pStmt = nullptr;
+        bool bBusy = false;
+    };
+    // pbScript: a text of several statements (or none) answers an empty statement and true there,
+    // instead of being refused.
+    CCachedStatement Lease(const CString& sql, bool* pbScript);
+    void RunCached(const CString& sql, const char* pszWhat);
+    void ClearStatementCache();
+
     sqlite3* m_pDb = nullptr;
+    std::list<CStatementEntry> m_statements; // most recently used first
+    std::unordered_map<std::string_view, std::list<CStatementEntry>::iterator> m_mapStatements;
     CString m_path;
     int m_nTransLevel = 0;
     int m_nBusyTimeoutMs = 5000;

@@ -44,6 +44,12 @@ void CDbStatement::Finalize()
     m_pStmt = nullptr;
 }
 
+sqlite3_stmt* CDbStatement::Release()
+{
+    m_pDb = nullptr;
+    return std::exchange(m_pStmt, nullptr);
+}
+
 CDbStatement& CDbStatement::Bind(int i, std::int64_t nValue)
 {
     int rc = sqlite3_bind_int64(m_pStmt, i, nValue);

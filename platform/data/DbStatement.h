@@ -25,6 +25,9 @@ public:
     sqlite3_stmt* Get() const { return m_pStmt; }
     explicit operator bool() const { return m_pStmt != nullptr; }
 
+    // Hands the statement over to the caller, who finalizes it.
+    sqlite3_stmt* Release();
+
     // Binds ?i; a failure raises a CStoreError.
     CDbStatement& Bind(int i, std::int64_t nValue);
     CDbStatement& Bind(int i, const char* pszText);

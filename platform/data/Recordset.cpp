@@ -44,16 +44,18 @@ void CRecordset::Open(const CString& sql, CConnection& connection, const CDbPara
     if (!connection.IsOpen())
         throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
     sqlite3* db = connection.GetHandle();
-    CDbStatement query = PrepareBound(db, sql, params);
+    CCachedStatement query = connection.Prepare(sql, params);
     sqlite3_stmt* stmt = query.Get();
 
     std::vector<CString> columns;
     std::vector<std::vector<CDbVariant>> rows;
-    int count = sqlite3_column_count(stmt);
+    // The columns are read after the first step: a kept statement whose tables changed meanwhile is
+    // prepared again by that step, and only then names the columns the tables have now.
+    int rc = sqlite3_step(stmt);
+    const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i)
         columns.emplace_back(sqlite3_column_name(stmt, i));
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt))
     {
         std::vector<CDbVariant> row;
         row.reserve(static_cast<size_t>(count));

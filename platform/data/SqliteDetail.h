@@ -7,5 +7,3 @@
 
 // Raises the handle's last error as a CStoreError whose description starts with what.
 [[noreturn]] void RaiseFromDb(sqlite3* db, int rc, const char* what);
-// Prepares exactly one statement and binds params as ?1, ?2, ...
-CDbStatement PrepareBound(sqlite3* db, const CString& sql, const CDbParams& params);

@@ -211,9 +211,9 @@ TEST(Connection, ErrorsCarryTheSqliteCode)
     EXPECT_THROW(closed.BeginTrans(), CStoreError);
 }
 
-// Every way a statement can fail half-way leaves no prepared statement behind on the handle, and the
-// handle goes on working.
-TEST(Connection, FailedStatementsLeaveNoStatementOpen)
+// Every way a statement can fail half-way leaves no statement running on the handle (none holds a
+// lock or a value of its caller), and the handle goes on working.
+TEST(Connection, FailedStatementsLeaveNoStatementRunning)
 {
     CTempDir dir;
     CConnection db;
@@ -253,9 +253,91 @@ TEST(Connection, FailedStatementsLeaveNoStatementOpen)
     for (const Case& c : cases)
     {
         EXPECT_THROW(c.run(), CStoreError) << c.name;
-        EXPECT_EQ(sqlite3_next_stmt(db.GetHandle(), nullptr), nullptr) << c.name;
+        for (sqlite3_stmt* p = sqlite3_next_stmt(db.GetHandle(), nullptr); p;
+             p = sqlite3_next_stmt(db.GetHandle(), p))
+            EXPECT_FALSE(sqlite3_stmt_busy(p)) << c.name << ": " << sqlite3_sql(p);
     }
     EXPECT_EQ(CountRows(db, "T"), 2); // the first statement of the placeholder case ran
+    db.Close();
+}
+
+int StatementsOnHandle(CConnection& db)
+{
+    int n = 0;
+    for (sqlite3_stmt* p = sqlite3_next_stmt(db.GetHandle(), nullptr); p;
+         p = sqlite3_next_stmt(db.GetHandle(), p))
+        ++n;
+    return n;
+}
+
+// A text is parsed once and its statement kept: a second run binds afresh (nothing of the first
+// run's values is left), a statement changed by the schema meanwhile sees the new schema, a text
+// in use while it is asked for again gets a statement of its own, and the cache stays bounded.
+TEST(Connection, KeepsOnePreparedStatementPerText)
+{
+    CTempDir dir;
+    CConnection db;
+    db.Create(dir.File("t.db").c_str());
+    db.Execute("CREATE TABLE T (n INTEGER, s TEXT)");
+
+    const CString insert = "INSERT INTO T (n, s) VALUES (?1, ?2)";
+    db.Execute(insert, {1, "一"});
+    const int nAfterFirst = StatementsOnHandle(db);
+    for (int i = 2; i <= 50; ++i)
+        db.Execute(insert, {i, CDbVariant::MakeNull()});
+    EXPECT_EQ(StatementsOnHandle(db), nAfterFirst);
+    for (int i = 0; i < 3; ++i)
+    {
+        db.BeginTrans();
+        db.BeginTrans();
+        db.Execute("INSERT INTO T (n) VALUES (0)");
+        db.RollbackTrans();
+        if (i == 0)
+            db.RollbackTrans();
+        else
+            db.CommitTrans();
+    }
+    const int nAfterSavepoints = StatementsOnHandle(db);
+    db.BeginTrans();
+    db.BeginTrans();
+    db.RollbackTrans();
+    db.RollbackTrans();
+    EXPECT_EQ(StatementsOnHandle(db), nAfterSavepoints);
+
+    {
+        CRecordset rs;
+        rs.Open("SELECT count(*) AS n, count(s) AS nText, sum(n) AS nSum FROM T", db, CDbParams{});
+        EXPECT_EQ(rs.GetLong("n"), 50); // the inner inserts were all undone
+        EXPECT_EQ(rs.GetLong("nText"), 1);
+        EXPECT_EQ(rs.GetLong("nSum"), 50 * 51 / 2);
+    }
+
+    const CString select = "SELECT * FROM T WHERE n=?1";
+    {
+        CRecordset rs;
+        rs.Open(select, db, CDbParams{1});
+        EXPECT_EQ(rs.GetFieldCount(), 2);
+    }
+    db.Execute("ALTER TABLE T ADD COLUMN d REAL");
+    {
+        CRecordset rs;
+        rs.Open(select, db, CDbParams{1});
+        EXPECT_EQ(rs.GetFieldCount(), 3);
+        EXPECT_EQ(rs.GetString("s"), "一");
+    }
+
+    {
+        CCachedStatement outer = db.Prepare(select, {1});
+        ASSERT_EQ(sqlite3_step(outer.Get()), SQLITE_ROW);
+        CRecordset rs;
+        rs.Open(select, db, CDbParams{2});
+        EXPECT_EQ(rs.GetLong("n"), 2);
+        EXPECT_EQ(sqlite3_column_int(outer.Get(), 0), 1);
+    }
+    for (int i = 0; i < 3 * CConnection::kStatementCacheSize; ++i)
+        db.Execute(CString::Formatted("UPDATE T SET d=%d WHERE n=1", i));
+    EXPECT_EQ(db.GetCachedStatementCount(), CConnection::kStatementCacheSize);
+    EXPECT_LE(StatementsOnHandle(db), CConnection::kStatementCacheSize);
     db.Close();
 }
 
