@@ -4,7 +4,7 @@
 // INVEST_BENCH_YEARS make it smaller for a quick run. The store is generated once per size and kept in
 // the temporary folder for later runs.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
 #include "platform/data/Connection.h"

@@ -1,7 +1,7 @@
 #include "app/invest/HostStore.h"
 
-#include "app/invest/InvestPaths.h"
-#include "app/store/StoreTool.h"
+#include "app/common/InvestPaths.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/StoreSetup.h"
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"

@@ -1,7 +1,7 @@
 #include "app/invest/InvestFrame.h"
 
 #include "app/invest/HostStore.h"
-#include "app/invest/InvestPaths.h"
+#include "app/common/InvestPaths.h"
 #include "app/invest/ModuleHost.h"
 #include "app/invest/ProgramIcon.h"
 #include "app/invest/StartDlg.h"

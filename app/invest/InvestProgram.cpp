@@ -3,7 +3,7 @@
 #include "app/invest/HostSettings.h"
 #include "app/invest/HostStore.h"
 #include "app/invest/InvestFrame.h"
-#include "app/invest/InvestPaths.h"
+#include "app/common/InvestPaths.h"
 #include "app/invest/ModuleHost.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"

@@ -1,6 +1,6 @@
 #include "app/report/ReportCli.h"
 
-#include "app/invest/InvestPaths.h"
+#include "app/common/InvestPaths.h"
 #include "app/report/ReportArgs.h"
 #include "app/report/ReportSubject.h"
 #include "app/report/ReportView.h"

@@ -1,6 +1,6 @@
 #include "app/store/StoreCli.h"
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/MovementImport.h"
 #include "host/Database/MovementLedger.h"
 #include "platform/data/StoreError.h"

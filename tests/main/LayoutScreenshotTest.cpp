@@ -2,7 +2,7 @@
 // list, showing an investment of the demo store, drawn offscreen: the picture must show
 // every part, not an empty window. The picture is kept for a person to look at.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "platform/ui/ImageList.h"

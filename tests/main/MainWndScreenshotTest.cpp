@@ -2,7 +2,7 @@
 // first investment of its fullest group selected, and again with that group's total row selected. The picture
 // is kept for a person to look at.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/MovementImport.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"

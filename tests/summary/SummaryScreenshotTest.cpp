@@ -2,7 +2,7 @@
 // dollar investment, the group page on a year of the whole portfolio in which the rates moved. The
 // picture is kept under the build folder for a person to look at.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"

@@ -4,11 +4,15 @@
 //   engine -> platform (the base: containers, dates, text)
 //   platform/data, platform/ui -> platform
 //   store -> platform, platform/data, engine
-//   host -> store and everything below it
+//   the host's three libraries, each on the ones before it and store and below:
+//     host/data (Database, PubModule's context and helpers), host/ui (KSGrid, VXCtrl, PubModule's
+//     group tree and column widths), host/output (Operate, Setup, Print, Export)
 //   frame -> host, res and everything below them
 //   views, yield, summary -> frame and below (views also holds the pages of yield and summary)
 //   main -> views, yield, summary, frame and below
-//   app -> everything;  tests, bench -> anything
+//   app/common (what the programs share: paths, the store files they make and check) -> host and below
+//   app/invest, app/report, app/store, app/yield -> app/common and everything else, never each other
+//   tests, bench -> anything
 // Qt is known only to platform/ui and the host's window libraries (and to the programs and tests);
 // the engine knows no SQLite either.
 
@@ -30,10 +34,30 @@ namespace
 using Layers = std::set<std::string>;
 
 const Layers kBelowStore = {"platform", "platform/data", "engine"};
-const Layers kBelowHost = {"platform", "platform/data", "platform/ui", "engine", "store"};
-const Layers kBelowFrame = {"platform", "platform/data", "platform/ui", "engine", "store", "host", "res"};
-const Layers kBelowPages = {"platform", "platform/data", "platform/ui", "engine",
-                            "store",    "host",          "res",         "frame"};
+const Layers kBelowHostData = {"platform", "platform/data", "engine", "store"};
+const Layers kBelowHostUi = {"platform", "platform/data", "platform/ui", "engine", "store", "host/data"};
+const Layers kBelowHostOutput = {"platform", "platform/data", "platform/ui", "engine",
+                                 "store",    "host/data",     "host/ui"};
+const Layers kBelowModule = {"platform", "platform/data", "platform/ui", "engine",
+                             "store",    "host/data",     "host/ui",     "host/output"};
+const Layers kBelowFrame = []
+{
+    Layers l = kBelowModule;
+    l.insert("res");
+    return l;
+}();
+const Layers kBelowPages = []
+{
+    Layers l = kBelowFrame;
+    l.insert("frame");
+    return l;
+}();
+const Layers kBelowPrograms = []
+{
+    Layers l = kBelowPages;
+    l.insert({"views", "yield", "summary", "main", "app/common"});
+    return l;
+}();
 
 // What each layer may include besides itself; a layer missing here is a folder nobody placed yet.
 const std::map<std::string, Layers>& AllowedIncludes()
@@ -44,8 +68,10 @@ const std::map<std::string, Layers>& AllowedIncludes()
         {"platform/data", {"platform"}},
         {"platform/ui", {"platform"}},
         {"store", kBelowStore},
-        {"host", kBelowHost},
-        {"res", kBelowHost},
+        {"host/data", kBelowHostData},
+        {"host/ui", kBelowHostUi},
+        {"host/output", kBelowHostOutput},
+        {"res", kBelowModule},
         {"frame", kBelowFrame},
         {"yield", kBelowPages},
         {"summary", kBelowPages},
@@ -63,29 +89,54 @@ const std::map<std::string, Layers>& AllowedIncludes()
              l.insert({"views", "yield", "summary"});
              return l;
          }()},
+        {"app/common", kBelowModule},
+        {"app/invest", kBelowPrograms},
+        {"app/report", kBelowPrograms},
+        {"app/store", kBelowPrograms},
+        {"app/yield", kBelowPrograms},
     };
     return allowed;
 }
 
 // Layers that may include anything of the tree.
-const Layers kTopLayers = {"app", "tests", "bench"};
+const Layers kTopLayers = {"tests", "bench"};
 // Layers that must not see Qt, and the engine that must not see SQLite either.
-const Layers kWithoutQt = {"platform", "platform/data", "engine", "store",   "res",
-                           "frame",    "views",         "yield",  "summary", "main"};
+const Layers kWithoutQt = {"platform", "platform/data", "engine", "store",   "host/data", "res",
+                           "frame",    "views",         "yield",  "summary", "main",      "app/common"};
 
-// The layer of a path inside the tree: its first folder, and for platform/ its second one.
+// The host's folders by the library they go into. PubModule is split: its window pieces go with the
+// window library, the rest with the data library, so that a program without windows needs no Qt.
+std::string HostLayerOf(const std::string& folder, const std::string& file)
+{
+    static const std::set<std::string> data = {"Database", "PubModule"};
+    static const std::set<std::string> ui = {"KSGrid", "VXCtrl"};
+    static const std::set<std::string> pubModuleUi = {"GradeDbTreeCtrl", "GridColWidth"};
+    if (folder == "PubModule")
+        return pubModuleUi.count(file.substr(0, file.find('.'))) ? "host/ui" : "host/data";
+    if (data.count(folder))
+        return "host/data";
+    if (ui.count(folder))
+        return "host/ui";
+    return "host/output";
+}
+
+// The layer of a path inside the tree: its first folder; for platform/ and app/ its second one too,
+// and for host/ the library its folder goes into.
 std::string LayerOf(const std::string& path)
 {
     const auto slash = path.find('/');
     if (slash == std::string::npos)
         return std::string();
     const std::string top = path.substr(0, slash);
-    if (top != "platform")
+    if (top != "platform" && top != "app" && top != "host")
         return top;
     const auto second = path.find('/', slash + 1);
-    if (second == std::string::npos)
-        return "platform";
-    const std::string sub = path.substr(slash + 1, second - slash - 1);
+    const std::string sub =
+        second == std::string::npos ? std::string() : path.substr(slash + 1, second - slash - 1);
+    if (top == "host")
+        return HostLayerOf(sub, second == std::string::npos ? std::string() : path.substr(second + 1));
+    if (top == "app")
+        return sub.empty() ? "app" : "app/" + sub;
     return sub == "data" || sub == "ui" ? "platform/" + sub : "platform";
 }
 
@@ -188,6 +239,13 @@ TEST(LayerOrder, WrongWayIncludesAreFound)
         {{"store/Queries.cpp", 1, "QString", true}, true},
         {{"host/Database/InvestTable.cpp", 1, "frame/ModuleContext.h", false}, true},
         {{"host/KSGrid/KestrelGrid.cpp", 1, "QTableView", true}, false},
+        {{"host/Database/InvestTable.cpp", 1, "QString", true}, true},
+        {{"host/Database/InvestTable.cpp", 1, "host/PubModule/VX.h", false}, false},
+        {{"host/Database/InvestTable.cpp", 1, "host/KSGrid/KestrelGrid.h", false}, true},
+        {{"host/PubModule/VX.cpp", 1, "host/PubModule/GradeDbTreeCtrl.h", false}, true},
+        {{"host/PubModule/GradeDbTreeCtrl.cpp", 1, "host/KSGrid/KestrelGrid.h", false}, false},
+        {{"host/KSGrid/KestrelGrid.cpp", 1, "host/Print/GridSnapshot.h", false}, true},
+        {{"host/Setup/GroupSetupDlg_Oper.cpp", 1, "host/Operate/EntryDlg_Oper.h", false}, false},
         {{"frame/InvestPageDlg.cpp", 1, "main/InvestMainLayout.h", false}, true},
         {{"frame/InvestPageDlg.cpp", 1, "views/CaseDetailDlg_Inv.h", false}, true},
         {{"frame/InvestPageDlg.cpp", 1, "QWidget", true}, true},
@@ -198,6 +256,15 @@ TEST(LayerOrder, WrongWayIncludesAreFound)
         {{"main/InvestDlg_Inv.cpp", 1, "views/CaseDlg_Inv.h", false}, false},
         {{"main/InvestDlg_Inv.cpp", 1, "app/invest/Main.h", false}, true},
         {{"app/invest/Main.cpp", 1, "main/InvestDlg_Inv.h", false}, false},
+        {{"app/invest/HostStore.cpp", 1, "app/common/StoreTool.h", false}, false},
+        {{"app/invest/HostStore.cpp", 1, "app/store/StoreCli.h", false}, true},
+        {{"app/report/ReportCli.cpp", 1, "app/invest/InvestProgram.h", false}, true},
+        {{"app/yield/YieldStore.cpp", 1, "app/report/ReportArgs.h", false}, true},
+        {{"app/common/StoreTool.cpp", 1, "host/Database/InvestTable.h", false}, false},
+        {{"app/common/StoreTool.cpp", 1, "app/store/StoreCli.h", false}, true},
+        {{"app/common/StoreTool.cpp", 1, "main/InvestDlg_Inv.h", false}, true},
+        {{"app/common/InvestPaths.cpp", 1, "QString", true}, true},
+        {{"app/newtool/X.cpp", 1, "platform/String.h", false}, true},
         {{"tests/x/XTest.cpp", 1, "app/yield/YieldCli.h", false}, false},
         {{"newfolder/X.cpp", 1, "platform/String.h", false}, true},
     };

@@ -5,7 +5,7 @@
 #include "views/InvestCaseDlg_Inv.h"
 #include "views/InvestGroupDlg_Inv.h"
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/InvGroupTable.h"
 #include "platform/data/Recordset.h"
 #include "tests/views/ViewsTestWindow.h"

@@ -5,7 +5,7 @@
 #include "yield/CaseYearYieldDlg_Inv.h"
 #include "yield/GroupYearYieldDlg_Inv.h"
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "app/yield/YieldCli.h"
 #include "platform/data/Profile.h"
 #include "tests/host/Database/HostFixture.h"

@@ -1,7 +1,7 @@
 // Where the program keeps its files, and the copies it makes of a store each time it opens one.
 
 #include "app/invest/HostStore.h"
-#include "app/invest/InvestPaths.h"
+#include "app/common/InvestPaths.h"
 #include "app/invest/StoreBackup.h"
 #include "host/Database/StoreCheck.h"
 #include "platform/data/StoreError.h"

@@ -2,7 +2,7 @@
 // A user's home of its own per test: configuration and data folders in a fresh temporary folder, the
 // context's settings file there, and helpers to make stores and read files.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/PubModule/VXVariant.h"
 #include "platform/data/Connection.h"

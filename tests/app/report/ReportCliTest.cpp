@@ -2,7 +2,7 @@
 // figures as the pages and invest-yield show, and every refusal with its exit code and the store
 // left exactly as it was.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "app/yield/YieldCli.h"
 #include "host/Database/InvGroupTable.h"
 #include "platform/data/Connection.h"

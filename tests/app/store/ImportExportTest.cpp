@@ -1,7 +1,7 @@
 // invest-store import and export: the movements file into a store and back, judged by the yields
 // that invest-yield computes from the file and from the store.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldStore.h"
 #include "host/Database/CurrencyTable.h"

@@ -1,6 +1,6 @@
 // invest-yield --store reads a store as the yield pages do.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "app/yield/YieldCli.h"
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"

@@ -1,4 +1,4 @@
-#include "app/invest/InvestPaths.h"
+#include "app/common/InvestPaths.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,7 +1,7 @@
 // The large store for benchmarks: generated in memory and written in bulk, with serials and
 // balances computed by the same rules as the host's tables, so that "invest-store check" passes.
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"

@@ -1,4 +1,4 @@
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 
 #include "host/Database/AccountTable.h"
 #include "host/Database/CurrencyTable.h"
