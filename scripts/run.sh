@@ -18,6 +18,17 @@ if [ -f "$store" ] && ! build/bin/invest-store check "$store" >/dev/null 2>&1; t
   mv "$store" "$aside"
   echo "演示数据文件有问题，已移到 $aside，重新创建。"
 fi
+# A demo store made in an earlier month stops before the last month end; it is set aside and made
+# anew up to that day, so that this year's yields and overview have figures.
+if [ -f "$store" ]; then
+  month_end="$(date -d "$(date +%Y-%m-01) -1 day" +%Y%m%d)"
+  last="$(sqlite3 -readonly "$store" 'SELECT IFNULL(MAX(nDate), 0) FROM InOut' 2>/dev/null || echo 0)"
+  if [ "$last" -gt 0 ] && [ "$last" -lt "$month_end" ]; then
+    aside="$store.old-$(date +%Y%m%d%H%M%S)"
+    mv "$store" "$aside"
+    echo "演示数据只记录到 $last，已移到 $aside，重新创建到 $month_end。"
+  fi
+fi
 if [ ! -f "$store" ]; then
   build/bin/invest-store demo "$store"
 fi

@@ -69,8 +69,25 @@ struct DemoInvest
 };
 } // namespace
 
-void CStoreTool::FillDemo(CConnection& conn)
+long CStoreTool::DemoHistoryEnd(long nToday)
 {
+    int y = 0, m = 0, d = 0;
+    SplitDateNumber(nToday, y, m, d);
+    if (--m < 1)
+    {
+        m = 12;
+        --y;
+    }
+    // The household's investments began from 2013 to 2020 and one of them ended in 2019: a clock set
+    // earlier than that still gets the whole household.
+    return std::max(LastDayOfMonthNumber(y, m), 20201231L);
+}
+
+void CStoreTool::FillDemo(CConnection& conn, long nToday)
+{
+    const long nThrough = DemoHistoryEnd(nToday);
+    int nThroughYear = 0, nThroughMonth = 0, nThroughDay = 0;
+    SplitDateNumber(nThrough, nThroughYear, nThroughMonth, nThroughDay);
     conn.BeginTrans();
     try
     {
@@ -152,8 +169,8 @@ void CStoreTool::FillDemo(CConnection& conn)
         // The household's own money: wages in, living costs out, a transfer to the savings card.
         CInOutTable inout(conn);
         long id = -1;
-        for (int y = 2013; y <= 2025; ++y)
-            for (int m = 1; m <= 12; ++m)
+        for (int y = 2013; y <= nThroughYear; ++y)
+            for (int m = 1; m <= (y == nThroughYear ? nThroughMonth : 12); ++m)
             {
                 Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000,
                                "工资", id),
@@ -202,7 +219,9 @@ void CStoreTool::FillDemo(CConnection& conn)
             long inv = -1;
             Must(investTable.Add(r, inv), investTable);
 
-            const long nLast = d.nEnd ? d.nEnd : 20251231;
+            // A running investment is valued up to the last month end; one that ended is valued up to
+            // the day before its final withdrawal.
+            const long nLast = d.nEnd ? d.nEnd - 1 : nThrough;
             int y, m, nStartDay;
             SplitDateNumber(d.nStart, y, m, nStartDay);
             for (int step = 1;; ++step)
@@ -214,9 +233,9 @@ void CStoreTool::FillDemo(CConnection& conn)
                 }
                 if (MakeDateNumber(y, m, 1) > nLast)
                     break;
-                if (d.nMonthlyInc > 0 && MakeDateNumber(y, m, 10) < nLast)
+                if (d.nMonthlyInc > 0 && MakeDateNumber(y, m, 10) <= nLast)
                     Must(incs.Add(inv, MakeDateNumber(y, m, 10), d.nMonthlyInc, "定投", id), incs);
-                const long nDay = std::min(LastDayOfMonthNumber(y, m), nLast - 1);
+                const long nDay = std::min(LastDayOfMonthNumber(y, m), nLast);
                 if (step % d.nStepMonths == 0 && nDay > d.nStart)
                 {
                     const long nValue = investTable.GetSurplus(inv, nDay);
@@ -228,7 +247,7 @@ void CStoreTool::FillDemo(CConnection& conn)
                         Must(losses.Add(inv, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", id), losses);
                 }
                 if (d.nWithdrawEvery > 0 && step % d.nWithdrawEvery == 0 &&
-                    LastDayOfMonthNumber(y, m) < nLast)
+                    LastDayOfMonthNumber(y, m) <= nLast)
                 {
                     const long nValue = investTable.GetSurplus(inv, LastDayOfMonthNumber(y, m));
                     Must(decs.Add(inv, LastDayOfMonthNumber(y, m), nValue / 20, nBank, "部分赎回", id), decs);

@@ -3,6 +3,7 @@
 
 #include "platform/String.h"
 #include "platform/data/Connection.h"
+#include "store/DateNumber.h"
 
 #include <vector>
 
@@ -19,12 +20,15 @@ public:
     // A new store file: the schema, the main currency 人民币 "¥" and the root group. Raises
     // CStoreError when the file exists already or cannot be written; an existing file is never touched.
     static void CreateEmpty(const CString& path, CConnection& connection);
-    // A realistic household's books, the same every time: four currencies with rate histories, a
-    // two-level tree of groups, a dozen investments from 2013 to 2025 with monthly or quarterly
+    // A realistic household's books, the same for the same today: four currencies with rate
+    // histories, a two-level tree of groups, a dozen investments from 2013 on with monthly or quarterly
     // profits and losses, increases, withdrawals to a bank account, foreign-currency investments,
-    // one investment that ended, and the household's own movements. Written through the host's
-    // tables, as a person entering them would, in one transaction.
-    static void FillDemo(CConnection& connection);
+    // one investment that ended, and the household's own movements, up to DemoHistoryEnd(nToday).
+    // Written through the host's tables, as a person entering them would, in one transaction.
+    static void FillDemo(CConnection& connection, long nToday = TodayDateNumber());
+    // The last month end before today (the history of a demo made today ends there), at the earliest
+    // 2020-12-31.
+    static long DemoHistoryEnd(long nToday);
     // A large store for benchmarks: nInvestments investments over nYears years ending 2025 plus the
     // movements of many household accounts (about a million movements for 500 over 20). Written in
     // bulk in one transaction, with serials and balances computed as the tables compute them.

@@ -3,7 +3,9 @@
 #include "app/common/InvestPaths.h"
 #include "app/common/StoreTool.h"
 #include "host/Database/StoreSetup.h"
+#include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
+#include "store/DateNumber.h"
 #include "store/Schema.h"
 
 #include <sqlite3.h>
@@ -172,6 +174,25 @@ bool IsDemoUnusable(const std::filesystem::path& file)
         return !bSqlite || (nPrimary != SQLITE_BUSY && nPrimary != SQLITE_LOCKED);
     }
 }
+
+// A demo made in an earlier month stops before the last month end: its latest year's yields and
+// this year's overview would be empty. False when it cannot be read (then it is left as it is).
+bool IsDemoBehind(const std::filesystem::path& file)
+{
+    try
+    {
+        CConnection connection;
+        connection.Open(file.string().c_str(), RequiredStoreTables(), true);
+        CRecordset rs;
+        rs.Open("SELECT MAX(nDate) AS nLast FROM InOut", connection, CDbParams{});
+        const CDbVariant last = rs.GetCollect("nLast");
+        return !last.IsNull() && last.AsLong() < CStoreTool::DemoHistoryEnd(TodayDateNumber());
+    }
+    catch (const CStoreError&)
+    {
+        return false;
+    }
+}
 } // namespace
 
 bool CHostStore::EnsureDemo(const CString& path, CString& message)
@@ -180,14 +201,17 @@ bool CHostStore::EnsureDemo(const CString& path, CString& message)
     const std::filesystem::path file = path.str();
     if (std::filesystem::exists(file, ec))
     {
-        if (!IsDemoUnusable(file))
+        const bool bUnusable = IsDemoUnusable(file);
+        if (!bUnusable && !IsDemoBehind(file))
             return true;
+        // Set aside, never deleted: the person may have entered something of their own into it.
+        const char* pszAside = bUnusable ? ".broken-" : ".old-";
         const std::time_t now = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", std::localtime(&now));
-        std::string aside = file.string() + ".broken-" + stamp;
+        std::string aside = file.string() + pszAside + stamp;
         for (int n = 1; std::filesystem::exists(aside, ec); ++n)
-            aside = file.string() + ".broken-" + stamp + "-" + std::to_string(n);
+            aside = file.string() + pszAside + stamp + "-" + std::to_string(n);
         std::filesystem::rename(file, aside, ec);
         if (ec)
         {

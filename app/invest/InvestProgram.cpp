@@ -7,9 +7,11 @@
 #include "app/invest/ModuleHost.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
+#include "platform/OleDateTime.h"
 #include "platform/Seam.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/QtApp.h"
+#include "store/YieldCsv.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -22,15 +24,18 @@
 
 namespace
 {
-const char* const kUsage = "用法：\n"
-                           "  invest [--settings 设置文件] [数据文件]\n"
-                           "  invest [--settings 设置文件] --screenshot 图片.png [数据文件]\n";
+const char* const kUsage =
+    "用法：\n"
+    "  invest [--settings 设置文件] [--today 日期] [数据文件]\n"
+    "  invest [--settings 设置文件] [--today 日期] --screenshot 图片.png [数据文件]\n"
+    "  --today YYYY-MM-DD  程序当作今天的日期（示例数据的记录也到这一天之前的上一个月末）\n";
 
 struct CCommandLine
 {
     std::string store;
     std::string screenshot;
     std::string settings;
+    long nToday = 0; // 0: the clock's
     bool bHelp = false;
 };
 
@@ -43,6 +48,18 @@ bool Parse(int argc, char** argv, CCommandLine& line, std::ostream& err)
             line.bHelp = true;
         else if ((arg == "--screenshot" || arg == "--settings") && i + 1 < argc && argv[i + 1][0] != '\0')
             (arg == "--screenshot" ? line.screenshot : line.settings) = argv[++i];
+        else if (arg == "--today")
+        {
+            int nDate = 0;
+            bool bFormOk = false;
+            if (i + 1 >= argc || !ParseYieldDate(argv[i + 1], nDate, bFormOk))
+            {
+                err << "--today 需要一个 YYYY-MM-DD 形式的日期\n" << kUsage;
+                return false;
+            }
+            line.nToday = nDate;
+            ++i;
+        }
         else if (!arg.empty() && arg[0] != '-' && line.store.empty())
             line.store = arg;
         else
@@ -155,6 +172,10 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
         out << kUsage;
         return 0;
     }
+    if (line.nToday != 0)
+        COleDateTime::SetCurrentTimeOverride(COleDateTime(static_cast<int>(line.nToday / 10000),
+                                                          static_cast<int>(line.nToday / 100 % 100),
+                                                          static_cast<int>(line.nToday % 100), 12, 0, 0));
     const bool bScreenshot = !line.screenshot.empty();
     if (!bScreenshot && !HaveDisplay())
     {

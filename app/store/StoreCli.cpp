@@ -6,6 +6,7 @@
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
+#include "store/YieldCsv.h"
 #include "store/StoreErrorReport.h"
 
 #include <cerrno>
@@ -21,13 +22,17 @@
 
 namespace
 {
-const char* const kUsage = "用法：\n"
-                           "  invest-store create FILE\n"
-                           "  invest-store demo FILE\n"
-                           "  invest-store large FILE --investments N --years Y\n"
-                           "  invest-store check FILE\n"
-                           "  invest-store import FILE MOVEMENTS.csv\n"
-                           "  invest-store export FILE MOVEMENTS.csv\n";
+const char* const kUsage =
+    "用法：\n"
+    "  invest-store create 数据文件                   新建一个空的数据文件\n"
+    "  invest-store demo 数据文件 [--today 日期]      新建示例数据，记录到“今天”之前的上一个月末\n"
+    "                                                 （日期写作 YYYY-MM-DD，默认为今天）\n"
+    "  invest-store large 数据文件 --investments 个数 --years 年数\n"
+    "                                                 新建用于性能测试的大数据文件\n"
+    "  invest-store check 数据文件                    检查余额、序号和关联记录\n"
+    "  invest-store import 数据文件 收支文件.csv      把收支文件中的记录全部导入（有错则一笔不导）\n"
+    "  invest-store export 数据文件 收支文件.csv      把所有投资的收支写成收支文件\n"
+    "新建的文件和导出的收支文件若已存在，不会被覆盖。\n";
 
 bool ParseCount(const char* text, int nMax, int& value)
 {
@@ -156,7 +161,19 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
     const std::string command = argv[1];
     const CString path = argv[2];
     int nInvestments = 0, nYears = 0;
-    if (command == "large")
+    long nToday = TodayDateNumber();
+    if (command == "demo" && argc != 3)
+    {
+        int nDate = 0;
+        bool bFormOk = false;
+        if (argc != 5 || std::string(argv[3]) != "--today" || !ParseYieldDate(argv[4], nDate, bFormOk))
+        {
+            err << kUsage;
+            return 2;
+        }
+        nToday = nDate;
+    }
+    else if (command == "large")
     {
         for (int i = 3; i + 1 < argc; i += 2)
         {
@@ -182,7 +199,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return 2;
         }
     }
-    else if (argc != 3 || (command != "create" && command != "demo" && command != "check"))
+    else if (command != "demo" && (argc != 3 || (command != "create" && command != "check")))
     {
         err << kUsage;
         return 2;
@@ -224,7 +241,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
         {
             CStoreTool::CreateEmpty(partial, connection);
             if (command == "demo")
-                CStoreTool::FillDemo(connection);
+                CStoreTool::FillDemo(connection, nToday);
             else if (command == "large")
                 CStoreTool::FillLarge(connection, nInvestments, nYears);
             connection.Close();

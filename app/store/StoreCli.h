@@ -1,7 +1,8 @@
 #pragma once
 // invest-store, the store's command-line tool:
 //   invest-store create FILE                       an empty store
-//   invest-store demo FILE                         a realistic demo store
+//   invest-store demo FILE [--today YYYY-MM-DD]    a realistic demo store, its history up to the
+//                                                  last month end before today
 //   invest-store large FILE --investments N --years Y   a large store for benchmarks
 //   invest-store check FILE                        verifies balances, serials and links
 //   invest-store import FILE MOVEMENTS.csv         adds the movements file to the store, all or nothing

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <string>
@@ -32,7 +35,40 @@ void UseChineseFont()
         }
     }
 }
+
+// Qt's own dialogs and menus (file chooser, print dialog, a text field's context menu) in the
+// program's language: Chinese, traditional characters when the system's locale asks for them,
+// simplified otherwise, also when the locale names no language at all.
+QLocale ChineseLocale()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::Chinese &&
+        (system.script() == QLocale::TraditionalChineseScript || system.territory() == QLocale::Taiwan ||
+         system.territory() == QLocale::HongKong || system.territory() == QLocale::Macao))
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
+
+bool g_bQtTranslated = false;
+
+void LoadQtTranslation(QApplication& app)
+{
+    const QLocale locale = ChineseLocale();
+    QLocale::setDefault(locale);
+    // Lives as long as the application, which it is installed in.
+    auto* pTranslator = new QTranslator(&app);
+    if (pTranslator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        g_bQtTranslated = QCoreApplication::installTranslator(pTranslator);
+    else
+        delete pTranslator;
+}
 } // namespace
+
+bool VXIsQtTranslated()
+{
+    return g_bQtTranslated;
+}
 
 QApplication* VXEnsureApplication(int& argc, char** argv)
 {
@@ -53,6 +89,7 @@ QApplication* VXEnsureApplication(int& argc, char** argv)
     g_nArgc = static_cast<int>(g_args.size());
     auto* pApp = new QApplication(g_nArgc, g_argv.data());
     UseChineseFont();
+    LoadQtTranslation(*pApp);
     // Real dialogs unless somebody (a test) answers for the user already.
     if (IUserSeam* pPrevious = VXSetUserSeam(&CQtSeam::Instance()))
         VXSetUserSeam(pPrevious);

@@ -211,3 +211,38 @@ TEST_F(BackupTest, AnUnusableDemoStoreIsSetAsideAndMadeAnew)
     ASSERT_TRUE(CHostStore::EnsureDemo(demo.c_str(), message)) << message.GetString();
     EXPECT_EQ(CTempDir::ReadAll(demo), before);
 }
+
+// A demo made in an earlier month stops before the last month end; opened now it is set aside and made
+// anew up to that month end, so that this year's yields and overview have figures.
+TEST_F(BackupTest, ADemoStoreFromAnEarlierMonthIsMadeCurrent)
+{
+    const std::string demo = File("demo.invest");
+    {
+        CConnection connection;
+        CStoreTool::CreateEmpty(demo.c_str(), connection);
+        CStoreTool::FillDemo(connection, 20251225);
+    }
+    const std::string before = CTempDir::ReadAll(demo);
+    COleDateTime::SetCurrentTimeOverride(COleDateTime(2026, 12, 25, 12, 0, 0));
+    CString message;
+    const bool bMade = CHostStore::EnsureDemo(demo.c_str(), message);
+    COleDateTime realClock;
+    realClock.SetStatus(COleDateTime::null);
+    COleDateTime::SetCurrentTimeOverride(realClock);
+    ASSERT_TRUE(bMade) << message.GetString();
+
+    CConnection connection;
+    connection.Open(demo.c_str(), RequiredStoreTables(), true);
+    EXPECT_EQ(Count(connection, "SELECT MAX(nDate) FROM InOut"), 20261130);
+    EXPECT_GT(Count(connection, "SELECT COUNT(*) FROM InvProfit p JOIN InOut o ON p.nInOutID=o.nID "
+                                "WHERE o.nDate BETWEEN 20260101 AND 20261130"),
+              0);
+    int nAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+        if (entry.path().filename().string().rfind("demo.invest.old-", 0) == 0)
+        {
+            ++nAside;
+            EXPECT_EQ(CTempDir::ReadAll(entry.path().string()), before);
+        }
+    EXPECT_EQ(nAside, 1);
+}

@@ -68,11 +68,16 @@ TEST_F(StoreCliTest, WrongCommandLinesAreRefused)
         {"large", File("x.db"), "--investments", "0", "--years", "2"},
         {"large", File("x.db"), "--investments", "3", "--years"},
         {"large", File("x.db"), "--years", "2", "--colour", "red"},
+        {"demo", File("x.db"), "--today"},
+        {"demo", File("x.db"), "--today", "2026-02-30"},
+        {"demo", File("x.db"), "--colour", "2026-02-03"},
     };
     for (const auto& args : cases)
     {
         EXPECT_EQ(Run(args), 2) << args.size();
+        // Told in Chinese what each command does.
         EXPECT_NE(m_err.str().find("用法"), std::string::npos);
+        EXPECT_NE(m_err.str().find("检查余额"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(File("x.db")));
 }
@@ -80,9 +85,11 @@ TEST_F(StoreCliTest, WrongCommandLinesAreRefused)
 TEST_F(StoreCliTest, DemoIsARealisticConsistentStore)
 {
     const std::string path = File("demo.db");
-    ASSERT_EQ(Run({"demo", path}), 0) << m_err.str();
+    ASSERT_EQ(Run({"demo", path, "--today", "2026-12-25"}), 0) << m_err.str();
     CConnection conn;
     conn.Open(path.c_str(), RequiredStoreTables());
+    // The history runs to the last month end before today.
+    EXPECT_EQ(Scalar(conn, "SELECT MAX(nDate) FROM InOut"), 20261130);
     EXPECT_GE(Scalar(conn, "SELECT COUNT(*) FROM Currency"), 3);
     EXPECT_GE(Scalar(conn, "SELECT COUNT(DISTINCT nCurrID) FROM CurrencyRate"), 2);
     EXPECT_GE(Scalar(conn, "SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM CurrencyRate GROUP BY nCurrID)"),
@@ -113,7 +120,7 @@ TEST_F(StoreCliTest, DemoIsARealisticConsistentStore)
     // The same every time.
     conn.Close();
     const std::string again = File("again.db");
-    ASSERT_EQ(Run({"demo", again}), 0);
+    ASSERT_EQ(Run({"demo", again, "--today", "2026-12-25"}), 0);
     CConnection conn2;
     conn2.Open(again.c_str(), RequiredStoreTables());
     conn.Open(path.c_str(), RequiredStoreTables());

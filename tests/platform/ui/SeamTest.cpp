@@ -1,13 +1,20 @@
 #include "platform/ui/Dialog.h"
+#include "platform/ui/QtApp.h"
 #include "platform/ui/QtSeam.h"
 #include "tests/support/ScriptedSeam.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace
 {
@@ -161,4 +168,26 @@ TEST(QtSeam, YesNoBoxHasChineseButtonsWithNoAsDefault)
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(defaultText, QStringLiteral("否"));
     EXPECT_EQ(iconOk, "q");
+}
+
+// Qt's own texts come from its Chinese translation: the buttons of its dialogs, the file chooser's
+// labels, a text field's context menu.
+TEST(QtApp, QtsOwnDialogsAndMenusSpeakChinese)
+{
+    ASSERT_TRUE(VXIsQtTranslated());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    QFileDialog chooser(nullptr, QStringLiteral("打开数据文件"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(chooser.labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
+    EXPECT_EQ(chooser.labelText(QFileDialog::FileName), QStringLiteral("文件名称(&N)："));
+
+    QLineEdit field;
+    std::unique_ptr<QMenu> pMenu(field.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* pAction : pMenu->actions())
+        if (!pAction->isSeparator())
+            texts << pAction->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("粘贴(&P)"))) << texts.join(QLatin1Char('|')).toStdString();
 }
