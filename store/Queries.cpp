@@ -1,12 +1,21 @@
 #include "store/Queries.h"
 
 #include "store/Schema.h"
+#include "store/StoreSql.h"
+
+// The kinds SQL_INVEST_MOVES writes as numbers.
+static_assert(YIELD_ITEM_FIRST_INVEST == 0 && YIELD_ITEM_PROFIT_LOSS == 1 && YIELD_ITEM_INCREASE == 2 &&
+              YIELD_ITEM_DECREASE == 3);
+
+// The orders below name every column after the ones that matter, so that rows which tie on date and
+// serial (movements of different investments) always come in one order.
 
 CString QueryListSubGroups(long groupId)
 {
-    return CString::Formatted("SELECT * FROM InvGroup WHERE sGrade LIKE (SELECT sGrade FROM InvGroup WHERE "
-                              "nID=%ld)||'__' ORDER BY sName",
-                              groupId);
+    return CString::Formatted(
+        R"(SELECT InvGroup.* FROM InvGroup, (SELECT sGrade AS sParent FROM InvGroup WHERE nID=%ld) AS p WHERE )" SQL_GRADE_CHILD_OF(
+            "sGrade", "p.sParent") R"( ORDER BY sName)",
+        groupId);
 }
 
 CString QueryGroupMembership(long groupId)
@@ -16,14 +25,12 @@ CString QueryGroupMembership(long groupId)
 
 CString QueryListInvestments(long groupId)
 {
-    return CString::Formatted("SELECT Invest.*, InOut.nDate, InOut.nInOut AS nMoney, InOut.nAccountID, "
-                              "[Account].sName AS sAccount, "
-                              "[Currency].nShowFormat, [Currency].sSign FROM ((Invest LEFT JOIN InOut ON "
-                              "Invest.nInID=InOut.nID) LEFT "
-                              "JOIN [Account] ON InOut.nAccountID=[Account].nID)LEFT JOIN [Currency] ON "
-                              "InOut.nCurrID=Currency.nID WHERE "
-                              "Invest.nID IN (%s)",
-                              QueryGroupMembership(groupId).GetString());
+    return CString::Formatted(
+        R"(SELECT Invest.*, InOut.nDate, InOut.nInOut AS nMoney, InOut.nAccountID, [Account].sName AS sAccount, )"
+        R"([Currency].nShowFormat, [Currency].sSign FROM ()" SQL_INVEST_OPENING
+        R"( LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID) LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID )"
+        R"(WHERE Invest.nID IN (%s))",
+        QueryGroupMembership(groupId).GetString());
 }
 
 CString QueryCurrentMarketValue(long groupId)
@@ -34,126 +41,76 @@ CString QueryCurrentMarketValue(long groupId)
     // the group's accounts only, so the answer costs what the group holds, not what the whole store holds.
     const CString members = QueryGroupMembership(groupId);
     return CString::Formatted(
-        "SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT "
-        "Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, (SELECT "
-        "max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN (SELECT nAccountID FROM "
-        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID IN(%s)) GROUP BY nAccountID, "
-        "nCurrID) "
-        "AS aaa WHERE "
-        "(InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) "
-        "GROUP "
-        "BY InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate) AS bbb WHERE InOut.nDate=bbb.nMaxDate and "
-        "InOut.nSerial=bbb.nMaxSerial AND InOut.nAccountID=bbb.nAccountID AND InOut.nCurrID=bbb.nCurrID AND "
-        "InOut.nAccountID IN (SELECT nAccountID FROM Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE "
-        "Invest.nID IN(%s))) AS cc LEFT JOIN [Currency] ON cc.nCurrID=Currency.nID",
+        R"(SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT )"
+        R"(Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, (SELECT )"
+        R"(max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN (SELECT nAccountID FROM )" SQL_INVEST_OPENING
+        R"( WHERE Invest.nID IN(%s)) GROUP BY nAccountID, nCurrID) AS aaa WHERE )"
+        R"((InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) )"
+        R"(GROUP BY InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate) AS bbb WHERE InOut.nDate=bbb.nMaxDate and )"
+        R"(InOut.nSerial=bbb.nMaxSerial AND InOut.nAccountID=bbb.nAccountID AND InOut.nCurrID=bbb.nCurrID AND )"
+        R"(InOut.nAccountID IN (SELECT nAccountID FROM )" SQL_INVEST_OPENING
+        R"( WHERE Invest.nID IN(%s))) AS cc LEFT JOIN [Currency] ON cc.nCurrID=Currency.nID)",
         members.GetString(), members.GetString());
 }
 
 CString QueryInvestDeleteAccount(long investId)
 {
-    return CString::Formatted(
-        "SELECT * FROM Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID=%ld", investId);
+    return CString::Formatted("SELECT * FROM " SQL_INVEST_OPENING " WHERE Invest.nID=%ld", investId);
 }
 
 CString QueryCaseDetailCurrency(long investId)
 {
-    return CString::Formatted(
-        "SELECT [Currency].nShowFormat, [Currency].sSign FROM (Invest LEFT JOIN InOut ON "
-        "Invest.nInID=InOut.nID)LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID WHERE "
-        "Invest.nID=%ld",
-        investId);
+    return CString::Formatted("SELECT [Currency].nShowFormat, [Currency].sSign FROM " SQL_INVEST_OPENING
+                              " LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID WHERE Invest.nID=%ld",
+                              investId);
 }
 
 CString QueryCaseDetail(long investId)
 {
-    const long i = investId;
     return CString::Formatted(
-        "SELECT InOut.nType, Invest.nID, InOut.nDate, InOut.nInOut AS nInOut, InOut.nSurplus, "
-        "[Account].sName AS "
-        "sAccount, InOut.sRemark, InOut.nSerial FROM (Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID) LEFT "
-        "JOIN "
-        "[Account] ON InOut.nAccountID = [Account].nID WHERE Invest.nID=%ld UNION SELECT InOut.nType, "
-        "InvInc.nID, "
-        "InOut.nDate, InOut.nInOut, InOut.nSurplus, [Account].sName AS sAccount, InOut.sRemark, "
-        "InOut.nSerial FROM "
-        "((InvInc LEFT JOIN InOut ON InvInc.nInID=InOut.nID) LEFT JOIN [Account] ON InOut.nAccountID = "
-        "[Account].nID) WHERE InvInc.nInvID=%ld UNION SELECT InOut.nType, InvDec.nID, InOut.nDate, "
-        "InOut.nInOut, "
-        "InOut.nSurplus, [Account].sName AS sAccount, InOut.sRemark, InOut.nSerial FROM ((InvDec LEFT JOIN "
-        "InOut ON "
-        "InvDec.nOutID=InOut.nID) LEFT JOIN [Account] ON InOut.nAccountID = [Account].nID) WHERE "
-        "InvDec.nInvID=%ld "
-        "UNION SELECT InOut.nType, InvProfit.nID, InOut.nDate, InOut.nInOut, InOut.nSurplus, [Account].sName "
-        "AS "
-        "sAccount, InOut.sRemark, InOut.nSerial FROM ((InvProfit LEFT JOIN InOut ON "
-        "InvProfit.nInOutID=InOut.nID) "
-        "LEFT JOIN [Account] ON InOut.nAccountID = [Account].nID) WHERE InvProfit.nInvID=%ld UNION SELECT "
-        "InOut.nType, InvLoss.nID, InOut.nDate, InOut.nInOut, InOut.nSurplus, [Account].sName AS sAccount, "
-        "InOut.sRemark, InOut.nSerial FROM ((InvLoss LEFT JOIN InOut ON InvLoss.nInOutID=InOut.nID) LEFT "
-        "JOIN "
-        "[Account] ON InOut.nAccountID = [Account].nID) WHERE InvLoss.nInvID=%ld ORDER BY InOut.nDate DESC, "
-        "InOut.nSerial DESC ",
-        i, i, i, i, i);
+        R"(SELECT InOut.nType, m.nLinkID AS nID, InOut.nDate, InOut.nInOut AS nInOut, InOut.nSurplus, )"
+        R"([Account].sName AS sAccount, InOut.sRemark, InOut.nSerial FROM )" SQL_INVEST_MOVES
+        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nMoveID LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID )"
+        R"(WHERE m.nInvID=%ld ORDER BY InOut.nDate DESC, InOut.nSerial DESC, InOut.nType, m.nLinkID, )"
+        R"(InOut.nInOut, InOut.nSurplus, sAccount, InOut.sRemark)",
+        investId);
 }
 
 CString QueryInvestName(long investId)
 {
-    return CString::Formatted(
-        "SELECT [Account].sName FROM ([Invest] LEFT JOIN InOut ON [Invest].nInID=InOut.nID)LEFT "
-        "JOIN [Account] ON InOut.nAccountID=[Account].nID WHERE [Invest].nID=%ld",
-        investId);
+    return CString::Formatted("SELECT [Account].sName FROM " SQL_INVEST_OPENING
+                              " LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID WHERE [Invest].nID=%ld",
+                              investId);
 }
 
 CString QueryCaseYieldCurrency(long investId)
 {
-    return CString::Formatted(
-        "SELECT [Currency].* FROM (Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID) LEFT JOIN "
-        "[Currency] ON InOut.nCurrID=[Currency].nID WHERE Invest.nID=%ld",
-        investId);
+    return CString::Formatted("SELECT [Currency].* FROM " SQL_INVEST_OPENING
+                              " LEFT JOIN [Currency] ON InOut.nCurrID=[Currency].nID WHERE Invest.nID=%ld",
+                              investId);
 }
 
 CString QueryCaseYieldMovements(long investId)
 {
-    const long i = investId;
     return CString::Formatted(
-        "SELECT InOut.nID, %d AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial FROM Invest LEFT JOIN InOut "
-        "ON "
-        "Invest.nInID=InOut.nID WHERE Invest.nID=%ld UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, "
-        "InOut.nSerial FROM InvProfit LEFT JOIN InOut ON InvProfit.nInOutID=InOut.nID WHERE nInvID=%ld UNION "
-        "SELECT "
-        "InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial FROM InvLoss LEFT JOIN InOut ON "
-        "InvLoss.nInOutID=InOut.nID WHERE nInvID=%ld UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, "
-        "InOut.nSerial FROM InvInc LEFT JOIN InOut ON InvInc.nInID=InOut.nID WHERE nInvID=%ld UNION SELECT "
-        "InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial FROM InvDec LEFT JOIN InOut ON "
-        "InvDec.nInID=InOut.nID WHERE nInvID=%ld ORDER BY InOut.nDate, InOut.nSerial ",
-        YIELD_ITEM_FIRST_INVEST, i, YIELD_ITEM_PROFIT_LOSS, i, YIELD_ITEM_PROFIT_LOSS, i, YIELD_ITEM_INCREASE,
-        i, YIELD_ITEM_DECREASE, i);
+        R"(SELECT InOut.nID, m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial FROM )" SQL_INVEST_MOVES
+        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID=%ld )"
+        R"(ORDER BY InOut.nDate, InOut.nSerial, InOut.nID, nType, InOut.nInOut)",
+        investId);
 }
 
 CString QueryEveryCaseYieldHead()
 {
     return "SELECT Invest.nID AS nInvID, [Account].sName, [Currency].nShowFormat, [Currency].sSign FROM "
-           "((Invest "
-           "LEFT JOIN InOut ON Invest.nInID=InOut.nID) LEFT JOIN [Account] ON "
-           "InOut.nAccountID=[Account].nID) "
+           "(" SQL_INVEST_OPENING " LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID) "
            "LEFT JOIN [Currency] ON InOut.nCurrID=[Currency].nID ORDER BY Invest.nID";
 }
 
 CString QueryEveryCaseYieldMovements()
 {
-    return CString::Formatted(
-        "SELECT InOut.nID, %d AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial, Invest.nID AS nInvID FROM "
-        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, "
-        "InOut.nInOut, InOut.nSerial, InvProfit.nInvID FROM InvProfit LEFT JOIN InOut ON "
-        "InvProfit.nInOutID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial, "
-        "InvLoss.nInvID FROM InvLoss LEFT JOIN InOut ON InvLoss.nInOutID=InOut.nID UNION SELECT InOut.nID, "
-        "%d, "
-        "InOut.nDate, InOut.nInOut, InOut.nSerial, InvInc.nInvID FROM InvInc LEFT JOIN InOut ON "
-        "InvInc.nInID=InOut.nID UNION SELECT InOut.nID, %d, InOut.nDate, InOut.nInOut, InOut.nSerial, "
-        "InvDec.nInvID FROM InvDec LEFT JOIN InOut ON InvDec.nInID=InOut.nID ORDER BY nInvID, InOut.nDate, "
-        "InOut.nSerial ",
-        YIELD_ITEM_FIRST_INVEST, YIELD_ITEM_PROFIT_LOSS, YIELD_ITEM_PROFIT_LOSS, YIELD_ITEM_INCREASE,
-        YIELD_ITEM_DECREASE);
+    return R"(SELECT InOut.nID, m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial, m.nInvID FROM )" SQL_INVEST_MOVES
+           R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID )"
+           R"(ORDER BY m.nInvID, InOut.nDate, InOut.nSerial, InOut.nID, nType, InOut.nInOut)";
 }
 
 CString QueryLatestRates()
@@ -171,35 +128,16 @@ CString QueryMainCurrency()
 
 CString QueryGroupInvestmentsSubSelect(long groupId)
 {
-    return CString::Formatted(
-        "SELECT DISTINCT nInvID FROM InvAtGroup WHERE nGroupID IN (SELECT nID FROM InvGroup "
-        "WHERE sGrade LIKE (SELECT sGrade FROM InvGroup WHERE nID=%ld) || '%%')",
-        groupId);
+    return CString::Formatted(SQL_GROUP_INVESTMENTS("%ld"), groupId);
 }
 
 CString QueryGroupYieldMovements(long groupId)
 {
-    const CString sub = QueryGroupInvestmentsSubSelect(groupId);
-    const char* s = sub.GetString();
     return CString::Formatted(
-        "SELECT %d AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, Invest.nID AS nInvID, InOut.nSerial "
-        "FROM "
-        "Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID WHERE Invest.nID IN (%s) UNION SELECT %d, "
-        "InOut.nDate, "
-        "InOut.nInOut, InOut.nCurrID, InvProfit.nInvID, InOut.nSerial FROM InvProfit LEFT JOIN InOut ON "
-        "InvProfit.nInOutID=InOut.nID WHERE InvProfit.nInvID IN (%s) UNION SELECT %d, InOut.nDate, "
-        "InOut.nInOut, "
-        "InOut.nCurrID, InvLoss.nInvID, InOut.nSerial FROM InvLoss LEFT JOIN InOut ON "
-        "InvLoss.nInOutID=InOut.nID "
-        "WHERE InvLoss.nInvID IN (%s) UNION SELECT %d, InOut.nDate, InOut.nInOut, InOut.nCurrID, "
-        "InvInc.nInvID, "
-        "InOut.nSerial FROM InvInc LEFT JOIN InOut ON InvInc.nInID=InOut.nID WHERE InvInc.nInvID IN (%s) "
-        "UNION "
-        "SELECT %d, InOut.nDate, InOut.nInOut, InOut.nCurrID, InvDec.nInvID, InOut.nSerial FROM InvDec LEFT "
-        "JOIN "
-        "InOut ON InvDec.nInID=InOut.nID WHERE InvDec.nInvID IN (%s) ORDER BY InOut.nDate, InOut.nSerial ",
-        YIELD_ITEM_FIRST_INVEST, s, YIELD_ITEM_PROFIT_LOSS, s, YIELD_ITEM_PROFIT_LOSS, s, YIELD_ITEM_INCREASE,
-        s, YIELD_ITEM_DECREASE, s);
+        R"(SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial FROM )" SQL_INVEST_MOVES
+        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID IN (%s) )"
+        R"(ORDER BY InOut.nDate, InOut.nSerial, nType, InOut.nInOut, InOut.nCurrID, m.nInvID)",
+        QueryGroupInvestmentsSubSelect(groupId).GetString());
 }
 
 CString QueryGroupRow(long groupId)
@@ -219,6 +157,6 @@ CString QueryAllGroups()
 
 CString QueryAllInvestNames()
 {
-    return "SELECT [Invest].nID, [Account].sName FROM ([Invest] LEFT JOIN InOut ON [Invest].nInID=InOut.nID) "
-           "LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID ORDER BY [Invest].nID";
+    return "SELECT [Invest].nID, [Account].sName FROM " SQL_INVEST_OPENING
+           " LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID ORDER BY [Invest].nID";
 }

@@ -11,6 +11,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/StoreSql.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,8 +134,8 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
         auto group = [&](long nParent, const char* pszName)
         {
             CRecordset rs;
-            rs.Open("SELECT c.nID FROM InvGroup c JOIN InvGroup p ON length(c.sGrade)=length(p.sGrade)+2 AND "
-                    "substr(c.sGrade,1,length(p.sGrade))=p.sGrade WHERE p.nID=?1 AND c.sName=?2",
+            rs.Open("SELECT c.nID FROM InvGroup c JOIN InvGroup p ON " SQL_GRADE_CHILD_OF(
+                        "c.sGrade", "p.sGrade") " WHERE p.nID=?1 AND c.sName=?2",
                     conn, {CDbVariant(nParent), CDbVariant(pszName)});
             if (!rs.IsEOF())
                 return static_cast<long>(rs.GetLong("nID"));

@@ -1,12 +1,14 @@
 #include "host/Database/AccountTable.h"
 
 #include "platform/data/Recordset.h"
+#include "store/StoreSql.h"
 
 namespace
 {
 // The accounts that an investment's opening movement names, with that investment.
 const char* const kInvestAccountsSql =
-    "SELECT InOut.nAccountID, Invest.nID AS nInvestID FROM Invest JOIN InOut ON Invest.nInID=InOut.nID";
+    "SELECT InOut.nAccountID, Invest.nID AS nInvestID FROM " SQL_INVEST_OPENING
+    " WHERE InOut.nID IS NOT NULL";
 } // namespace
 
 BOOL CAccountTable::CheckName(long nSelfID, CString& sName)
@@ -54,9 +56,8 @@ int CAccountTable::Delete(long nID)
                                                sName.GetString(), nCount));
             // An investment's opening movement names its account; without movements none can, but a
             // damaged store could still hold an investment whose opening row is gone.
-            rs.Open("SELECT Invest.nID FROM Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID "
-                    "WHERE InOut.nAccountID=?1 LIMIT 1",
-                    m_conn, {CDbVariant(nID)});
+            rs.Open("SELECT Invest.nID FROM " SQL_INVEST_OPENING " WHERE InOut.nAccountID=?1 LIMIT 1", m_conn,
+                    {CDbVariant(nID)});
             if (!rs.IsEOF())
                 return Fail(CString::Formatted("账户“%s”仍被投资使用，不能删除。", sName.GetString()));
             rs.Close();

@@ -5,26 +5,22 @@
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/StoreSql.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
-// The investments of group ?1 and of every group below it. substr() rather than LIKE, so that no
-// character of a grade code can act as a wildcard.
-#define GROUP_INVESTS_SQL                                                                                    \
-    "SELECT DISTINCT InvAtGroup.nInvID FROM InvAtGroup WHERE InvAtGroup.nGroupID IN ("                       \
-    "SELECT g2.nID FROM InvGroup g1 JOIN InvGroup g2 "                                                       \
-    "ON substr(COALESCE(g2.sGrade,''), 1, length(COALESCE(g1.sGrade,'')))=COALESCE(g1.sGrade,'') "           \
-    "WHERE g1.nID=?1)"
+// The investments of group ?1 and of every group below it.
+#define GROUP_INVESTS_SQL SQL_GROUP_INVESTMENTS("?1")
 
 // Each (account, currency) of the group's investments with its balance on date ?2.
 const char* const kGroupValuesSql =
     "SELECT p.nAccountID, p.nCurrID, (SELECT s.nSurplus FROM InOut s WHERE s.nAccountID=p.nAccountID "
     "AND s.nCurrID=p.nCurrID AND s.nDate<=?2 ORDER BY s.nDate DESC, s.nSerial DESC LIMIT 1) AS nSurplus "
-    "FROM (SELECT DISTINCT o.nAccountID, o.nCurrID FROM Invest i JOIN InOut o ON i.nInID=o.nID "
-    "WHERE i.nID IN (" GROUP_INVESTS_SQL ")) p";
+    "FROM (SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
+    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")) p";
 
 CDecimal ToDecimal(__int128 value, int nScale)
 {
@@ -49,9 +45,8 @@ long CInvGroupTable::GetRootID()
 namespace
 {
 // The sub-groups directly below the grade ?1: grade codes of two more characters that begin with it.
-const char* const kChildrenSql = "SELECT nID, sName, sGrade FROM InvGroup WHERE length(sGrade)=length(?1)+2 "
-                                 "AND substr(sGrade,1,length(?1))=?1 "
-                                 "ORDER BY sGrade";
+const char* const kChildrenSql =
+    "SELECT nID, sName, sGrade FROM InvGroup WHERE " SQL_GRADE_CHILD_OF("sGrade", "?1") " ORDER BY sGrade";
 } // namespace
 
 bool CInvGroupTable::ReadGroup(long nID, CGroupRow& group)
@@ -151,9 +146,8 @@ int CInvGroupTable::GetChildCount(long nID)
     if (!ReadGroup(nID, group))
         return 0;
     CRecordset rs;
-    rs.Open("SELECT COUNT(*) AS n FROM InvGroup WHERE length(sGrade)=length(?1)+2 AND "
-            "substr(sGrade,1,length(?1))=?1",
-            m_conn, {CDbVariant(group.sGrade)});
+    rs.Open("SELECT COUNT(*) AS n FROM InvGroup WHERE " SQL_GRADE_CHILD_OF("sGrade", "?1"), m_conn,
+            {CDbVariant(group.sGrade)});
     return static_cast<int>(rs.GetLong("n"));
 }
 
@@ -255,8 +249,8 @@ void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& lis
 {
     listAccountID.RemoveAll();
     CRecordset rs;
-    rs.Open("SELECT DISTINCT o.nAccountID FROM Invest i JOIN InOut o ON i.nInID=o.nID "
-            "WHERE i.nID IN (" GROUP_INVESTS_SQL ") ORDER BY o.nAccountID",
+    rs.Open("SELECT DISTINCT InOut.nAccountID FROM " SQL_INVEST_OPENING " WHERE InOut.nID IS NOT NULL AND "
+            "Invest.nID IN (" GROUP_INVESTS_SQL ") ORDER BY InOut.nAccountID",
             m_conn, {CDbVariant(nID)});
     for (; !rs.IsEOF(); rs.MoveNext())
         listAccountID.AddTail(rs.GetLong("nAccountID"));

@@ -3,6 +3,7 @@
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
+#include "store/StoreSql.h"
 
 #include <vector>
 
@@ -11,11 +12,8 @@ namespace
 // Every movement of one investment apart from its opening: (movement id, is the receiving side of
 // a withdrawal).
 const char* const kLinkedMovementsSql =
-    "SELECT InvInc.nInID AS nMoveID, 0 AS bReceiving FROM InvInc WHERE InvInc.nInvID=?1 "
-    "UNION ALL SELECT InvDec.nOutID, 0 FROM InvDec WHERE InvDec.nInvID=?1 "
-    "UNION ALL SELECT InvDec.nInID, 1 FROM InvDec WHERE InvDec.nInvID=?1 "
-    "UNION ALL SELECT InvProfit.nInOutID, 0 FROM InvProfit WHERE InvProfit.nInvID=?1 "
-    "UNION ALL SELECT InvLoss.nInOutID, 0 FROM InvLoss WHERE InvLoss.nInvID=?1";
+    "SELECT m.nMoveID, 0 AS bReceiving FROM " SQL_INVEST_MOVES " AS m WHERE m.nInvID=?1 AND m.nYieldKind<>0 "
+    "UNION ALL SELECT m.nYieldMoveID, 1 FROM " SQL_INVEST_MOVES " AS m WHERE m.nInvID=?1 AND m.nYieldKind=3";
 
 bool Exists(CConnection& conn, const char* sql, long nID)
 {
@@ -208,8 +206,8 @@ int CInvestTable::Delete(long nID)
 CString CInvestTable::GetName(long nID)
 {
     CRecordset rs;
-    rs.Open("SELECT Account.sName FROM (Invest LEFT JOIN InOut ON Invest.nInID=InOut.nID) "
-            "LEFT JOIN Account ON InOut.nAccountID=Account.nID WHERE Invest.nID=?1",
+    rs.Open("SELECT Account.sName FROM " SQL_INVEST_OPENING
+            " LEFT JOIN Account ON InOut.nAccountID=Account.nID WHERE Invest.nID=?1",
             m_conn, {CDbVariant(nID)});
     return rs.IsEOF() ? CString() : rs.GetString("sName");
 }
@@ -221,11 +219,7 @@ bool CInvestTable::ReadDateBound(CConnection& connection, const char* pszInvests
     rs.Open(CString::Formatted(
                 "WITH inv(nInvID) AS (%s) "
                 "SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
-                "SELECT nInID FROM Invest WHERE nID IN (SELECT nInvID FROM inv) "
-                "UNION ALL SELECT nInID FROM InvInc WHERE nInvID IN (SELECT nInvID FROM inv) "
-                "UNION ALL SELECT nOutID FROM InvDec WHERE nInvID IN (SELECT nInvID FROM inv) "
-                "UNION ALL SELECT nInOutID FROM InvProfit WHERE nInvID IN (SELECT nInvID FROM inv) "
-                "UNION ALL SELECT nInOutID FROM InvLoss WHERE nInvID IN (SELECT nInvID FROM inv))",
+                "SELECT m.nMoveID FROM " SQL_INVEST_MOVES " AS m WHERE m.nInvID IN (SELECT nInvID FROM inv))",
                 pszInvests),
             connection, params);
     if (rs.IsEOF() || rs.GetCollect("nFirst").IsNull())

@@ -7,6 +7,7 @@
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
 #include "store/Schema.h"
+#include "store/StoreSql.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -110,9 +111,8 @@ BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovem
     std::map<std::string, int> booked; // names of the books' investments, with their number
     {
         CRecordset rs;
-        rs.Open("SELECT Invest.nID, Account.sName, InOut.nCurrID, InOut.nDate FROM Invest "
-                "JOIN InOut ON Invest.nInID=InOut.nID JOIN Account ON InOut.nAccountID=Account.nID ORDER BY "
-                "Invest.nID",
+        rs.Open("SELECT Invest.nID, Account.sName, InOut.nCurrID, InOut.nDate FROM " SQL_INVEST_OPENING
+                " JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Invest.nID",
                 m_conn, CDbParams{});
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -272,8 +272,8 @@ BOOL CMovementImport::Write(const CString& sSource, const std::vector<CStep>& st
     }
     std::map<std::string, long> ids;
     CRecordset rs;
-    rs.Open("SELECT Invest.nID, Account.sName FROM Invest JOIN InOut ON Invest.nInID=InOut.nID "
-            "JOIN Account ON InOut.nAccountID=Account.nID",
+    rs.Open("SELECT Invest.nID, Account.sName FROM " SQL_INVEST_OPENING
+            " JOIN Account ON InOut.nAccountID=Account.nID",
             m_conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
         ids[rs.GetString("sName").str()] = rs.GetLong("nID");
@@ -353,9 +353,8 @@ BOOL CMovementImport::Export(std::ostream& out, int& nLines)
 {
     m_strError.Empty();
     nLines = 0;
-    const char* const kInvestNames =
-        "SELECT Invest.nID, Account.sName FROM Invest JOIN InOut ON Invest.nInID=InOut.nID "
-        "JOIN Account ON InOut.nAccountID=Account.nID";
+    const char* const kInvestNames = "SELECT Invest.nID, Account.sName FROM " SQL_INVEST_OPENING
+                                     " JOIN Account ON InOut.nAccountID=Account.nID";
     CRecordset rs;
     rs.Open(
         CString::Formatted("SELECT sName FROM (%s) GROUP BY sName HAVING COUNT(*)>1 ORDER BY sName LIMIT 1",
@@ -367,17 +366,13 @@ BOOL CMovementImport::Export(std::ostream& out, int& nLines)
     rs.Close();
 
     out << "investment,kind,date,amount,currency\n";
-    rs.Open(CString::Formatted(
-                "SELECT n.sName AS sInvest, o.nType, o.nDate, o.nInOut, c.sName AS sCurrency FROM ("
-                "SELECT nID AS nInvID, nInID AS nMoveID FROM Invest "
-                "UNION ALL SELECT nInvID, nInID FROM InvInc "
-                "UNION ALL SELECT nInvID, nOutID FROM InvDec "
-                "UNION ALL SELECT nInvID, nInOutID FROM InvProfit "
-                "UNION ALL SELECT nInvID, nInOutID FROM InvLoss) m "
-                "JOIN InOut o ON o.nID=m.nMoveID JOIN (%s) n ON n.nID=m.nInvID "
-                "LEFT JOIN Currency c ON c.nID=o.nCurrID ORDER BY o.nDate, o.nSerial, o.nID",
-                kInvestNames),
-            m_conn, CDbParams{});
+    rs.Open(
+        CString::Formatted(
+            "SELECT n.sName AS sInvest, o.nType, o.nDate, o.nInOut, c.sName AS sCurrency FROM " SQL_INVEST_MOVES
+            " AS m JOIN InOut o ON o.nID=m.nMoveID JOIN (%s) n ON n.nID=m.nInvID "
+            "LEFT JOIN Currency c ON c.nID=o.nCurrID ORDER BY o.nDate, o.nSerial, o.nID",
+            kInvestNames),
+        m_conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const CString sInvest = rs.GetString("sInvest");

@@ -5,6 +5,7 @@
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
+#include "store/StoreSql.h"
 
 #include <cstdint>
 #include <optional>
@@ -168,9 +169,10 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
             links.push_back({pKind, pKind->pszPartnerCol, -pKind->nSign, false, false, "取现的转入"});
     }
     CRecordset rs;
-    rs.Open("SELECT i.nID, i.nInID, o.nID AS nMoveID, o.nType, o.nInOut FROM Invest i "
-            "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY i.nID",
-            conn, CDbParams{});
+    rs.Open(
+        "SELECT Invest.nID, Invest.nInID, InOut.nID AS nMoveID, InOut.nType, InOut.nInOut FROM " SQL_INVEST_OPENING
+        " ORDER BY Invest.nID",
+        conn, CDbParams{});
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const long nInvID = Long(rs, "nID");
@@ -182,13 +184,14 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
     rs.Close();
     for (const Link& link : links)
     {
-        rs.Open(CString::Formatted(
-                    "SELECT l.nID, l.nInvID, m.nID AS nMoveID, m.nType, m.nInOut, m.nAccountID, m.nCurrID, "
-                    "m.nDate, o.nAccountID AS nOwnAccount, o.nCurrID AS nOwnCurr, o.nDate AS nOpenDate "
-                    "FROM %s l LEFT JOIN InOut m ON l.%s=m.nID LEFT JOIN Invest i ON l.nInvID=i.nID "
-                    "LEFT JOIN InOut o ON i.nInID=o.nID ORDER BY l.nID",
-                    link.pKind->pszTable, link.pszCol),
-                conn, CDbParams{});
+        rs.Open(
+            CString::Formatted(
+                "SELECT l.nID, l.nInvID, m.nID AS nMoveID, m.nType, m.nInOut, m.nAccountID, m.nCurrID, "
+                "m.nDate, InOut.nAccountID AS nOwnAccount, InOut.nCurrID AS nOwnCurr, InOut.nDate AS nOpenDate "
+                "FROM %s l LEFT JOIN InOut m ON l.%s=m.nID LEFT JOIN " SQL_INVEST_OPENING
+                " ON l.nInvID=Invest.nID ORDER BY l.nID",
+                link.pKind->pszTable, link.pszCol),
+            conn, CDbParams{});
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const long nID = Long(rs, "nID");
@@ -226,14 +229,9 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
 void CheckReferences(CConnection& conn, std::vector<CString>& problems)
 {
     // The movements the investments own: each first investment and every link table's columns.
-    CString sOwned = "SELECT nInID FROM Invest";
-    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
-    {
-        sOwned += CString::Formatted(" UNION ALL SELECT %s FROM %s", pKind->pszMoveCol, pKind->pszTable);
-        if (pKind->pszPartnerCol)
-            sOwned +=
-                CString::Formatted(" UNION ALL SELECT %s FROM %s", pKind->pszPartnerCol, pKind->pszTable);
-    }
+    const CString sOwned =
+        "SELECT m.nMoveID FROM " SQL_INVEST_MOVES
+        " AS m UNION ALL SELECT m.nYieldMoveID FROM " SQL_INVEST_MOVES " AS m WHERE m.nYieldKind=3";
     struct Query
     {
         CString sSql;

@@ -2,6 +2,7 @@
 
 #include "host/Database/InvGroupTable.h"
 #include "host/Setup/SetupTemplates.h"
+#include "store/StoreSql.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ void CGroupSetupDlg_Oper::DoDataExchange(CDataExchange* pDX)
 bool CGroupSetupDlg_Oper::Load()
 {
     m_invests.clear();
-    ReadRows("SELECT Invest.nID, Account.sName FROM Invest JOIN InOut ON Invest.nInID=InOut.nID "
-             "JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Account.sName, Invest.nID",
+    ReadRows("SELECT Invest.nID, Account.sName FROM " SQL_INVEST_OPENING
+             " JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Account.sName, Invest.nID",
              [this](CRecordset& rs) {
                  m_invests.push_back({rs.GetLong("nID"), rs.GetString("sName")});
              });

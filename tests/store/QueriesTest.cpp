@@ -1,4 +1,5 @@
 #include "store/Queries.h"
+#include "store/StoreSql.h"
 #include "StoreFixture.h"
 
 #include <algorithm>
@@ -81,6 +82,53 @@ protected:
     int m_g01 = 0, m_g0101 = 0, m_g010101 = 0, m_g02 = 0;
 };
 } // namespace
+
+// The relations every query reads through: a fault planted in one of them shows here, whichever query
+// would carry it on.
+TEST_F(QueriesTest, EachMovementBelongsToItsInvestmentOnceWithItsSides)
+{
+    std::string rows;
+    for (const Row& r : Read("SELECT m.* FROM " SQL_INVEST_MOVES " AS m ORDER BY m.nMoveID",
+                             {"nInvID", "nLinkID", "nYieldKind", "nMoveID", "nYieldMoveID"}))
+        rows += r.at("nInvID") + "/" + r.at("nLinkID") + ":" + r.at("nYieldKind") + " " + r.at("nMoveID") +
+                ">" + r.at("nYieldMoveID") + ",";
+    // investment/link row: kind, the movement on its own account > the movement the yield reads
+    EXPECT_EQ(rows,
+              "1/1:0 101>101,1/11:1 102>102,1/21:1 103>103,1/31:2 104>104,1/41:3 105>106,1/12:1 107>107,"
+              "2/2:0 201>201,3/3:0 301>301,3/13:1 302>302,4/4:0 401>401,4/14:1 402>402,");
+
+    std::string openings;
+    for (const Row& r : Read("SELECT Invest.nID, InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
+                             " ORDER BY Invest.nID",
+                             {"nID", "nAccountID", "nCurrID"}))
+        openings += r.at("nID") + ":" + r.at("nAccountID") + "/" + r.at("nCurrID") + ",";
+    EXPECT_EQ(openings, "1:1/1,2:2/1,3:2/1,4:4/2,");
+
+    struct Case
+    {
+        const char* grade;
+        const char* top;
+        bool below, child;
+    };
+    const Case cases[] = {
+        {"01", "", true, true},        {"0101", "", true, false},    {"0101", "01", true, true},
+        {"010101", "01", true, false}, {"01", "01", true, false},    {"02", "01", false, false},
+        {"0201", "01", false, false},  {"01", "0101", false, false}, {"1_01", "1_", true, true},
+        {"1x01", "1_", false, false}, // no character is a wildcard
+    };
+    for (const Case& c : cases)
+    {
+        const CDbParams params{c.grade, c.top};
+        const CString below = "SELECT 1 AS b WHERE " SQL_GRADE_AT_OR_BELOW("?1", "?2");
+        const CString child = "SELECT 1 AS b WHERE " SQL_GRADE_CHILD_OF("?1", "?2");
+        CRecordset rs;
+        rs.Open(below, m_db, params);
+        EXPECT_EQ(!rs.IsEOF(), c.below) << c.grade << " below " << c.top;
+        rs.Close();
+        rs.Open(child, m_db, params);
+        EXPECT_EQ(!rs.IsEOF(), c.child) << c.grade << " child of " << c.top;
+    }
+}
 
 TEST_F(QueriesTest, SubGroupsAreDirectChildrenByName)
 {
