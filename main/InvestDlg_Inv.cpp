@@ -12,6 +12,7 @@
 #include "host/VXCtrl/MainTabCtrl.h"
 #include "platform/OleDateTime.h"
 #include "platform/Seam.h"
+#include "platform/data/TransScope.h"
 #include "res/InvestResource.h"
 #include "store/NumberFormat.h"
 #include "store/DateNumber.h"
@@ -474,7 +475,7 @@ void CInvestDlg_Inv::OnDelete()
         CAccountTable accountTable(conn);
         investTable.EnableCtnTrans(0);
         accountTable.EnableCtnTrans(0);
-        conn.BeginTrans();
+        CTransScope trans(conn); // undone on every way out but the commit
 
         long nAccountID = -1;
         {
@@ -486,17 +487,17 @@ void CInvestDlg_Inv::OnDelete()
         }
         if (!investTable.Delete(nInvestID))
         {
-            conn.RollbackTrans();
+            trans.Rollback();
             AfxMessageBox(investTable.GetError(), MB_OK);
             return;
         }
         if (!accountTable.Delete(nAccountID))
         {
-            conn.RollbackTrans();
+            trans.Rollback();
             AfxMessageBox(accountTable.GetError(), MB_OK);
             return;
         }
-        conn.CommitTrans();
+        trans.Commit();
     }
     catch (const CStoreError& error)
     {

@@ -10,6 +10,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/Seam.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/QtApp.h"
 #include "store/YieldCsv.h"
 
@@ -150,10 +151,10 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHos
     if (!module.SelectFirstInvestment())
         err << "数据文件中没有投资，图片中只有空的列表。\n";
     QApplication::processEvents();
-    const QPixmap picture = frame.grab();
-    if (!picture.save(QString::fromStdString(line.screenshot), "PNG"))
+    CString sError;
+    if (!SavePictureFile(frame.grab(), line.screenshot, sError))
     {
-        err << "无法写入图片：" << line.screenshot << "\n";
+        err << "无法保存图片“" << line.screenshot << "”：" << sError.GetString() << "\n";
         return 1;
     }
     out << "窗口图片已保存：" << line.screenshot << "\n";

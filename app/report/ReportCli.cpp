@@ -4,9 +4,11 @@
 #include "app/report/ReportArgs.h"
 #include "app/report/ReportSubject.h"
 #include "app/report/ReportView.h"
+#include "host/Export/ExportExcel.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/Print/PrintDlg_Pr.h"
 #include "host/VXCtrl/ButtonImages.h"
+#include "platform/AtomicFile.h"
 #include "platform/OleDateTime.h"
 #include "platform/Seam.h"
 #include "platform/data/StoreError.h"
@@ -142,6 +144,20 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
                                                           static_cast<int>(args->nToday / 100 % 100),
                                                           static_cast<int>(args->nToday % 100), 12, 0, 0));
 
+    // Every file to be written is looked at before anything is opened: a name that is a store (the
+    // one reported, or any other), a folder or a device is refused and left as it is.
+    const std::string sXlsx =
+        args->sXlsx.empty() ? std::string() : CExportExcel::WorkbookPath(args->sXlsx.c_str()).str();
+    for (const std::string* pPath : {&sXlsx, &args->sPdf, &args->sPng})
+    {
+        const CString sRefusal = pPath->empty() ? CString() : CAtomicFile::CheckOutput(pPath->c_str());
+        if (!sRefusal.IsEmpty())
+        {
+            err << "invest-report：不能写入“" << *pPath << "”：" << sRefusal.GetString() << "\n";
+            return 2;
+        }
+    }
+
     CVXVariant& variant = VXGetVariant();
     long nSubjectID = -1;
     try
@@ -199,11 +215,12 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
         {
             if (!args->sXlsx.empty())
             {
-                const auto before = WriteTime(args->sXlsx);
-                seam.m_sSavePath = args->sXlsx;
-                if (!view.PressButton("导出") || !seam.m_bSaveAsked || !Wrote(args->sXlsx, before))
+                const auto before = WriteTime(sXlsx);
+                seam.m_sSavePath = sXlsx;
+                if (!view.PressButton("导出") || !seam.m_bSaveAsked || seam.m_bTrouble ||
+                    !Wrote(sXlsx, before))
                 {
-                    err << "invest-report：未能导出到 " << args->sXlsx << "\n";
+                    err << "invest-report：未能导出到 " << sXlsx << "\n";
                     nResult = 1;
                 }
                 seam.m_sSavePath.clear();
@@ -218,9 +235,10 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
                 }
                 seam.m_sPdfPath.clear();
             }
-            if (!args->sPng.empty() && nResult == 0 && !view.SavePicture(args->sPng))
+            CString sPngError;
+            if (!args->sPng.empty() && nResult == 0 && !view.SavePicture(args->sPng, sPngError))
             {
-                err << "invest-report：无法写入图片 " << args->sPng << "\n";
+                err << "invest-report：无法保存图片“" << args->sPng << "”：" << sPngError.GetString() << "\n";
                 nResult = 1;
             }
             if (args->sXlsx.empty() && args->sPdf.empty() && args->sPng.empty())

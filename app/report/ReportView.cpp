@@ -1,10 +1,10 @@
 #include "app/report/ReportView.h"
 
 #include "host/KSGrid/KestrelGrid.h"
-#include "host/Print/TempSiblingFile.h"
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "host/VXCtrl/PMTabCtrl.h"
 #include "main/InvestDlg_Inv.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/TreeCtrl.h"
 
 #include <QAbstractButton>
@@ -330,12 +330,8 @@ bool CReportView::PressButton(const char* pszText)
     return false;
 }
 
-bool CReportView::SavePicture(const std::string& sPath)
+bool CReportView::SavePicture(const std::string& sPath, CString& sError)
 {
     LetWindowsSettle();
-    const QPixmap picture = m_pTop->GetWidget()->grab();
-    CTempSiblingFile file(sPath.c_str());
-    if (!file.IsCreated())
-        return false;
-    return picture.save(QString::fromUtf8(file.GetPath().GetString()), "PNG") && file.Commit();
+    return SavePictureFile(m_pTop->GetWidget()->grab(), sPath.c_str(), sError);
 }

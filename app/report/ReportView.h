@@ -4,6 +4,7 @@
 // comes out is the grid of that view exactly as the window shows it; no figure is made here.
 
 #include "app/report/ReportArgs.h"
+#include "platform/String.h"
 
 #include <memory>
 #include <string>
@@ -34,8 +35,8 @@ public:
     // Presses the view's button with that text (打印, 导出) as a person would; false when the view
     // has no such enabled button.
     bool PressButton(const char* pszText);
-    // A picture of the whole main window.
-    bool SavePicture(const std::string& sPath);
+    // A picture of the whole main window; false with the reason when it cannot be written.
+    bool SavePicture(const std::string& sPath, CString& sError);
 
     CInvestDlg_Inv* GetMainWnd() const { return m_pMain.get(); }
 

@@ -1,7 +1,7 @@
 #include "host/Export/ExportExcel.h"
 
 #include "host/Export/GridWorkbook.h"
-#include "host/Print/TempSiblingFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/Seam.h"
 
 namespace
@@ -15,6 +15,11 @@ bool EndsWithXlsx(const CString& sPath)
     return sEnd == ".xlsx";
 }
 } // namespace
+
+CString CExportExcel::WorkbookPath(const CString& sChosen)
+{
+    return EndsWithXlsx(sChosen) ? sChosen : sChosen + ".xlsx";
+}
 
 CString CExportExcel::SuggestedFileName(const CString& sTitle)
 {
@@ -54,8 +59,7 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
                                         sPath) ||
         sPath.IsEmpty())
         return false;
-    if (!EndsWithXlsx(sPath))
-        sPath += ".xlsx";
+    sPath = WorkbookPath(sPath);
 
     CGridWorkbookOptions options;
     options.sTitle = sTitle;
@@ -65,11 +69,11 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
     options.bLandscape = bLandscape;
 
     CString sError;
-    CTempSiblingFile file(sPath);
+    CAtomicFile file(sPath, CAtomicFile::Output);
     bool bWritten = false;
-    if (!file.IsCreated())
+    if (!file.IsOpen())
         sError = file.GetError();
-    else if (WriteGridWorkbook(snapshot, options, file.GetPath(), sError))
+    else if (WriteGridWorkbook(snapshot, options, file.GetTempPath(), sError))
     {
         bWritten = file.Commit();
         if (!bWritten)

@@ -4,8 +4,8 @@
 // given, the grid's header row and every data row, the fixed columns left out, with the grid's
 // row colours, column widths, and numbers where the grid shows plain figures.
 //
-// The file is written beside the chosen name and renamed into place when complete, so a failure
-// never leaves a half-written workbook (nor destroys an older file of that name).
+// The file is written whole or not at all (CAtomicFile as an output), so a failure never leaves a
+// half-written workbook, nor destroys an older file of that name, and a store is never replaced.
 
 #include "host/Print/GridSnapshot.h"
 #include "platform/Types.h"
@@ -33,4 +33,6 @@ public:
     // The name proposed in the file chooser: the title, without characters a file name cannot
     // hold, and ".xlsx".
     static CString SuggestedFileName(const CString& sTitle);
+    // The file a chosen name writes: the name itself when it ends in .xlsx, else with .xlsx added.
+    static CString WorkbookPath(const CString& sChosen);
 };

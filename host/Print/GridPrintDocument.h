@@ -29,7 +29,8 @@ public:
     const CGridSnapshot& GetSnapshot() const { return m_snapshot; }
 
     int RunPreview() override;
-    // Writes beside the target first and renames, so a failure leaves no partial file behind.
+    // Written whole or not at all (CAtomicFile as an output): a failure leaves no partial file, and a
+    // folder, a device or a store under the name is refused.
     bool WritePdf(const CString& path) override;
     // Why the last WritePdf failed, for the person.
     const CString& GetLastError() const { return m_sError; }

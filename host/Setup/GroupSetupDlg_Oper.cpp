@@ -2,6 +2,7 @@
 
 #include "host/Database/InvGroupTable.h"
 #include "host/Setup/SetupTemplates.h"
+#include "platform/data/TransScope.h"
 #include "store/StoreSql.h"
 
 #include <algorithm>
@@ -123,31 +124,23 @@ bool CGroupSetupDlg_Oper::SaveMembers()
     CInvGroupTable table(conn);
     table.EnableCtnTrans(0);
     // Every changed check in one transaction: all of them are written, or none.
-    conn.BeginTrans();
-    try
+    CTransScope trans(conn);
+    for (int i = 0; i < m_listInvests.GetCount(); ++i)
     {
-        for (int i = 0; i < m_listInvests.GetCount(); ++i)
+        const int nCheck = m_listInvests.GetCheck(i);
+        if (nCheck == m_shownChecks[i])
+            continue;
+        const long nInvID = static_cast<long>(m_listInvests.GetItemData(i));
+        const BOOL bOk =
+            nCheck ? table.AddInvest(m_nShownGroupID, nInvID) : table.RemoveInvest(m_nShownGroupID, nInvID);
+        if (!bOk)
         {
-            const int nCheck = m_listInvests.GetCheck(i);
-            if (nCheck == m_shownChecks[i])
-                continue;
-            const long nInvID = static_cast<long>(m_listInvests.GetItemData(i));
-            const BOOL bOk = nCheck ? table.AddInvest(m_nShownGroupID, nInvID)
-                                    : table.RemoveInvest(m_nShownGroupID, nInvID);
-            if (!bOk)
-            {
-                conn.RollbackTrans();
-                return RefuseWrite(CString::Formatted("“%s”：", m_listInvests.GetText(i).GetString()) +
-                                   table.GetError());
-            }
+            trans.Rollback();
+            return RefuseWrite(CString::Formatted("“%s”：", m_listInvests.GetText(i).GetString()) +
+                               table.GetError());
         }
-        conn.CommitTrans();
     }
-    catch (...)
-    {
-        conn.RollbackTrans();
-        throw;
-    }
+    trans.Commit();
     m_bChanged = true;
     ShowMembers(m_nShownGroupID);
     return true;

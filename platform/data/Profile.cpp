@@ -1,5 +1,7 @@
 #include "platform/data/Profile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -220,28 +222,6 @@ bool FindValue(const CIniFile& ini, const char* section, const char* key, std::s
     return true;
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size())
-    {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The name of the file a write puts the new content in, beside the settings file, before it takes
-// the settings file's place.
-std::string TempPrefix(const std::string& name)
-{
-    return "." + name + ".tmp-";
-}
-
 // The file a path names, through any symbolic links (so that a link stays a link when the file it
 // names is replaced).
 std::filesystem::path ResolveTarget(const std::string& requestedPath)
@@ -257,22 +237,6 @@ std::filesystem::path ResolveTarget(const std::string& requestedPath)
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
-}
-
-// New content left behind by a writer that was killed: only a writer holding the lock has one, so
-// with the lock held every such file is stale.
-void RemoveStaleTemps(const std::filesystem::path& target)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string prefix = TempPrefix(target.filename().string());
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0)
-            fs::remove(entry.path(), ec);
-    }
 }
 
 // Holds a lock on the settings file's folder for one read, change and replace (the file itself is
@@ -326,49 +290,12 @@ bool IsReadOnly(const std::filesystem::path& target)
 // Replaces the file in one step: a reader, or a crash at any moment, sees the old file or the new one.
 bool ReplaceFile(const std::string& resolvedPath, const std::string& content)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target(resolvedPath);
-    fs::path folder = target.parent_path();
+    const std::filesystem::path folder = std::filesystem::path(resolvedPath).parent_path();
     if (!folder.empty())
-        fs::create_directories(folder, ec);
-    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/" +
-                          TempPrefix(target.filename().string()) + "XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    struct stat st;
-    mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
-    // The file keeps its owner where this process may give it (a program run as root changing a
-    // person's settings).
-    if (ok && ::stat(target.c_str(), &st) == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-    {
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-        {
-            // Not allowed: the file then belongs to the one who wrote it, as any new file would.
-        }
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.data(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temp.data());
-        return false;
-    }
-    // The rename itself lasts only once the folder is on disk.
-    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+        std::filesystem::create_directories(folder, ec);
+    CString sError;
+    return CAtomicFile::WriteWhole(resolvedPath.c_str(), content, CAtomicFile::Replace, sError);
 }
 
 std::string Serialize(const CIniFile& ini)
@@ -555,6 +482,5 @@ BOOL WritePrivateProfileStringA(const char* lpAppName, const char* lpKeyName, co
     CWriteLock lock(target);
     if (!lock.IsHeld() || IsReadOnly(target))
         return FALSE;
-    RemoveStaleTemps(target);
     return WriteUnderLock(lpAppName, lpKeyName, lpString, target.c_str());
 }

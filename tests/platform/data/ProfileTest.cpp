@@ -210,10 +210,16 @@ TEST(Profile, ReadOnlyFileLeftoversAndLinks)
     EXPECT_EQ(CTempDir::ReadAll(path), "[Module]\nA=1\n");
     ::chmod(path.c_str(), 0644);
 
-    CTempDir::WriteAll(dir.File(".invest.ini.tmp-Ab12Cd"), "[Module]\nA=half");
+    // The temporary of a writer that has ended without putting it in place.
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string leftover = dir.File((".invest.ini.partial-" + std::to_string(dead) + "-1").c_str());
+    CTempDir::WriteAll(leftover, "[Module]\nA=half");
     CTempDir::WriteAll(dir.File(".invest.ini.backup"), "kept");
     EXPECT_TRUE(WritePrivateProfileStringA("Module", "A", "2", path.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(dir.File(".invest.ini.tmp-Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_TRUE(std::filesystem::exists(dir.File(".invest.ini.backup")));
 
     std::filesystem::create_directory(dir.File("real"));
