@@ -27,6 +27,17 @@ endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/app/invest/invest.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/invest/invest.svg DESTINATION share/icons/hicolor/scalable/apps)
+# What software centres list: the metainfo and the picture it names (file:///usr/share/invest/...).
+install(FILES ${CMAKE_SOURCE_DIR}/app/invest/invest.metainfo.xml DESTINATION share/metainfo)
+if(INVEST_SCREENSHOT)
+  install(FILES ${INVEST_SCREENSHOT} DESTINATION share/invest)
+endif()
+# The package's documents: the licence, the worked example of a movements file, the manual.
+install(FILES ${CMAKE_SOURCE_DIR}/app/invest/copyright ${CMAKE_SOURCE_DIR}/examples/movements.csv
+        DESTINATION share/doc/invest)
+if(EXISTS ${CMAKE_SOURCE_DIR}/doc/manual.html)
+  install(FILES ${CMAKE_SOURCE_DIR}/doc/manual.html DESTINATION share/doc/invest)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME invest)
@@ -40,10 +51,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Library dependencies are read from the binaries; the Qt platform plugins and a Chinese font are
-# loaded at run time, so they are named here.
+# Library dependencies are read from the binaries by dpkg-shlibdeps (dpkg-dev; without it CPack
+# quietly leaves them out, which scripts/check_package.sh refuses). What is loaded at run time is
+# named here: the Qt platform plugins, Qt's own Chinese texts and a Chinese font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-zenhei")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
