@@ -8,9 +8,11 @@
 #include "host/Database/InvestTable.h"
 #include "host/Database/StoreCheck.h"
 #include "host/Database/StoreSetup.h"
+#include "platform/AtomicFile.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/StoreErrorReport.h"
 #include "store/StoreSql.h"
 
 #include <algorithm>
@@ -22,6 +24,44 @@ void CStoreTool::CreateEmpty(const CString& path, CConnection& connection)
 {
     connection.Create(path);
     CStoreSetup::InitNewStore(connection);
+}
+
+bool CStoreTool::MakeStore(const CString& path, const std::function<void(CConnection&)>& fill,
+                           CString& sError)
+{
+    CAtomicFile file(path, CAtomicFile::Create);
+    if (!file.IsOpen())
+    {
+        sError =
+            CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), file.GetError().GetString());
+        return false;
+    }
+    try
+    {
+        CConnection connection;
+        connection.Create(file.GetTempPath(), true);
+        CStoreSetup::InitNewStore(connection);
+        if (fill)
+            fill(connection);
+    }
+    catch (const CStoreError& error)
+    {
+        sError = CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(),
+                                    StoreErrorLine(error).GetString());
+        return false;
+    }
+    catch (const std::exception& error)
+    {
+        sError = CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), error.what());
+        return false;
+    }
+    if (!file.Commit())
+    {
+        sError =
+            CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), file.GetError().GetString());
+        return false;
+    }
+    return true;
 }
 
 int CStoreTool::Check(CConnection& connection, std::vector<CString>& problems)

@@ -127,30 +127,7 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
 
 bool CHostStore::CreateEmpty(const CString& path, CString& message)
 {
-    CConnection connection;
-    try
-    {
-        connection.Create(path); // refuses a file that exists
-    }
-    catch (const CStoreError& error)
-    {
-        message = error.Description();
-        return false;
-    }
-    try
-    {
-        CStoreSetup::InitNewStore(connection);
-        return true;
-    }
-    catch (const CStoreError& error)
-    {
-        // The file this call made and could not finish goes again.
-        connection.Close();
-        std::error_code ec;
-        std::filesystem::remove(path.str(), ec);
-        message = error.Description();
-        return false;
-    }
+    return CStoreTool::MakeStore(path, nullptr, message);
 }
 
 namespace
@@ -221,26 +198,10 @@ bool CHostStore::EnsureDemo(const CString& path, CString& message)
         }
     }
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path partial =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
-    std::filesystem::remove(partial, ec);
-    try
-    {
-        {
-            CConnection connection;
-            CStoreTool::CreateEmpty(partial.string().c_str(), connection);
-            CStoreTool::FillDemo(connection);
-        }
-        std::filesystem::rename(partial, file, ec);
-        if (ec)
-            throw CStoreError(SQLITE_IOERR, CString::Formatted("无法保存示例数据“%s”：%s", path.GetString(),
-                                                               ec.message().c_str()));
+    CString sError;
+    if (CStoreTool::MakeStore(
+            path, [](CConnection& connection) { CStoreTool::FillDemo(connection); }, sError))
         return true;
-    }
-    catch (const std::exception& error)
-    {
-        std::filesystem::remove(partial, ec);
-        message = CString::Formatted("无法创建示例数据：\r\n%s", error.what());
-        return false;
-    }
+    message = CString::Formatted("无法创建示例数据：\r\n%s", sError.GetString());
+    return false;
 }

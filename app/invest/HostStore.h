@@ -15,7 +15,6 @@ public:
     // Creates an empty store at path (main currency and root group); false with the message when the
     // file exists or cannot be written.
     static bool CreateEmpty(const CString& path, CString& message);
-    // The demo store at path, made on first use: written under another name and renamed when complete,
-    // so that a demo store is never half there. True when it exists afterwards.
+    // The demo store at path, made on first use, whole or not at all. True when it exists afterwards.
     static bool EnsureDemo(const CString& path, CString& message);
 };

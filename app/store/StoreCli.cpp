@@ -3,6 +3,7 @@
 #include "app/common/StoreTool.h"
 #include "host/Database/MovementImport.h"
 #include "host/Database/MovementLedger.h"
+#include "platform/AtomicFile.h"
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
@@ -73,81 +74,36 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
 
 int RunExport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
 {
-    CConnection connection;
-    connection.Open(path, RequiredStoreTables());
-    std::error_code ec;
-    if (std::filesystem::exists(csv.GetString(), ec))
+    // Never over anything: a file under the name, even one that appears while the export runs, is
+    // kept, and what is written is whole or absent.
+    CAtomicFile file(csv, CAtomicFile::Create);
+    if (!file.IsOpen())
     {
-        err << "文件已存在，不会覆盖：" << csv.GetString() << "\n";
+        err << "错误：无法导出到“" << csv.GetString() << "”：" << file.GetError().GetString() << "\n";
         return 1;
     }
-    // Written beside the target and moved into place once complete, so that a failure leaves no
-    // half-written file under the name.
-    const std::string temp = csv.str() + ".part";
+    CConnection connection;
+    connection.Open(path, RequiredStoreTables(), true);
     int nLines = 0;
     CMovementImport exporter(connection);
     {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
+        std::ofstream stream(file.GetTempPath().GetString(), std::ios::binary | std::ios::trunc);
+        if (!exporter.Export(stream, nLines) || !stream.flush())
         {
-            err << "无法写入文件：" << csv.GetString() << "\n";
-            return 1;
-        }
-        if (!exporter.Export(file, nLines) || !file.flush())
-        {
-            file.close();
-            std::filesystem::remove(temp, ec);
-            err << (exporter.GetError().IsEmpty() ? "无法写入文件。" : exporter.GetError().GetString())
+            err << "错误：无法导出到“" << csv.GetString() << "”："
+                << (exporter.GetError().IsEmpty() ? CAtomicFile::Reason(ENOSPC).GetString()
+                                                  : exporter.GetError().GetString())
                 << "\n";
             return 1;
         }
     }
-    std::filesystem::rename(temp, csv.GetString(), ec);
-    if (ec)
+    if (!file.Commit())
     {
-        std::filesystem::remove(temp, ec);
-        err << "无法写入文件：" << csv.GetString() << "\n";
+        err << "错误：无法导出到“" << csv.GetString() << "”：" << file.GetError().GetString() << "\n";
         return 1;
     }
     out << "已导出：" << nLines << " 笔收支到 " << csv.GetString() << "\n";
     return 0;
-}
-// The file a new store is built in: beside the target, hidden, named after the target and this process.
-CString PartialStorePath(const CString& path)
-{
-    const std::filesystem::path target(path.GetString());
-    const std::string name = "." + target.filename().string() + ".partial-" + std::to_string(::getpid());
-    return CString((target.parent_path() / name).string());
-}
-
-// Files of that pattern left by a run that was killed: their process is gone.
-void RemoveStalePartialStores(const CString& path)
-{
-    const std::filesystem::path target(path.GetString());
-    const std::string prefix = "." + target.filename().string() + ".partial-";
-    std::error_code ec;
-    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        // The process number, and after it the database's own journal suffix, if any.
-        std::string pid = name.substr(prefix.size());
-        const auto end = pid.find_first_not_of("0123456789");
-        if (end == 0 || pid.empty())
-            continue;
-        if (end != std::string::npos)
-        {
-            const std::string suffix = pid.substr(end);
-            if (suffix != "-journal" && suffix != "-wal" && suffix != "-shm")
-                continue;
-            pid.erase(end);
-        }
-        const pid_t nPid = static_cast<pid_t>(std::stol(pid));
-        if (::kill(nPid, 0) != 0 && errno == ESRCH)
-            std::filesystem::remove(entry.path(), ec);
-    }
 }
 } // namespace
 
@@ -211,9 +167,9 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return RunImport(path, argv[3], out, err);
         if (command == "export")
             return RunExport(path, argv[3], out, err);
-        CConnection connection;
         if (command == "check")
         {
+            CConnection connection;
             connection.Open(path, RequiredStoreTables());
             std::vector<CString> problems;
             const int n = CStoreTool::Check(connection, problems);
@@ -227,44 +183,21 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             out << "检查完毕：" << path.GetString() << " 发现 " << n << " 处问题。\n";
             return 1;
         }
-        std::error_code ec;
-        if (std::filesystem::exists(path.GetString(), ec))
-        {
-            err << "文件已存在，不会覆盖：" << path.GetString() << "\n";
-            return 1;
-        }
-        // The store is built in a file of its own beside the target and put in place only when it is
-        // complete, so that an interrupted run leaves no half-made store under the target's name.
-        RemoveStalePartialStores(path);
-        const CString partial = PartialStorePath(path);
-        try
-        {
-            CStoreTool::CreateEmpty(partial, connection);
-            if (command == "demo")
-                CStoreTool::FillDemo(connection, nToday);
-            else if (command == "large")
-                CStoreTool::FillLarge(connection, nInvestments, nYears);
-            connection.Close();
-            // link() puts the file in place only when the target is still free (never overwrites).
-            if (::link(partial.GetString(), path.GetString()) != 0)
+        CString sError;
+        const bool bMade = CStoreTool::MakeStore(
+            path,
+            [&](CConnection& store)
             {
-                const int nError = errno;
-                std::filesystem::remove(partial.GetString(), ec);
-                if (nError == EEXIST)
-                    err << "文件已存在，不会覆盖：" << path.GetString() << "\n";
-                else
-                    err << "错误：无法创建文件“" << path.GetString() << "”（" << std::strerror(nError)
-                        << "）\n";
-                return 1;
-            }
-            std::filesystem::remove(partial.GetString(), ec);
-        }
-        catch (...)
+                if (command == "demo")
+                    CStoreTool::FillDemo(store, nToday);
+                else if (command == "large")
+                    CStoreTool::FillLarge(store, nInvestments, nYears);
+            },
+            sError);
+        if (!bMade)
         {
-            // A half-filled store is of no use to anybody: take the new file away again.
-            connection.Close();
-            std::filesystem::remove(partial.GetString(), ec);
-            throw;
+            err << "错误：" << sError.GetString() << "\n";
+            return 1;
         }
         out << "已创建：" << path.GetString() << "\n";
         return 0;

@@ -142,12 +142,20 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
     m_nTransLevel = 0;
 }
 
-void CConnection::Create(const CString& path)
+void CConnection::Create(const CString& path, bool bInEmptyFile)
 {
     if (m_pDb)
         throw CStoreError(STORE_E_OPEN, "数据库连接已打开。");
     // O_EXCL: an existing file, even one that appears between a check and the open, is never touched.
-    int fd = ::open(path.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    struct stat st;
+    int fd = bInEmptyFile ? ::open(path.GetString(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW)
+                          : ::open(path.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 && bInEmptyFile && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0))
+    {
+        ::close(fd);
+        fd = -1;
+        errno = EEXIST;
+    }
     if (fd < 0)
     {
         int err = errno;

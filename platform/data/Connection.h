@@ -52,8 +52,9 @@ public:
     // Opens an existing store. requiredTables: tables that must exist (empty: no check). Read-only:
     // every write through this connection fails, and the file is never changed by it.
     void Open(const CString& path, const std::vector<CString>& requiredTables, bool bReadOnly = false);
-    // Creates a new, empty SQLite file (refuses, with a store error, a path that exists).
-    void Create(const CString& path);
+    // Creates a new, empty SQLite file (refuses, with a store error, a path that exists). bInEmptyFile:
+    // path is an empty file this process made for it (a CAtomicFile's temporary), taken instead.
+    void Create(const CString& path, bool bInEmptyFile = false);
     void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
     const CString& GetPath() const { return m_path; }

@@ -191,10 +191,17 @@ TEST_F(StoreCliTest, InterruptedCreationLeavesNoHalfMadeStore)
         }
         // Kill it once a file of the new store exists, under either name (or once it is done, on a very
         // fast machine).
-        const std::string partial = File((".demo.invest.partial-" + std::to_string(child)).c_str());
+        const std::string partialPrefix = ".demo.invest.partial-" + std::to_string(child) + "-";
+        const auto partialThere = [&]
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+                if (entry.path().filename().string().rfind(partialPrefix, 0) == 0)
+                    return true;
+            return false;
+        };
         int status = 0;
         bool bExited = false;
-        for (int i = 0; i < 20000 && !std::filesystem::exists(partial) && !std::filesystem::exists(path); ++i)
+        for (int i = 0; i < 20000 && !partialThere() && !std::filesystem::exists(path); ++i)
         {
             if (::waitpid(child, &status, WNOHANG) == child)
             {
@@ -215,7 +222,7 @@ TEST_F(StoreCliTest, InterruptedCreationLeavesNoHalfMadeStore)
             ASSERT_EQ(Run({"demo", path}), 0) << m_err.str();
         }
         EXPECT_EQ(Run({"check", path}), 0) << nSignal << m_out.str();
-        EXPECT_FALSE(std::filesystem::exists(partial)) << nSignal;
+        EXPECT_FALSE(partialThere()) << nSignal;
     }
     // Nothing but the store is left in the folder.
     std::vector<std::string> names;
