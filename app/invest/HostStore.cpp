@@ -1,6 +1,6 @@
 #include "app/invest/HostStore.h"
 
-#include "app/common/InvestPaths.h"
+#include "app/common/StoreOpening.h"
 #include "app/common/StoreTool.h"
 #include "host/Database/StoreSetup.h"
 #include "platform/data/Recordset.h"
@@ -22,31 +22,6 @@ namespace
 constexpr int kProbeTimeoutMs = 300;
 constexpr int kWorkTimeoutMs = 5000;
 
-bool IsLockCode(int code)
-{
-    const int primary = code & 0xff;
-    return code != STORE_E_NOTSTORE && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-}
-
-bool IsDamageCode(int code)
-{
-    const int primary = code & 0xff;
-    return code != STORE_E_NOTSTORE && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
-}
-
-CString LockedMessage(const CString& path)
-{
-    return CString::Formatted(
-        "数据文件“%s”正被另一个程序使用，现在无法打开。\r\n请先关闭使用它的程序，然后再试。",
-        path.GetString());
-}
-
-CString DamagedMessage(const CString& path)
-{
-    return CString::Formatted("数据文件“%s”已损坏，无法打开。文件没有被修改。\r\n以前的备份在“%s”中。",
-                              path.GetString(), CInvestPaths::BackupDir().string().c_str());
-}
-
 // Reads every page's structure once; a damaged store is refused now rather than half way through
 // the user's work.
 bool QuickCheck(sqlite3* db, int& rc)
@@ -67,19 +42,9 @@ bool QuickCheck(sqlite3* db, int& rc)
 
 bool CHostStore::Open(const CString& path, CConnection& connection, CString& message)
 {
-    std::error_code ec;
-    const std::filesystem::path file = path.str();
-    if (!std::filesystem::exists(file, ec))
-    {
-        message =
-            CString::Formatted("找不到数据文件“%s”。\r\n它可能已被移动、改名或删除。", path.GetString());
+    message = StoreFileProblem(path);
+    if (!message.IsEmpty())
         return false;
-    }
-    if (!std::filesystem::is_regular_file(file, ec))
-    {
-        message = CString::Formatted("“%s”不是投资数据文件，无法打开。", path.GetString());
-        return false;
-    }
     if (::access(path.GetString(), R_OK | W_OK) != 0)
     {
         message = CString::Formatted("数据文件“%s”无法读写（没有权限或文件只读），无法打开。\r\n"
@@ -97,7 +62,7 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
         {
             connection.Close();
             connection.SetBusyTimeout(kWorkTimeoutMs);
-            message = IsLockCode(rc) ? LockedMessage(path) : DamagedMessage(path);
+            message = IsStoreLockCode(rc) ? StoreLockedMessage(path) : StoreDamagedMessage(path);
             return false;
         }
         // Another program that is writing holds the write lock; taking it for a moment and giving it
@@ -109,16 +74,7 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
     {
         connection.Close();
         connection.SetBusyTimeout(kWorkTimeoutMs);
-        if (IsLockCode(error.Error()))
-            message = LockedMessage(path);
-        else if (IsDamageCode(error.Error()))
-            message = DamagedMessage(path);
-        else if (error.Error() == STORE_E_NOTSTORE)
-            message =
-                CString::Formatted("“%s”不是投资数据文件，无法打开。文件没有被修改。", path.GetString());
-        else
-            message = CString::Formatted("无法打开数据文件“%s”：\r\n%s", path.GetString(),
-                                         error.Description().GetString());
+        message = StoreOpenProblem(path, error);
         return false;
     }
     connection.SetBusyTimeout(kWorkTimeoutMs);

@@ -105,6 +105,27 @@ private:
     std::ostream& m_err;
 };
 
+const char* const kNoDisplay =
+    "没有图形显示，无法打开窗口：要得到窗口的图片，请用 invest --screenshot 图片.png [数据文件]；"
+    "要看文字报告，请用 invest-yield --store 数据文件。\n";
+constexpr int kExitNoDisplay = 2;
+
+// While the application starts: Qt ends the process (abort) when the display it was told of cannot
+// be reached. The person gets the program's own message and exit code instead, without Qt's remarks
+// on its platform plugins.
+void DisplayUnreachable(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+    {
+        std::fputs(kNoDisplay, stderr);
+        std::fflush(stderr);
+        std::_Exit(kExitNoDisplay);
+    }
+    if (context.category != nullptr && std::strncmp(context.category, "qt.qpa.", 7) == 0)
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 // Two remarks Qt makes on every run without a display; they say nothing about the picture.
 void QuietOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -180,9 +201,8 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
     const bool bScreenshot = !line.screenshot.empty();
     if (!bScreenshot && !HaveDisplay())
     {
-        err << "没有图形显示，无法打开窗口：要得到窗口的图片，请用 invest --screenshot 图片.png [数据文件]；"
-               "要看文字报告，请用 invest-yield --store 数据文件。\n";
-        return 2;
+        err << kNoDisplay;
+        return kExitNoDisplay;
     }
     if (bScreenshot)
     {
@@ -192,7 +212,11 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
 
     CUnattendedSeam unattended(err);
     IUserSeam* pPrevious = bScreenshot ? VXSetUserSeam(&unattended) : nullptr;
+    const QtMessageHandler previousHandler =
+        bScreenshot ? nullptr : qInstallMessageHandler(DisplayUnreachable);
     VXEnsureApplication(argc, argv);
+    if (!bScreenshot)
+        qInstallMessageHandler(previousHandler);
     // The desktop entry's name, so that a desktop shows the entry's icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("invest"));
     QApplication::setApplicationName(QStringLiteral("invest"));

@@ -42,6 +42,7 @@ const CViewName kViews[] = {
     {"summary", EReportView::Summary, true, true},
     {"group-yield", EReportView::GroupYield, false, false},
     {"group-summary", EReportView::GroupSummary, false, true},
+    {"groups", EReportView::Groups, false, false},
 };
 
 } // namespace
@@ -160,6 +161,20 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
         }
         rest.pop_back();
     }
+    if (pView->nView == EReportView::Groups)
+    {
+        if (!rest.empty())
+        {
+            sError = "多余的参数：groups 列出所有分组，不需要参数";
+            return std::nullopt;
+        }
+        if (!args.sXlsx.empty() || !args.sPdf.empty() || !args.sPng.empty())
+        {
+            sError = "groups 只输出文本，不能用 --xlsx、--pdf 或 --png";
+            return std::nullopt;
+        }
+        return args;
+    }
     const size_t nMin = pView->bSubjectRequired ? 1 : 0;
     if (rest.size() < nMin || rest.size() > 1)
     {
@@ -194,6 +209,7 @@ const char* ReportUsage()
            "  summary 投资 期间            投资的月度/年度概况，期间为年份（2024）或月份（2024-03）\n"
            "  group-yield [分组]           分组的年化收益率\n"
            "  group-summary [分组] 期间    分组的月度/年度概况\n"
+           "  groups                       列出所有分组的编号、名称和路径（不打开窗口）\n"
            "\n"
            "分组：编号，或从根开始以 / 连接的名称路径（如 \"股票/A股\"）；不指定时为根分组。\n"
            "投资：编号，或名称（即其账户名称，须唯一；名称重复时列出各候选及其编号）。\n"

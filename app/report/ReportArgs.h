@@ -14,6 +14,7 @@ enum class EReportView
     Summary,
     GroupYield,
     GroupSummary,
+    Groups, // the store's groups with their ids and paths, read without the window
 };
 
 struct CReportPeriod

@@ -1,8 +1,9 @@
 #include "app/report/ReportCli.h"
 
 #include "app/common/InvestPaths.h"
+#include "app/common/StoreOpening.h"
 #include "app/report/ReportArgs.h"
-#include "app/report/ReportSubject.h"
+#include "app/common/StoreSubject.h"
 #include "app/report/ReportView.h"
 #include "host/Export/ExportExcel.h"
 #include "host/PubModule/VXVariant.h"
@@ -160,25 +161,39 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
 
     CVXVariant& variant = VXGetVariant();
     long nSubjectID = -1;
+    // Read-only: a report never changes the books, whatever the module would try.
+    CString sStoreProblem;
+    if (!OpenToolStore(args->sStore.c_str(), variant.m_connection, true, sStoreProblem))
+    {
+        err << sStoreProblem.GetString() << "\n";
+        return kStoreExitCode;
+    }
     try
     {
-        // Read-only: a report never changes the books, whatever the module would try.
-        variant.m_connection.Open(args->sStore.c_str(), RequiredStoreTables(), true);
+        if (args->nView == EReportView::Groups)
+        {
+            out << "编号\t名称\t路径\n";
+            for (const CStoreGroupName& group : ListStoreGroups(variant.m_connection))
+                out << group.nID << "\t" << group.sName << "\t" << group.sPath << "\n";
+            variant.m_connection.Close();
+            return out ? 0 : 1;
+        }
         const bool bInvestment = args->nView == EReportView::Detail || args->nView == EReportView::Yield ||
                                  args->nView == EReportView::Summary;
-        const CReportSubject subject = bInvestment
-                                           ? FindReportInvestment(variant.m_connection, args->sSubject)
-                                           : FindReportGroup(variant.m_connection, args->sSubject);
+        const CStoreSubject subject = bInvestment ? FindStoreInvestment(variant.m_connection, args->sSubject)
+                                                  : FindStoreGroup(variant.m_connection, args->sSubject);
         if (!subject.bFound)
         {
             err << "invest-report：" << subject.sError << "\n";
+            variant.m_connection.Close();
             return 2;
         }
         nSubjectID = subject.nID;
     }
     catch (const CStoreError& e)
     {
-        err << WithNewlines(StoreErrorText(e)) << "\n";
+        err << StoreErrorLine(e).GetString() << "\n";
+        variant.m_connection.Close();
         return 1;
     }
 

@@ -136,6 +136,9 @@ bool CReportView::Show(const CReportArgs& args, long nSubjectID, std::string& sE
         bShown = FocusGroupRow(nSubjectID, sError) && ChooseTab("月度/年度概况", sError) &&
                  ChoosePeriod(args.period, sError);
         break;
+    case EReportView::Groups: // read from the store alone, never through the window
+        sError = "分组列表不在窗口中显示";
+        break;
     }
     if (!bShown)
         return false;

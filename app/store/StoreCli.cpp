@@ -1,5 +1,6 @@
 #include "app/store/StoreCli.h"
 
+#include "app/common/StoreOpening.h"
 #include "app/common/StoreTool.h"
 #include "host/Database/MovementImport.h"
 #include "host/Database/MovementLedger.h"
@@ -45,10 +46,22 @@ bool ParseCount(const char* text, int nMax, int& value)
     return true;
 }
 
+// The store named on the command line; false, with the reason said as every tool says it, when it
+// cannot be used.
+bool OpenNamedStore(const CString& path, CConnection& connection, std::ostream& err, bool bReadOnly = false)
+{
+    CString sMessage;
+    if (OpenToolStore(path, connection, bReadOnly, sMessage))
+        return true;
+    err << sMessage.GetString() << "\n";
+    return false;
+}
+
 int RunImport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
 {
     CConnection connection;
-    connection.Open(path, RequiredStoreTables());
+    if (!OpenNamedStore(path, connection, err))
+        return kStoreExitCode;
     std::vector<CYieldMovement> movements;
     CString sError;
     if (!CMovementImport::ReadFile(csv, movements, sError))
@@ -74,6 +87,9 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
 
 int RunExport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
 {
+    CConnection connection;
+    if (!OpenNamedStore(path, connection, err, true))
+        return kStoreExitCode;
     // Never over anything: a file under the name, even one that appears while the export runs, is
     // kept, and what is written is whole or absent.
     CAtomicFile file(csv, CAtomicFile::Create);
@@ -82,8 +98,6 @@ int RunExport(const CString& path, const CString& csv, std::ostream& out, std::o
         err << "错误：无法导出到“" << csv.GetString() << "”：" << file.GetError().GetString() << "\n";
         return 1;
     }
-    CConnection connection;
-    connection.Open(path, RequiredStoreTables(), true);
     int nLines = 0;
     CMovementImport exporter(connection);
     {
@@ -170,7 +184,8 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
         if (command == "check")
         {
             CConnection connection;
-            connection.Open(path, RequiredStoreTables());
+            if (!OpenNamedStore(path, connection, err))
+                return kStoreExitCode;
             std::vector<CString> problems;
             const int n = CStoreTool::Check(connection, problems);
             for (const CString& p : problems)

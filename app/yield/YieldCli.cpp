@@ -6,6 +6,8 @@
 #include "app/yield/YieldReport.h"
 #include "app/yield/YieldStore.h"
 
+#include "app/common/StoreOpening.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,30 +20,21 @@ namespace
 {
 const char* const kUsage =
     "用法：invest-yield 文件.csv\n"
-    "      invest-yield --store 数据文件 [--group 分组编号]\n"
+    "      invest-yield --store 数据文件 [--group 分组]\n"
     "  --store 从投资数据文件读取每项投资及根分组（所有投资，按最新汇率折算为本位币）。\n"
-    "  --group 只读取该分组（含其下各级分组）的投资，作为一个组合。\n"
+    "  --group 只读取该分组（含其下各级分组）的投资，作为一个组合；分组为编号，或从根开始以 / 连接的\n"
+    "          名称路径（如 \"股票/A股\"），与 invest-report 相同（invest-report 数据文件 groups 列出各分组）。\n"
     "  --jobs N 用 N 个线程计算（默认为处理器核数；结果与单线程完全相同）。\n"
     "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
     "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
     "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
     "    date    YYYY-MM-DD\n"
     "    amount  金额，最多两位小数；decrease 写正数，loss 正负均记为亏损\n"
-    "  第一行可以是表头 investment,kind,date,amount；空行和以 # 开头的行被忽略。\n";
+    "  第一行可以是表头 investment,kind,date,amount；空行和以 # 开头的行被忽略。\n"
+    "退出码：0 成功；1 数据文件不是投资数据文件或读取出错；2 命令、文件或分组有误。\n";
 
 constexpr int kExitUsage = 2;
 
-// A group's nID: digits only, within the store's identifiers.
-bool ParseGroupID(const std::string& sText, long& nID)
-{
-    if (sText.empty() || sText.size() > 10 || sText.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long long n = std::stoll(sText);
-    if (n > 2147483647)
-        return false;
-    nID = static_cast<long>(n);
-    return true;
-}
 constexpr int kExitBadInput = 2;
 
 // A number of workers: 1 to 1024.
@@ -58,7 +51,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
 {
     std::vector<std::string> files;
     std::string sStore;
-    long nGroupID = -1;
+    std::string sGroup;
     bool bGroup = false;
     int nJobs = DefaultYieldJobs();
     bool bJobs = false;
@@ -72,10 +65,10 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         }
         if (sArg == "--group" && i + 1 < argc && !bGroup)
         {
-            const std::string sID = argv[++i];
-            if (!ParseGroupID(sID, nGroupID))
+            sGroup = argv[++i];
+            if (sGroup.empty())
             {
-                err << "invest-yield: 分组编号无效：" << sID << "\n" << kUsage;
+                err << "invest-yield: --group 需要一个分组（编号或名称路径）\n" << kUsage;
                 return kExitUsage;
             }
             bGroup = true;
@@ -118,10 +111,18 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         }
         std::vector<CYieldTable> tables;
         std::string sError;
-        if (!ReadStoreYieldTables(sStore, nGroupID, tables, sError, nJobs))
+        EStoreYieldFailure failure = EStoreYieldFailure::None;
+        if (!ReadStoreYieldTables(sStore, sGroup, tables, sError, nJobs, &failure))
         {
-            err << sStore << ": " << sError << "\n";
-            return kExitBadInput;
+            // A store that cannot be used is said as every tool says it; a group that is not there
+            // is a mistake on the command line.
+            if (failure == EStoreYieldFailure::Group)
+            {
+                err << "invest-yield: " << sError << "\n";
+                return kExitBadInput;
+            }
+            err << sError << "\n";
+            return kStoreExitCode;
         }
         std::ostringstream text;
         WriteYieldTables(text, tables);

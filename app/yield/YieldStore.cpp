@@ -2,6 +2,9 @@
 
 #include "app/yield/YieldJobs.h"
 
+#include "app/common/StoreOpening.h"
+#include "app/common/StoreSubject.h"
+
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "host/Database/InvGroupTable.h"
@@ -39,31 +42,37 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID, int nJob
     return table;
 }
 
-bool GroupExists(CConnection& conn, CRecordset& rs, long nGroupID)
-{
-    rs.Open(QueryGroupRow(nGroupID), conn);
-    const bool bExists = !rs.IsEOF();
-    rs.Close();
-    return bExists;
-}
 } // namespace
 
-bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<CYieldTable>& tables,
-                          std::string& sError, int nJobs)
+bool ReadStoreYieldTables(const std::string& sPath, const std::string& sGroup,
+                          std::vector<CYieldTable>& tables, std::string& sError, int nJobs,
+                          EStoreYieldFailure* pFailure)
 {
+    EStoreYieldFailure failure = EStoreYieldFailure::None;
+    if (pFailure == nullptr)
+        pFailure = &failure;
+    *pFailure = EStoreYieldFailure::Store;
     try
     {
         CConnection conn;
-        conn.Open(sPath.c_str(), RequiredStoreTables());
-        CRecordset rs;
-        if (nGroupID >= 0)
+        CString sMessage;
+        if (!OpenToolStore(sPath.c_str(), conn, false, sMessage))
         {
-            if (!GroupExists(conn, rs, nGroupID))
+            sError = sMessage.str();
+            return false;
+        }
+        CRecordset rs;
+        if (!sGroup.empty())
+        {
+            const CStoreSubject group = FindStoreGroup(conn, sGroup);
+            if (!group.bFound)
             {
-                sError = "没有编号为 " + std::to_string(nGroupID) + " 的投资分组";
+                sError = group.sError;
+                *pFailure = EStoreYieldFailure::Group;
                 return false;
             }
-            tables.push_back(ReadGroup(conn, rs, nGroupID, nJobs));
+            tables.push_back(ReadGroup(conn, rs, group.nID, nJobs));
+            *pFailure = EStoreYieldFailure::None;
             return true;
         }
         // Every investment read at once, then computed side by side.
@@ -91,11 +100,12 @@ bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<C
             table.currency = s.currency;
         }
         tables.push_back(ReadGroup(conn, rs, CInvGroupTable(conn).GetRootID(), nJobs));
+        *pFailure = EStoreYieldFailure::None;
         return true;
     }
     catch (const CStoreError& e)
     {
-        sError = StoreErrorLine(e).str();
+        sError = sPath + ": " + StoreErrorLine(e).str();
         return false;
     }
 }

@@ -9,7 +9,18 @@
 #include <string>
 #include <vector>
 
-// nGroupID -1: every investment, then the root group. Otherwise that group's table alone.
-// False, with the reason in sError, when the file is not a store, cannot be read, or names no such group.
-bool ReadStoreYieldTables(const std::string& sPath, long nGroupID, std::vector<CYieldTable>& tables,
-                          std::string& sError, int nJobs = 1);
+// What made ReadStoreYieldTables fail: the store could not be used, or it holds no such group.
+enum class EStoreYieldFailure
+{
+    None,
+    Store,
+    Group,
+};
+
+// sGroup empty: every investment, then the root group. Otherwise the group it names (an id or a path
+// of names, "股票/A股", as every tool takes them): that group's table alone. False, with the reason in
+// sError (and what failed in *pFailure), when the file is not a store, cannot be read, or names no
+// such group.
+bool ReadStoreYieldTables(const std::string& sPath, const std::string& sGroup,
+                          std::vector<CYieldTable>& tables, std::string& sError, int nJobs = 1,
+                          EStoreYieldFailure* pFailure = nullptr);

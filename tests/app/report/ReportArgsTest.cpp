@@ -1,9 +1,6 @@
-// The words of invest-report: which view, which subject and period, which output; and finding the
-// group or investment that a person named.
+// The words of invest-report: which view, which subject and period, which output.
 
 #include "app/report/ReportArgs.h"
-#include "app/report/ReportSubject.h"
-#include "tests/host/Database/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,55 +83,6 @@ TEST(ReportArgs, HelpWinsOverEverythingElse)
     ASSERT_TRUE(args);
     EXPECT_TRUE(args->bHelp);
     EXPECT_NE(std::string(ReportUsage()).find("group-summary"), std::string::npos);
-}
-
-class ReportSubjectTest : public HostFixture
-{
-};
-
-TEST_F(ReportSubjectTest, GroupsByIdOrPathAndInvestmentsByIdOrUniqueName)
-{
-    const long nStocks = AddGroup(m_nRoot, "股票");
-    const long nA = AddGroup(nStocks, "A股");
-    const long nFunds = AddGroup(m_nRoot, "基金");
-    const long nFundA = AddGroup(nFunds, "A股"); // the same name under another parent
-    const long nOne = AddInvest("沪深300", 20200105, 100000, -1, {nA});
-    const long nTwin1 = AddInvest("红利", 20200105, 100000);
-    const long nTwin2 = AddInvest("红利", 20210105, 50000);
-
-    struct GroupCase
-    {
-        std::string text;
-        long nID; // -1: not found
-    };
-    const std::vector<GroupCase> groups = {
-        {"", m_nRoot},
-        {"股票", nStocks},
-        {"股票/A股", nA},
-        {"基金/A股", nFundA},
-        {std::to_string(nFunds), nFunds},
-        {"A股", -1}, // a path starts at the root
-        {"股票/B股", -1},
-        {"99999", -1},
-        {"股票/", -1},
-    };
-    for (const GroupCase& c : groups)
-    {
-        const CReportSubject subject = FindReportGroup(m_conn, c.text);
-        EXPECT_EQ(subject.bFound, c.nID >= 0) << c.text;
-        if (c.nID >= 0)
-            EXPECT_EQ(subject.nID, c.nID) << c.text;
-        else
-            EXPECT_FALSE(subject.sError.empty()) << c.text;
-    }
-
-    EXPECT_EQ(FindReportInvestment(m_conn, "沪深300").nID, nOne);
-    EXPECT_EQ(FindReportInvestment(m_conn, std::to_string(nTwin2)).nID, nTwin2);
-    const CReportSubject twin = FindReportInvestment(m_conn, "红利");
-    EXPECT_FALSE(twin.bFound);
-    EXPECT_NE(twin.sError.find("编号 " + std::to_string(nTwin1)), std::string::npos) << twin.sError;
-    EXPECT_NE(twin.sError.find("编号 " + std::to_string(nTwin2)), std::string::npos) << twin.sError;
-    EXPECT_FALSE(FindReportInvestment(m_conn, "黄金").bFound);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
     {
         std::vector<CYieldTable> tables;
         std::string sError;
-        EXPECT_TRUE(ReadStoreYieldTables(path, -1, tables, sError)) << sError;
+        EXPECT_TRUE(ReadStoreYieldTables(path, "", tables, sError)) << sError;
         return ByName(tables);
     }
     static void ExpectSameYields(const std::map<std::string, std::vector<CYieldRow>>& expected,

@@ -168,7 +168,7 @@ TEST_F(StoreCliTest, LargeStoreIsConsistentAndCheckRefusesAFileThatIsNoStore)
     const std::string other = File("notes.txt");
     std::ofstream(other) << "not a store";
     EXPECT_EQ(Run({"check", other}), 1);
-    EXPECT_NE(m_err.str().find("错误"), std::string::npos);
+    EXPECT_NE(m_err.str().find("不是投资数据文件"), std::string::npos) << m_err.str();
     EXPECT_EQ(Run({"check", File("missing.db")}), 1);
 }
 

@@ -144,6 +144,10 @@ TEST_F(YieldStoreTest, OneGroupWithTheGroupsBelowIt)
     EXPECT_NE(m_out.str().find("[预计]  ¥2,000.00"), std::string::npos) << m_out.str();
     EXPECT_EQ(m_out.str().find("定期"), std::string::npos) << m_out.str();
     EXPECT_EQ(m_out.str().find("5,000.00"), std::string::npos) << m_out.str();
+    // The group named by its path of names, as invest-report takes it, is the same table.
+    const std::string sByID = m_out.str();
+    ASSERT_EQ(Run({"--store", m_path, "--group", "股票/港股"}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(), sByID);
 
     const struct
     {
@@ -152,9 +156,10 @@ TEST_F(YieldStoreTest, OneGroupWithTheGroupsBelowIt)
         const char* pszErr;
     } refused[] = {
         {{"--store", m_path, "--group", std::to_string(nOther + 100)}, 2, "分组"},
-        {{"--store", m_path, "--group", "-3"}, 2, "分组编号无效"},
-        {{"--store", m_path, "--group", "abc"}, 2, "分组编号无效"},
-        {{"--store", m_path, "--group", "99999999999"}, 2, "分组编号无效"},
+        {{"--store", m_path, "--group", "-3"}, 2, "没有这个分组：-3"},
+        {{"--store", m_path, "--group", "港股"}, 2, "没有这个分组：港股"}, // a path starts at the root
+        {{"--store", m_path, "--group", "99999999999"}, 2, "没有这个分组"},
+        {{"--store", m_path, "--group", ""}, 2, "--group"},
         {{"--group", "1", "some.csv"}, 2, "--store"},
         {{"--store", m_path, "--group"}, 2, ""},
     };
@@ -177,8 +182,11 @@ TEST_F(YieldStoreTest, OneGroupWithTheGroupsBelowIt)
 TEST_F(YieldStoreTest, AFileThatIsNoStoreOrAWrongCommandLineIsRefused)
 {
     std::ofstream(m_path) << "no store";
-    EXPECT_EQ(Run({"--store", m_path}), 2);
-    EXPECT_NE(m_err.str().find(m_path), std::string::npos);
+    // A store that cannot be used ends as in every tool: exit code 1 and the same message.
+    EXPECT_EQ(Run({"--store", m_path}), 1);
+    EXPECT_NE(m_err.str().find("“" + m_path + "”不是投资数据文件，无法打开。文件没有被修改。"),
+              std::string::npos)
+        << m_err.str();
     EXPECT_EQ(m_out.str(), "");
     EXPECT_EQ(Run({"--store", m_path, "other.csv"}), 2);
     EXPECT_EQ(Run({"--store"}), 2);

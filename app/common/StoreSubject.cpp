@@ -1,4 +1,4 @@
-#include "app/report/ReportSubject.h"
+#include "app/common/StoreSubject.h"
 
 #include "platform/data/Recordset.h"
 #include "store/Queries.h"
@@ -67,10 +67,10 @@ std::string Candidates(const std::vector<const CRow*>& rows)
 
 } // namespace
 
-CReportSubject FindReportGroup(CConnection& connection, const std::string& text)
+CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
 {
     const std::vector<CRow> groups = ReadRows(connection, QueryAllGroups(), true);
-    CReportSubject subject;
+    CStoreSubject subject;
     const CRow* pRoot = nullptr;
     for (const CRow& row : groups)
         if (row.sGrade.empty())
@@ -82,14 +82,14 @@ CReportSubject FindReportGroup(CConnection& connection, const std::string& text)
             subject.sError = "数据文件中没有根分组";
             return subject;
         }
-        return CReportSubject{pRoot->nID, true, {}};
+        return CStoreSubject{pRoot->nID, true, {}};
     }
     long nID = -1;
     if (ParseId(text, nID))
     {
         for (const CRow& row : groups)
             if (row.nID == nID)
-                return CReportSubject{nID, true, {}};
+                return CStoreSubject{nID, true, {}};
     }
 
     std::string sGrade; // the root's
@@ -114,10 +114,10 @@ CReportSubject FindReportGroup(CConnection& connection, const std::string& text)
         pFound = matches.front();
         sGrade = pFound->sGrade;
     }
-    return CReportSubject{pFound->nID, true, {}};
+    return CStoreSubject{pFound->nID, true, {}};
 }
 
-CReportSubject FindReportInvestment(CConnection& connection, const std::string& text)
+CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& text)
 {
     const std::vector<CRow> investments = ReadRows(connection, QueryAllInvestNames(), false);
     long nID = -1;
@@ -125,18 +125,37 @@ CReportSubject FindReportInvestment(CConnection& connection, const std::string& 
     {
         for (const CRow& row : investments)
             if (row.nID == nID)
-                return CReportSubject{nID, true, {}};
+                return CStoreSubject{nID, true, {}};
     }
     std::vector<const CRow*> matches;
     for (const CRow& row : investments)
         if (row.sName == text)
             matches.push_back(&row);
-    CReportSubject subject;
+    CStoreSubject subject;
     if (matches.empty())
         subject.sError = "没有这项投资：" + text;
     else if (matches.size() > 1)
         subject.sError = "投资名称不唯一：" + text + "（" + Candidates(matches) + "）";
     else
-        subject = CReportSubject{matches.front()->nID, true, {}};
+        subject = CStoreSubject{matches.front()->nID, true, {}};
     return subject;
+}
+
+std::vector<CStoreGroupName> ListStoreGroups(CConnection& connection)
+{
+    // Ordered by grade, so that a group's parent (its grade less the last two characters) comes first.
+    const std::vector<CRow> groups = ReadRows(connection, QueryAllGroups(), true);
+    std::vector<CStoreGroupName> names;
+    for (const CRow& row : groups)
+    {
+        std::string sPath;
+        if (row.sGrade.size() > 2)
+            for (const CStoreGroupName& parent : names)
+                if (groups[&parent - names.data()].sGrade == row.sGrade.substr(0, row.sGrade.size() - 2))
+                    sPath = parent.sPath + "/";
+        if (!row.sGrade.empty())
+            sPath += row.sName;
+        names.push_back(CStoreGroupName{row.nID, row.sName, sPath});
+    }
+    return names;
 }
