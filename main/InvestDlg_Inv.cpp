@@ -14,6 +14,7 @@
 #include "platform/Seam.h"
 #include "platform/data/TransScope.h"
 #include "res/InvestResource.h"
+#include "store/Money.h"
 #include "store/NumberFormat.h"
 #include "store/DateNumber.h"
 #include "store/Queries.h"
@@ -307,7 +308,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
             m_list.SetCellValue(nRow, 1, rs.GetString("sAccount"));
             m_list.SetCellValue(nRow, 4,
                                 VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
-                                                       rs.GetLong("nMoney") * 0.01));
+                                                       MoneyField(rs, "nMoney").ToUnits()));
             // A later investment on the same account takes the entry over.
             accountRows[rs.GetLong("nAccountID")] = nRow;
             if (!bIsGroup && nInvestID == nID)
@@ -326,7 +327,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
                 continue;
             m_list.SetCellValue(it->second, 2,
                                 VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
-                                                       rs.GetLong("nSurplus") * 0.01));
+                                                       MoneyField(rs, "nSurplus").ToUnits()));
         }
     }
 

@@ -3,7 +3,8 @@
 //
 // Column types (SQLite affinity):
 //   n... INTEGER: identifiers, date numbers (year*10000 + month*100 + day), amounts and balances in
-//        hundredths (signed 32-bit, enforced), serials, codes, rates in millionths
+//        hundredths (within ±CMoney::MAX_HUNDREDTHS, store/Money.h, enforced), serials, codes, rates in
+//        millionths
 //   s... TEXT (UTF-8), never null: an empty text is ''
 //   b... INTEGER 0 or 1
 // Every nID is INTEGER PRIMARY KEY, so a new row gets the next free identifier.
@@ -109,6 +110,12 @@ inline constexpr int STORE_SCHEMA_VERSION = 1;
 // Creates every table, index and the root group row in one transaction, on a new, empty store.
 // Raises CStoreError (nothing created) when any of it fails, e.g. because the tables exist already.
 void CreateStoreSchema(CConnection& connection);
+
+// Stores made while amounts were 32-bit hundredths check their movements against that range: rebuilds
+// their movements table with today's range, every row and identifier kept, in one transaction. True
+// when it rebuilt; false for a store that has today's range already. Raises CStoreError (nothing
+// changed) when the store cannot be written.
+bool WidenStoreAmountRange(CConnection& connection);
 
 // The tables that a file must have to be opened as a store (for CConnection::Open).
 const std::vector<CString>& RequiredStoreTables();

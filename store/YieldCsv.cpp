@@ -1,6 +1,7 @@
 #include "store/YieldCsv.h"
 
 #include "store/DateNumber.h"
+#include "store/Money.h"
 
 #include <climits>
 #include <string_view>
@@ -158,7 +159,7 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
     while (i < sText.size() && IsDigit(sText[i]))
     {
         nUnits = nUnits * 10 + (sText[i++] - '0');
-        if (++nDigits > 12)
+        if (++nDigits > 15)
             return false; // far beyond the range, and before any overflow
     }
     long long nCents = 0;
@@ -180,7 +181,7 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths)
     if (i != sText.size() || (nDigits == 0 && nDecimals == 0))
         return false;
     const long long n = nUnits * 100 + nCents;
-    if (n > INT_MAX)
+    if (!CMoney::IsInRange(n))
         return false;
     nHundredths = bNegative ? -n : n;
     return true;
@@ -275,8 +276,8 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
 
         long long nAmount = 0;
         if (!ParseYieldAmount(fields[3], nAmount))
-            return fail("金额无效：" + Quoted(fields[3]) +
-                        "（应为最多两位小数的数字，绝对值不超过 21,474,836.47）");
+            return fail("金额无效：" + Quoted(fields[3]) + "（应为最多两位小数的数字，绝对值不超过 " +
+                        CMoney::MaxText().str() + "）");
         const std::string_view sWhich = pKind->pszName;
         if (sWhich == "loss")
             nAmount = nAmount < 0 ? nAmount : -nAmount; // given either way, booked as a loss

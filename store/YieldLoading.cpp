@@ -7,6 +7,7 @@
 #include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
+#include "store/Money.h"
 
 #include <map>
 #include <set>
@@ -20,7 +21,7 @@ constexpr const char* kAllInvestmentsName = "所有投资";
 // Amounts are stored in hundredths and reach the series with the sign the store holds.
 double MoneyOf(const CRecordset& rs)
 {
-    return rs.GetLong(COL_INOUT) * 0.01;
+    return MoneyField(rs, COL_INOUT).ToUnits();
 }
 
 // Why a movement row of an investment cannot be used: its movement is gone, or lacks its date or amount.

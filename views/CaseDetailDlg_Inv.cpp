@@ -13,6 +13,7 @@
 #include "platform/Seam.h"
 #include "platform/data/Recordset.h"
 #include "res/InvestResource.h"
+#include "store/Money.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/StoreErrorReport.h"
@@ -252,9 +253,10 @@ void CCaseDetailDlg_Inv::Refill(long nInvestID)
         m_grid.SetCellValue(nRow, kColDate, VX::NumToDateString(rs.GetLong(COL_DATE)));
         m_grid.SetCellValue(nRow, kColRemark, rs.GetString(COL_REMARK));
         m_grid.SetCellValue(nRow, kColMoney,
-                            VX::GetCurrencyShowStr(nShowFormat, sSign, rs.GetLong(COL_INOUT) * 0.01));
-        m_grid.SetCellValue(nRow, kColSurplus,
-                            VX::GetCurrencyShowStr(nShowFormat, sSign, rs.GetLong(COL_SURPLUS) * 0.01));
+                            VX::GetCurrencyShowStr(nShowFormat, sSign, MoneyField(rs, COL_INOUT).ToUnits()));
+        m_grid.SetCellValue(
+            nRow, kColSurplus,
+            VX::GetCurrencyShowStr(nShowFormat, sSign, MoneyField(rs, COL_SURPLUS).ToUnits()));
         m_grid.SetCellValue(nRow, kColType, KindText(nType));
     }
 }

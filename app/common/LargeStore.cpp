@@ -10,6 +10,7 @@
 #include "store/Schema.h"
 #include "platform/data/DbStatement.h"
 #include "platform/data/StoreError.h"
+#include "store/Money.h"
 
 #include <sqlite3.h>
 
@@ -225,7 +226,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             mv.nID = ++nID;
             std::int64_t& bal = balances[{mv.nAccount, mv.nCurr}];
             bal += mv.nAmount;
-            if (bal < INT32_MIN || bal > INT32_MAX)
+            if (!CMoney::IsInRange(bal))
                 throw CStoreError(SQLITE_RANGE, "生成的余额超出范围");
             mv.nSurplus = static_cast<long>(bal);
         }

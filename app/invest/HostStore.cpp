@@ -69,6 +69,8 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
         // back at once writes nothing.
         connection.BeginTrans();
         connection.RollbackTrans();
+        // A store of an earlier version takes today's range of amounts before its first write.
+        WidenStoreAmountRange(connection);
     }
     catch (const CStoreError& error)
     {

@@ -69,6 +69,7 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
         err << sError.GetString() << "\n";
         return 1;
     }
+    WidenStoreAmountRange(connection); // a store of an earlier version takes today's range first
     CMovementImport import(connection);
     CImportSummary summary;
     if (!import.Import(csv, movements, summary))

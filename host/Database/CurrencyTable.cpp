@@ -128,7 +128,7 @@ BOOL CCurrencyTable::CheckRate(long nCurrID, long nRateID, long nStartDate, long
         return Fail(CString::Formatted("汇率的起始日期 %ld 不是有效的日期。", nStartDate));
     if (!IsEntryDateNumber(nStartDate))
         return Fail("汇率的起始" + EntryDateRangeText());
-    if (nRate <= 0 || !ledger::IsMoneyInRange(nRate))
+    if (nRate <= 0 || nRate > INT32_MAX)
         return Fail("汇率必须大于零，且不能超出可记录的范围。");
     if (nRateID >= 0)
     {

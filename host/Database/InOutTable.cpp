@@ -5,6 +5,7 @@
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ BOOL CInOutTable::Add(short nType, long nDate, long nAccountID, long nCurrID, lo
                 return Fail(EntryDateRangeText());
             if (nMoney == 0)
                 return Fail("金额不能为零。");
-            if (!ledger::IsMoneyInRange(nMoney))
+            if (!CMoney::IsInRange(nMoney))
                 return Fail("金额超出了可记录的范围。");
             CMovementLedger ledger(m_conn);
             const long nID = ledger.Insert(nType, nDate, nMoney, nAccountID, nCurrID, sRemark);
@@ -104,7 +105,7 @@ double CInOutTable::GetPeriodInOutConversionTotalByType(const KSDatePeriod& peri
             m_conn, {CDbVariant(nFirst), CDbVariant(nLast), CDbVariant(static_cast<int>(nType))});
     __int128 total = 0;
     for (; !rs.IsEOF(); rs.MoveNext())
-        total += static_cast<__int128>(rs.GetLong("nInOut")) *
+        total += static_cast<__int128>(MoneyField(rs, "nInOut").Hundredths()) *
                  rates.GetRate(rs.GetLong("nCurrID"), rs.GetLong("nDate"));
     return static_cast<double>(total) / 1e8;
 }

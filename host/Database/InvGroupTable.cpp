@@ -269,7 +269,7 @@ bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)
         const CDbVariant surplus = rs.GetCollect("nSurplus");
         if (surplus.IsNull()) // no movement yet on that date
             continue;
-        total += static_cast<__int128>(surplus.AsLong()) * rates.GetRate(rs.GetLong("nCurrID"), nDate);
+        total += static_cast<__int128>(surplus.AsInt64()) * rates.GetRate(rs.GetLong("nCurrID"), nDate);
     }
     return bAny;
 }

@@ -4,6 +4,7 @@
 #include "host/Database/MovementLedger.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 
 CInvIncTable::CInvIncTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_INCREASE) {}
 CInvDecTable::CInvDecTable(CConnection& connection) : CInvMoveTable(connection, INV_MOVE_DECREASE) {}
@@ -62,7 +63,7 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
     if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != INOUT_TYPE_PROFIT))
         return Fail(CString::Formatted(
             m_kind.nType == INOUT_TYPE_PROFIT ? "%s金额不能小于零。" : "%s金额必须大于零。", m_kind.pszWhat));
-    if (!ledger::IsMoneyInRange(record.nMoney))
+    if (!CMoney::IsInRange(record.nMoney))
         return Fail(CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat));
     if (IsWithdrawal())
     {

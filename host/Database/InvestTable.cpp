@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
+#include "store/Money.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
         return Fail("首次投资" + EntryDateRangeText());
     if (record.nMoney <= 0)
         return Fail("首次投资金额必须大于零。");
-    if (!ledger::IsMoneyInRange(record.nMoney))
+    if (!CMoney::IsInRange(record.nMoney))
         return Fail("首次投资金额超出了可记录的范围。");
     for (POSITION pos = record.listGroupID.GetHeadPosition(); pos;)
     {
@@ -255,5 +256,5 @@ long CInvestTable::GetSurplus(long nID, long nDate)
     rs.Open("SELECT nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND nDate<=?3 "
             "ORDER BY nDate DESC, nSerial DESC LIMIT 1",
             m_conn, {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID), CDbVariant(nDate)});
-    return rs.IsEOF() ? 0 : rs.GetLong("nSurplus");
+    return rs.IsEOF() ? 0 : MoneyField(rs, "nSurplus").Hundredths();
 }

@@ -8,6 +8,7 @@
 #include "store/DateNumber.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
+#include "store/Money.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -380,7 +381,7 @@ BOOL CMovementImport::Export(std::ostream& out, int& nLines)
         if (sInvest.Find('\n') >= 0 || sInvest.Find('\r') >= 0 || sCurrency.Find('\n') >= 0)
             return Fail("投资" + Quoted(sInvest) + "的名称中含有换行，无法写入文件。");
         const long nType = rs.GetLong("nType");
-        long nAmount = rs.GetLong("nInOut");
+        long nAmount = MoneyField(rs, "nInOut").Hundredths();
         const char* pszKind = "profit";
         switch (nType)
         {
@@ -402,7 +403,7 @@ BOOL CMovementImport::Export(std::ostream& out, int& nLines)
             break;
         }
         out << CsvField(sInvest) << ',' << pszKind << ',' << DateNumberText(rs.GetLong("nDate")).str() << ','
-            << ledger::MoneyText(nAmount).str() << ',' << CsvField(sCurrency) << '\n';
+            << CMoney(nAmount).PlainText().str() << ',' << CsvField(sCurrency) << '\n';
         ++nLines;
     }
     if (!out)

@@ -3,6 +3,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 
 #include <vector>
 
@@ -17,8 +18,8 @@ bool CMovementLedger::Read(long nID, CMovementRow& row) const
     row.nID = rs.GetLong("nID");
     row.nType = rs.GetShort("nType");
     row.nDate = rs.GetLong("nDate");
-    row.nInOut = rs.GetLong("nInOut");
-    row.nSurplus = rs.GetLong("nSurplus");
+    row.nInOut = MoneyField(rs, "nInOut").Hundredths();
+    row.nSurplus = MoneyField(rs, "nSurplus").Hundredths();
     row.nSerial = rs.GetLong("nSerial");
     row.nAccountID = rs.GetLong("nAccountID");
     row.nCurrID = rs.GetLong("nCurrID");
@@ -100,7 +101,7 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
                 "ORDER BY nDate DESC, nSerial DESC LIMIT 1",
                 m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
         if (!rs.IsEOF())
-            nBalance = rs.GetLong("nSurplus");
+            nBalance = MoneyField(rs, "nSurplus").Hundredths();
     }
     struct Change
     {
@@ -116,15 +117,15 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
             m_conn, {CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(nFromDate)});
         for (; !rs.IsEOF(); rs.MoveNext())
         {
-            nBalance += rs.GetLong("nInOut");
-            if (!ledger::IsMoneyInRange(nBalance))
+            nBalance += MoneyField(rs, "nInOut").Hundredths();
+            if (!CMoney::IsInRange(nBalance))
             {
                 strError.Format("%s 之后的账户余额将超出可记录的范围（%s），操作未执行。",
                                 DateNumberText(rs.GetLong("nDate")).GetString(),
-                                ledger::MoneyText(nBalance).GetString());
+                                CMoney(nBalance).PlainText().GetString());
                 return false;
             }
-            if (rs.GetCollect("nSurplus").IsNull() || rs.GetLong("nSurplus") != nBalance)
+            if (rs.GetCollect("nSurplus").IsNull() || MoneyField(rs, "nSurplus").Hundredths() != nBalance)
                 changes.push_back({rs.GetLong("nID"), nBalance});
         }
     }
@@ -141,12 +142,5 @@ std::int64_t ToInt64(const CDbVariant& value)
     const CDecimal dec = value.AsDecimal();
     const auto nMagnitude = static_cast<std::int64_t>(dec.nLo64);
     return dec.bNegative ? -nMagnitude : nMagnitude;
-}
-
-CString MoneyText(std::int64_t n)
-{
-    const std::uint64_t a = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    return CString::Formatted("%s%llu.%02llu", n < 0 ? "-" : "", static_cast<unsigned long long>(a / 100),
-                              static_cast<unsigned long long>(a % 100));
 }
 } // namespace ledger

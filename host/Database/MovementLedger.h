@@ -40,8 +40,8 @@ public:
 
     // The balance series of this account and currency must be recomputed from this date on.
     void Touch(long nAccountID, long nCurrID, long nFromDate);
-    // Recomputes every touched series. False, with strError, when a balance would leave the 32-bit
-    // range of hundredths; the caller then rolls back.
+    // Recomputes every touched series. False, with strError, when a balance would leave the range
+    // of CMoney; the caller then rolls back.
     bool Recompute(CString& strError);
 
     long NextSerial(long nDate) const;
@@ -56,12 +56,6 @@ private:
 // Checks shared by the writing operations.
 namespace ledger
 {
-inline bool IsMoneyInRange(std::int64_t n)
-{
-    return n >= INT32_MIN && n <= INT32_MAX;
-}
 // An integer field read exactly, whatever its width (a sum can leave the 32-bit range).
 std::int64_t ToInt64(const CDbVariant& value);
-// The amount in units for messages: "1234.56".
-CString MoneyText(std::int64_t nHundredths);
 } // namespace ledger

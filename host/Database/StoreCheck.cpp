@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
+#include "store/Money.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,9 +14,10 @@
 
 namespace
 {
+// Amounts and balances take 64 bits; identifiers, dates and codes are read as wide as them.
 long Long(const CRecordset& rs, const char* pszName)
 {
-    return rs.GetLong(pszName);
+    return rs.GetCollect(pszName).AsInt64();
 }
 
 // A field of a row the check does not trust: empty for NULL or for a value that is no whole number in
@@ -26,7 +28,7 @@ std::optional<long> Field(const CRecordset& rs, const char* pszName)
         return std::nullopt;
     try
     {
-        return rs.GetLong(pszName);
+        return Long(rs, pszName);
     }
     catch (const CStoreError&)
     {
@@ -117,13 +119,13 @@ void CheckBalances(CConnection& conn, std::vector<CString>& problems)
             if (surplus.IsNull())
                 problems.push_back(CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld）没有余额，应为 %s。",
                                                       nID, nAccount, nCurr,
-                                                      ledger::MoneyText(nBalance).GetString()));
+                                                      CMoney(nBalance).PlainText().GetString()));
             else if (ledger::ToInt64(surplus) != nBalance)
                 problems.push_back(
                     CString::Formatted("收支记录 %ld（账户 %ld，币种 %ld，%s）的余额为 %s，应为 %s。", nID,
                                        nAccount, nCurr, DateNumberText(Long(rs, "nDate")).GetString(),
-                                       ledger::MoneyText(ledger::ToInt64(surplus)).GetString(),
-                                       ledger::MoneyText(nBalance).GetString()));
+                                       CMoney(ledger::ToInt64(surplus)).PlainText().GetString(),
+                                       CMoney(nBalance).PlainText().GetString()));
         }
         rs.Close();
     }

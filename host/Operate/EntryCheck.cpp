@@ -2,6 +2,7 @@
 
 #include "platform/OleDateTime.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 
 #include <cstdint>
 #include <string>
@@ -58,7 +59,7 @@ bool IsDigit(char ch)
 // decimals ("12.500" is still two), at most nWholeDigits whole digits (leading zeros do not count),
 // above zero, and a count of the smallest unit that fits 32 bits.
 EAmountCheck ScaledValue(bool bNegative, std::string whole, std::string fraction, size_t nDecimals,
-                         size_t nWholeDigits, long& nUnits)
+                         size_t nWholeDigits, std::int64_t nMax, long& nUnits)
 {
     while (fraction.size() > nDecimals && fraction.back() == '0')
         fraction.pop_back();
@@ -75,7 +76,7 @@ EAmountCheck ScaledValue(bool bNegative, std::string whole, std::string fraction
     const std::int64_t nValue = (whole.empty() ? 0 : std::stoll(whole)) * nScale + std::stoll(fraction);
     if (bNegative || nValue == 0)
         return EAmountCheck::NotPositive;
-    if (nValue > INT32_MAX)
+    if (nValue > nMax)
         return EAmountCheck::OutOfRange;
     nUnits = static_cast<long>(nValue);
     return EAmountCheck::Ok;
@@ -125,7 +126,7 @@ EAmountCheck ParseEntryAmount(const CString& sText, long& nHundredths)
     if (pos != s.size() || (whole.empty() && fraction.empty()) ||
         (bPoint && whole.empty() && fraction.empty()))
         return EAmountCheck::NotNumber;
-    return ScaledValue(bNegative, whole, fraction, 2, 9, nHundredths);
+    return ScaledValue(bNegative, whole, fraction, 2, 12, CMoney::MAX_HUNDREDTHS, nHundredths);
 }
 
 EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths)
@@ -145,7 +146,7 @@ EAmountCheck ParseEntryRate(const CString& sText, long& nMillionths)
             fraction += s[pos++];
     if (pos != s.size() || (whole.empty() && fraction.empty()))
         return EAmountCheck::NotNumber;
-    return ScaledValue(bNegative, whole, fraction, 6, 4, nMillionths);
+    return ScaledValue(bNegative, whole, fraction, 6, 4, INT32_MAX, nMillionths);
 }
 
 CString FormatEntryRate(long nMillionths)
@@ -230,5 +231,5 @@ CString FormatEntryDate(long nDate)
 
 CString MaxEntryAmountText()
 {
-    return "21,474,836.47";
+    return CMoney::MaxText();
 }

@@ -42,5 +42,5 @@ CString FormatEntryAmount(long nHundredths);
 CString FormatEntryDate(long nDate);
 // A rate in millionths without trailing zeros: "7.1234", "1".
 CString FormatEntryRate(long nMillionths);
-// The largest amount that can be entered, as shown in messages: "21,474,836.47".
+// The largest amount that can be entered, as shown in messages: "999,999,999,999.99".
 CString MaxEntryAmountText();

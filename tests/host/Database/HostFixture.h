@@ -2,6 +2,7 @@
 // A fresh store in a temporary folder per test, with the main currency and the root group, and
 // short ways to add what a test needs.
 
+#include "store/Money.h"
 #include "host/Database/AccountTable.h"
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InOutTable.h"
@@ -157,8 +158,8 @@ protected:
                 "ORDER BY nDate, nSerial",
                 m_conn, {CDbVariant(account), CDbVariant(curr)});
         for (; !rs.IsEOF(); rs.MoveNext())
-            rows.push_back(
-                {rs.GetLong("nDate"), rs.GetLong("nSerial"), rs.GetLong("nInOut"), rs.GetLong("nSurplus")});
+            rows.push_back({rs.GetLong("nDate"), rs.GetLong("nSerial"), MoneyField(rs, "nInOut").Hundredths(),
+                            MoneyField(rs, "nSurplus").Hundredths()});
         return rows;
     }
 

@@ -1,3 +1,4 @@
+#include "store/Money.h"
 #include "HostFixture.h"
 
 using InOutTableTest = HostFixture;
@@ -83,7 +84,8 @@ TEST_F(InOutTableTest, HouseholdMovementsKeepBalancesAndStayOutOfTheInvestmentKi
     EXPECT_FALSE(t.Add(1, 20100105, cash, 4711, 1, "", id));
     EXPECT_FALSE(t.Add(1, 20100132, cash, m_nCny, 1, "", id));
     EXPECT_FALSE(t.Add(1, 20100105, cash, m_nCny, 0, "", id));
-    EXPECT_FALSE(t.Add(1, 20100106, cash, m_nCny, 2147483647L, "", id)); // balance beyond 32 bits
+    EXPECT_FALSE(
+        t.Add(1, 20100106, cash, m_nCny, CMoney::MAX_HUNDREDTHS, "", id)); // balance beyond the range
     EXPECT_EQ(id, -7);
     EXPECT_EQ(Snapshot(), before);
 

@@ -1,3 +1,4 @@
+#include "store/Money.h"
 #include "HostFixture.h"
 
 using InvestTableTest = HostFixture;
@@ -49,7 +50,7 @@ TEST_F(InvestTableTest, RefusesBadRecordsAndWritesNothing)
         {"month 13", "A", m_nCny, 20051301, 100, -1, "日期"},
         {"zero amount", "A", m_nCny, 20050101, 0, -1, "大于零"},
         {"negative amount", "A", m_nCny, 20050101, -5, -1, "大于零"},
-        {"beyond 32 bits", "A", m_nCny, 20050101, 2147483648L, -1, "范围"},
+        {"beyond the range", "A", m_nCny, 20050101, CMoney::MAX_HUNDREDTHS + 1, -1, "范围"},
         {"missing group", "A", m_nCny, 20050101, 100, missingGroup, "分组"},
     };
     const std::string before = Snapshot();

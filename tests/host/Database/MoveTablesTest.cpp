@@ -1,3 +1,4 @@
+#include "store/Money.h"
 #include "HostFixture.h"
 
 using MoveTablesTest = HostFixture;
@@ -60,7 +61,7 @@ TEST_F(MoveTablesTest, RefusalsWriteNothing)
         {"before it", inv, 20091231, 100, cash, "晚于"},
         {"zero", inv, 20100201, 0, cash, "大于零"},
         {"negative", inv, 20100201, -100, cash, "大于零"},
-        {"beyond 32 bits", inv, 20100201, 3000000000L, cash, "范围"},
+        {"beyond the range", inv, 20100201, CMoney::MAX_HUNDREDTHS + 1, cash, "范围"},
     };
     for (const Case& c : cases)
     {
@@ -90,9 +91,9 @@ TEST_F(MoveTablesTest, RefusalsWriteNothing)
     EXPECT_NE(dec.GetError().Find("自己的账户"), -1);
     EXPECT_FALSE(dec.Add(inv, 20100201, 100, 4711, "", id));
     EXPECT_NE(dec.GetError().Find("账户"), -1);
-    // A balance that would leave 32-bit hundredths.
+    // A balance that would leave the range of hundredths.
     CInvIncTable inc(m_conn);
-    EXPECT_FALSE(inc.Add(inv, 20100201, 2147483647L, "", id));
+    EXPECT_FALSE(inc.Add(inv, 20100201, CMoney::MAX_HUNDREDTHS, "", id));
     EXPECT_NE(inc.GetError().Find("余额"), -1) << inc.GetError().GetString();
     EXPECT_EQ(Snapshot(), before);
 }
@@ -166,7 +167,7 @@ TEST_F(MoveTablesTest, ChangingAWithdrawalMovesItToAnotherReceivingAccount)
 
 TEST_F(MoveTablesTest, ADeleteThatWouldOverflowALaterBalanceIsRefused)
 {
-    const long inv = AddInvest("基金", 20100105, 2147483000L);
+    const long inv = AddInvest("基金", 20100105, CMoney::MAX_HUNDREDTHS - 647);
     const long loss = AddMove<CInvLossTable>(inv, 20100201, 1000);
     AddMove<CInvIncTable>(inv, 20100301, 1000);
     const std::string before = Snapshot();

@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include "host/Database/MovementImport.h"
+#include "store/Money.h"
 
 #include <sstream>
 
@@ -147,7 +148,7 @@ TEST_F(MovementImportTest, TheFirstBadLineIsReportedAndNothingIsWritten)
         {"an ambiguous name of the books", good + "重名,profit,2011-01-01,1.00\n",
          "m.csv:3: 账本中有多项名为“重名”"},
         // Found only while writing: the lowest line is not known in advance, the refused one is named.
-        {"a balance beyond the range", good + "新,increase,2010-03-01,21474836.47\n", "m.csv:3: "},
+        {"a balance beyond the range", good + "新,increase,2010-03-01,999999999999.99\n", "m.csv:3: "},
         {"the lowest of two faults", good + "新,profit,2010-01-01,1.00\n新,profit,2010-03-01,1.00,日元\n",
          "m.csv:3: 日期必须晚于"},
     };
@@ -195,6 +196,37 @@ TEST_F(MovementImportTest, AnExportImportedIntoEmptyBooksGivesTheSameBooks)
     EXPECT_EQ(CInvestTable(m_conn).GetSurplus(b2, 20101231), 5000 - 700 - 1000);
     EXPECT_EQ(CInvestTable(m_conn).GetCurrencyID(b2), m_nUsd);
     EXPECT_TRUE(Problems().empty());
+}
+
+// Amounts and balances beyond the 32 bits they once had: a house, and every withdrawal going to one
+// account 现金 whose balance grows past 21,474,836.47.
+TEST_F(MovementImportTest, LargeAmountsAndBalancesGoInAndComeBackExactly)
+{
+    const std::string text = "investment,kind,date,amount,currency\n"
+                             "房产,first,2010-01-05,30000000.00,人民币\n"
+                             "房产,profit,2015-06-30,999000000000.00,人民币\n"
+                             "房产,decrease,2016-01-01,25000000.01,人民币\n"
+                             "房产,decrease,2017-01-01,1000000.00,人民币\n";
+    CImportSummary summary;
+    ASSERT_TRUE(Import(text, summary)) << m_sError;
+    const long nHouse = InvestID("房产");
+    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nHouse, 20171231),
+              99900000000000 + 3000000000 - 2500000001 - 100000000);
+    CRecordset rs;
+    rs.Open(
+        "SELECT nSurplus FROM InOut JOIN Account ON Account.nID=InOut.nAccountID WHERE Account.sName='现金' "
+        "ORDER BY nDate DESC LIMIT 1",
+        m_conn, CDbParams{});
+    EXPECT_EQ(MoneyField(rs, "nSurplus").Hundredths(), 2600000001);
+    rs.Close();
+    EXPECT_EQ(Export(), text);
+    EXPECT_TRUE(Problems().empty());
+
+    // One more cent of profit would take the value beyond what the books hold: refused, nothing written.
+    const std::string before = Snapshot();
+    EXPECT_FALSE(Import("房产,profit,2018-01-01,996000000.01\n", summary));
+    EXPECT_NE(m_sError.find("范围"), std::string::npos) << m_sError;
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(MovementImportTest, BooksWithTwoInvestmentsOfOneNameAreNotExported)

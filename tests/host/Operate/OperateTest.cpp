@@ -1,3 +1,4 @@
+#include "store/Money.h"
 #include "host/Database/AccountTable.h"
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"
@@ -43,12 +44,13 @@ TEST(EntryCheck, AmountsAreReadToHundredthsOrRefusedWithTheirFault)
         {"０.５", EAmountCheck::Ok, 50},
         {"１２３．４５", EAmountCheck::Ok, 12345},
         {"12.500", EAmountCheck::Ok, 1250},
-        {"21474836.47", EAmountCheck::Ok, 2147483647},
-        {"0021474836.47", EAmountCheck::Ok, 2147483647},
+        {"21474836.48", EAmountCheck::Ok, 2147483648}, // beyond the 32 bits amounts once had
+        {"999,999,999,999.99", EAmountCheck::Ok, 99999999999999},
+        {"00999999999999.99", EAmountCheck::Ok, 99999999999999},
         {"", EAmountCheck::Empty, 0},
         {"   ", EAmountCheck::Empty, 0},
         {"12.345", EAmountCheck::TooManyDecimals, 0},
-        {"21474836.48", EAmountCheck::OutOfRange, 0},
+        {"1000000000000", EAmountCheck::OutOfRange, 0},
         {"99999999999999", EAmountCheck::OutOfRange, 0},
         {"0", EAmountCheck::NotPositive, 0},
         {"0.00", EAmountCheck::NotPositive, 0},
@@ -330,7 +332,7 @@ TEST_F(OperateTest, FaultyInvestmentEntriesAreRefusedAndWriteNothing)
         {"基金", "2005-03-15", "12.345", "首次投资金额最多只能有两位小数"},
         {"基金", "2005-03-15", "-100", "首次投资金额必须大于 0。"},
         {"基金", "2005-03-15", "0", "首次投资金额必须大于 0。"},
-        {"基金", "2005-03-15", "21474836.48", "首次投资金额不能超过 21,474,836.47。"},
+        {"基金", "2005-03-15", "1000000000000", "首次投资金额不能超过 999,999,999,999.99。"},
         {"基金", "2005-03-15", "一百", "首次投资金额“一百”不是有效的金额"},
     };
     const std::vector<long> before = AllCounts();
@@ -645,7 +647,7 @@ TEST_F(OperateTest, WithdrawalOffersOtherAccountsOnlyAndNeedsOneChosen)
     EXPECT_EQ(AllCounts(), before);
 }
 
-// A write that the books refuse (the balance would leave the range of 32-bit hundredths) is told
+// A write that the books refuse (the balance would leave the range of hundredths) is told
 // with the table's reason; the dialog stays open and the store stays as it was.
 TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
 {
@@ -653,7 +655,7 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
     record.sName = "大额";
     record.nCurrID = m_nMainCurrency;
     record.nDate = 20050315;
-    record.nMoney = 2147483600;
+    record.nMoney = CMoney::MAX_HUNDREDTHS - 47;
     long nInvID = -1;
     ASSERT_TRUE(CInvestTable(m_conn).Add(record, nInvID));
     const std::vector<long> before = AllCounts();
@@ -677,7 +679,7 @@ TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)
     EXPECT_GT(m_seam.GetMessages()[0].sText.GetLength(),
               CString("无法保存，账本没有被修改。\n\n").GetLength());
     EXPECT_EQ(AllCounts(), before);
-    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20051231), 2147483600);
+    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20051231), CMoney::MAX_HUNDREDTHS - 47);
 }
 
 // The store cannot be written (another program holds its lock): the person is told, the dialog
