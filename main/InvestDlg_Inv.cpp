@@ -7,6 +7,7 @@
 #include "host/Database/InvestTable.h"
 #include "host/Export/ExportExcel.h"
 #include "host/Operate/InvestAeDlg_Oper.h"
+#include "host/Setup/GroupSetupDlg_Oper.h"
 #include "host/Print/PrintDlg_Pr.h"
 #include "host/PubModule/VX.h"
 #include "host/VXCtrl/MainTabCtrl.h"
@@ -152,6 +153,11 @@ BOOL CInvestDlg_Inv::OnNotify(UINT nCtrlID, UINT nCode, long* pResult)
         OnSelchangedTree();
         if (pResult)
             *pResult = 0;
+        return TRUE;
+    }
+    if (nCtrlID == IDC_INVEST_TREE && nCode == NM_RCLICK)
+    {
+        OnTreeContextMenu();
         return TRUE;
     }
     return CWndLayoutDlg::OnNotify(nCtrlID, nCode, pResult);
@@ -360,8 +366,17 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
     m_list.ReDraw();
 }
 
+void CInvestDlg_Inv::UpdateCommands()
+{
+    const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
+    const BOOL bInvest = pInfo != nullptr && !pInfo->bIsGroup ? TRUE : FALSE;
+    m_btnRow.EnableItem(kBtnEdit, bInvest);
+    m_btnRow.EnableItem(kBtnDelete, bInvest);
+}
+
 void CInvestDlg_Inv::UpdateDetail()
 {
+    UpdateCommands();
     const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
     if (pInfo == nullptr)
         SelectInvest(-1);
@@ -398,6 +413,50 @@ void CInvestDlg_Inv::OnGridChangeSel(int nCtrlID, int nRow, int)
     UpdateDetail();
 }
 
+void CInvestDlg_Inv::OnGridDblClick(int nCtrlID, int, int)
+{
+    if (nCtrlID == IDC_INVEST_GRID)
+        m_btnRow.PressItem(kBtnEdit);
+}
+
+bool CInvestDlg_Inv::OnGridKeyDown(int nCtrlID, int nKey)
+{
+    if (nCtrlID != IDC_INVEST_GRID)
+        return false;
+    if (nKey == KSGRID_KEY_RETURN)
+        return m_btnRow.PressItem(kBtnEdit);
+    if (nKey == KSGRID_KEY_DELETE)
+        return m_btnRow.PressItem(kBtnDelete);
+    return false;
+}
+
+void CInvestDlg_Inv::OnGridContextMenu(int nCtrlID, int, CPoint ptScreen)
+{
+    if (nCtrlID == IDC_INVEST_GRID)
+        m_btnRow.TrackPopupMenu(ptScreen);
+}
+
+void CInvestDlg_Inv::OnTreeContextMenu()
+{
+    const std::vector<CMenuItem> menu = {{kMenuGroupSetup, "投资分组设置(&G)…", true}};
+    if (VXGetUserSeam().PopupMenu(menu, m_tree.GetContextMenuPoint()) == kMenuGroupSetup)
+        OnGroupSetup();
+}
+
+void CInvestDlg_Inv::OnGroupSetup()
+{
+    const HTREEITEM hSelected = m_tree.GetSelectedItem();
+    const long nGroupID = hSelected != nullptr ? m_tree.GetItemID(hSelected) : -1;
+    CGroupSetupDlg_Oper dlg;
+    dlg.DoModal();
+    if (!dlg.m_bChanged)
+        return;
+    m_tree.CreateTree();
+    const HTREEITEM hAgain = m_tree.FindItemByID(nGroupID);
+    // Selecting refills the list through the tree's notification.
+    m_tree.SelectItem(hAgain != nullptr ? hAgain : m_tree.GetRootItem());
+}
+
 void CInvestDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)
 {
     switch (nID)
@@ -427,6 +486,9 @@ void CInvestDlg_Inv::OnAdd()
     CInvestAeDlg_Oper dlg(nullptr);
     dlg.m_pRecordset = &InvestRecordset();
     dlg.m_pConnection = &InvestConnection();
+    // The new investment goes where the person is looking, so that it shows in the list.
+    if (const HTREEITEM hSelected = m_tree.GetSelectedItem())
+        dlg.m_nDefaultGroupID = m_tree.GetItemID(hSelected);
     if (dlg.DoModal() != IDOK)
         return;
     const long nNewID = dlg.m_nInvestID;
@@ -464,8 +526,22 @@ void CInvestDlg_Inv::OnDelete()
         return;
     }
     const long nInvestID = pInfo->nID;
-    if (AfxMessageBox("你是否确定要删除所选择的投资记录？\n\n数据删除之后将不可恢复。",
-                      MB_YESNO | MB_DEFBUTTON2) != IDYES)
+    // The question names what goes: the investment and the number of its movements.
+    int nMovements = 0;
+    try
+    {
+        CRecordset& rs = InvestRecordset();
+        OpenShared(rs, QueryCaseDetail(nInvestID));
+        CRecordsetScope closer(rs);
+        nMovements = CountRecords(rs);
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+    const CString sQuestion = CString::Formatted("确定删除投资“%s”及其 %d 条记录吗？",
+                                                 m_list.GetCellValue(nRow, 1).GetString(), nMovements);
+    if (AfxMessageBox(sQuestion, MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
     CConnection& conn = InvestConnection();

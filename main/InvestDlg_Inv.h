@@ -49,6 +49,8 @@ public:
     static constexpr COLORREF kTotalBackColor = 0xede0fd;
     static constexpr short kSeparatorHeight = 2;
     static constexpr int kButtonRowBottom = 44;
+    // The entry of the tree's context menu.
+    static constexpr int kMenuGroupSetup = 1;
 
     // Builds the member objects; no window yet. The remembered summary period starts at the current
     // year and month.
@@ -88,6 +90,12 @@ public:
     // "投资列表", or "投资（A→B）列表" with the path of the selected group below the root.
     CString GetListTitle() const;
 
+    // The groups' set-up (the tree's context menu): the host's dialog, then the tree built anew with
+    // the group that was selected selected again, if it is still there.
+    void OnGroupSetup();
+    // 修改 and 删除 act on an investment row only: enabled when the focus row is one.
+    void UpdateCommands();
+
     // The record of a list row, or null (header, separator, a row outside the list).
     const InvestRowInfo* GetRowInfo(int nRow) const;
 
@@ -96,8 +104,12 @@ public:
     bool IsCaseShown() const { return m_bCaseShown; }
     long GetShownID() const { return m_nShownID; }
 
-    // Grid and button callbacks.
+    // Grid and button callbacks. On the list, Return and a double click mean 修改, Delete means 删除,
+    // and the context menu holds the button row's commands.
     void OnGridChangeSel(int nCtrlID, int nRow, int nPrevRow) override;
+    void OnGridDblClick(int nCtrlID, int nRow, int nCol) override;
+    bool OnGridKeyDown(int nCtrlID, int nKey) override;
+    void OnGridContextMenu(int nCtrlID, int nRow, CPoint ptScreen) override;
     void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override;
 
     // The controls, for the host's tests and for drawing.
@@ -116,6 +128,7 @@ protected:
 
 private:
     void OnSelchangedTree();
+    void OnTreeContextMenu();
     void InitButtonRow();
     void InitTree();
     void InitList();

@@ -8,6 +8,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+#include <vector>
+
 class CDialog;
 
 // Message box styles and results, with the framework's values.
@@ -47,6 +49,14 @@ public:
     virtual bool WritePdf(const CString& path) = 0;
 };
 
+// One entry of a context menu: nID 0 is a separator line.
+struct CMenuItem
+{
+    int nID = 0;
+    CString sText;
+    bool bEnabled = true;
+};
+
 class IUserSeam
 {
 public:
@@ -62,6 +72,14 @@ public:
     virtual bool ChooseOpenFile(const CString& title, const CString& filter, CString& path) = 0;
     // Shows a print preview of the document; IDOK when it was printed or saved.
     virtual int PrintPreview(IPrintDocument& document) = 0;
+    // Shows a context menu at a point of the screen; answers the id of the entry chosen, 0 when the
+    // person chose none. Nobody there to choose (the default) chooses none.
+    virtual int PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen)
+    {
+        (void)items;
+        (void)ptScreen;
+        return 0;
+    }
 };
 
 // The seam in force: the installed one, or the console seam.

@@ -197,9 +197,16 @@ void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
     for (int nID : kAddButtons)
         m_btnRow.EnableItem(nID, nInvestID >= 0 ? TRUE : FALSE, 0);
 
+    // A refresh after a change keeps the movement in focus where the person left it.
+    DetailRowInfo focused;
+    const bool bKeepFocus = nInvestID == m_nFilledID && GetRowInfo(m_grid.GetFocusRow()) != nullptr;
+    if (bKeepFocus)
+        focused = *GetRowInfo(m_grid.GetFocusRow());
     ReleaseRowInfo();
+    m_nFilledID = nInvestID;
     if (nInvestID < 0)
     {
+        UpdateCommands();
         m_grid.ReDraw();
         return;
     }
@@ -211,6 +218,18 @@ void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
     {
         ReportStoreErrorAndExit(error);
     }
+    for (int nRow = m_grid.GetFixRows(); bKeepFocus && nRow < m_grid.GetRows(); ++nRow)
+    {
+        const DetailRowInfo* pInfo = GetRowInfo(nRow);
+        if (pInfo != nullptr && pInfo->nID == focused.nID && pInfo->nType == focused.nType)
+        {
+            m_grid.SetRowSelect(nRow);
+            m_grid.SetFocusRow(nRow);
+            m_grid.VisibleRow(nRow);
+            break;
+        }
+    }
+    UpdateCommands();
     m_grid.ReDraw();
     Invalidate(TRUE);
 }
@@ -286,6 +305,46 @@ void CCaseDetailDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)
     default:
         break;
     }
+}
+
+void CCaseDetailDlg_Inv::UpdateCommands()
+{
+    const DetailRowInfo* pFocus = GetRowInfo(m_grid.GetFocusRow());
+    const bool bChange = pFocus != nullptr && pFocus->nType != INOUT_TYPE_FIRST_INVEST;
+    bool bDelete = bChange;
+    for (int nRow : SelectedRows())
+    {
+        const DetailRowInfo* pInfo = GetRowInfo(nRow);
+        bDelete = bDelete || (pInfo != nullptr && pInfo->nType != INOUT_TYPE_FIRST_INVEST);
+    }
+    m_btnRow.EnableItem(kBtnChange, bChange ? TRUE : FALSE);
+    m_btnRow.EnableItem(kBtnDelete, bDelete ? TRUE : FALSE);
+}
+
+void CCaseDetailDlg_Inv::OnGridChangeSel(int, int, int)
+{
+    UpdateCommands();
+}
+
+void CCaseDetailDlg_Inv::OnGridDblClick(int, int, int)
+{
+    m_btnRow.PressItem(kBtnChange);
+}
+
+bool CCaseDetailDlg_Inv::OnGridKeyDown(int, int nKey)
+{
+    if (nKey == KSGRID_KEY_RETURN)
+        return m_btnRow.PressItem(kBtnChange);
+    if (nKey == KSGRID_KEY_DELETE)
+        return m_btnRow.PressItem(kBtnDelete);
+    return false;
+}
+
+void CCaseDetailDlg_Inv::OnGridContextMenu(int, int, CPoint ptScreen)
+{
+    // A right click may have selected another row than the one the commands were enabled for.
+    UpdateCommands();
+    m_btnRow.TrackPopupMenu(ptScreen);
 }
 
 void CCaseDetailDlg_Inv::AddMovement(int nButton)

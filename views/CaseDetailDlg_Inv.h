@@ -55,6 +55,12 @@ public:
     void UpdateSize(int cx, int cy) override;
 
     void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override;
+    // Return and a double click mean 修改, Delete means 删除; the context menu holds the button
+    // row's commands. A move of the focus row enables 修改 and 删除 for what it can act on.
+    void OnGridChangeSel(int nCtrlID, int nRow, int nPrevRow) override;
+    void OnGridDblClick(int nCtrlID, int nRow, int nCol) override;
+    bool OnGridKeyDown(int nCtrlID, int nKey) override;
+    void OnGridContextMenu(int nCtrlID, int nRow, CPoint ptScreen) override;
 
     // The text of a movement kind in column 2; a code that is not an investment's own shows its
     // number, so that a stray row is still visible.
@@ -74,6 +80,9 @@ protected:
 private:
     void Refill(long nInvestID);
     void ReleaseRowInfo();
+    // 修改 acts on a later movement in focus, 删除 on the later movements selected (the first
+    // investment goes only with the investment itself).
+    void UpdateCommands();
     void AddMovement(int nButton);
     void ChangeMovement();
     void DeleteMovements();
@@ -85,4 +94,6 @@ private:
     CKestrelGrid m_grid;
     // One record per data row, attached to the row as its row data; owned here.
     std::vector<std::unique_ptr<DetailRowInfo>> m_rowInfo;
+    // The investment the rows were filled for: a refresh of the same one keeps the focus row.
+    long m_nFilledID = -1;
 };

@@ -69,6 +69,7 @@ BOOL CYearYieldPageDlg_Inv::OnInitDialog()
     m_btnRow.AddItem("导出", kBtnExport, kExportPicture, kButtonValue);
 
     m_grid.CreateData();
+    m_grid.SetInterface(this);
     m_grid.SetAllowAdjustColWidth(true);
     m_grid.SetRows(1);
     m_grid.SetCols(kColCount);
@@ -143,6 +144,11 @@ void CYearYieldPageDlg_Inv::FillRows(
         m_grid.SetCellValue(nRow, kColEndMoney, sEnd);
         m_grid.SetCellValue(nRow, kColYield, YieldCellText(record.dYield, outcomeOf(record.nYear)));
     }
+}
+
+void CYearYieldPageDlg_Inv::OnGridContextMenu(int, int, CPoint ptScreen)
+{
+    m_btnRow.TrackPopupMenu(ptScreen);
 }
 
 void CYearYieldPageDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)

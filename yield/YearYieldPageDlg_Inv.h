@@ -17,7 +17,7 @@
 
 struct CYieldCurrency;
 
-class CYearYieldPageDlg_Inv : public CInvestPageDlg_Inv, public IBtnRowCtrl
+class CYearYieldPageDlg_Inv : public CInvestPageDlg_Inv, public IBtnRowCtrl, public IKestrelGrid
 {
 public:
     enum : int
@@ -41,6 +41,8 @@ public:
     void UpdateSize(int cx, int cy) override;
 
     void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override;
+    // The grid's context menu: the button row's 打印 and 导出.
+    void OnGridContextMenu(int nCtrlID, int nRow, CPoint ptScreen) override;
 
     CBtnRowCtrl& GetButtonRow() { return m_btnRow; }
     CKestrelGrid& GetGrid() { return m_grid; }

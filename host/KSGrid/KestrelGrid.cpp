@@ -87,6 +87,19 @@ QWidget* CKestrelGrid::CreateWidget(QWidget* pParentWidget)
                          if (m_pInterface != nullptr && !IsDestroying() && !IsFixedCell(nRow, nCol))
                              m_pInterface->OnGridDblClick(GetDlgCtrlID(), nRow, nCol);
                      });
+    pView->m_fnCommandKey = [this](int nKey) {
+        return m_pInterface != nullptr && !IsDestroying() &&
+               m_pInterface->OnGridKeyDown(GetDlgCtrlID(), nKey);
+    };
+    pView->m_fnContextMenu = [this](int nViewRow, const QPoint& ptGlobal)
+    {
+        if (m_pInterface == nullptr || IsDestroying())
+            return;
+        int nRow = nViewRow < 0 ? -1 : nViewRow + HeadRows();
+        if (!IsDataRow(nRow))
+            nRow = -1;
+        m_pInterface->OnGridContextMenu(GetDlgCtrlID(), nRow, CPoint(ptGlobal.x(), ptGlobal.y()));
+    };
     return pView;
 }
 

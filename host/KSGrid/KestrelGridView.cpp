@@ -1,9 +1,12 @@
 #include "host/KSGrid/KestrelGridView.h"
 
+#include "host/KSGrid/IKestrelGrid.h"
 #include "host/KSGrid/KestrelGridModel.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -177,8 +180,42 @@ void CKestrelGridView::mousePressEvent(QMouseEvent* pEvent)
         m_fnUserAction(false);
 }
 
+void CKestrelGridView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (!m_fnContextMenu)
+    {
+        QTableView::contextMenuEvent(pEvent);
+        return;
+    }
+    int nViewRow = -1;
+    QPoint ptGlobal = pEvent->globalPos();
+    if (pEvent->reason() == QContextMenuEvent::Mouse)
+        nViewRow = rowAt(pEvent->pos().y());
+    else if (currentIndex().isValid())
+    {
+        // From the keyboard the menu opens at the focus row, not wherever the mouse happens to be.
+        nViewRow = currentIndex().row();
+        const QRect cell = visualRect(currentIndex());
+        ptGlobal = viewport()->mapToGlobal(QPoint(cell.left() + 8, cell.bottom()));
+    }
+    pEvent->accept();
+    m_fnContextMenu(nViewRow, ptGlobal);
+}
+
 void CKestrelGridView::keyPressEvent(QKeyEvent* pEvent)
 {
+    const int nKey = pEvent->key();
+    if (m_fnCommandKey && pEvent->modifiers() == Qt::NoModifier)
+    {
+        const int nCommand = nKey == Qt::Key_Return || nKey == Qt::Key_Enter ? KSGRID_KEY_RETURN
+                             : nKey == Qt::Key_Delete                        ? KSGRID_KEY_DELETE
+                                                                             : 0;
+        if (nCommand != 0 && m_fnCommandKey(nCommand))
+        {
+            pEvent->accept();
+            return;
+        }
+    }
     if (m_fnUserAction)
         m_fnUserAction(true);
     QTableView::keyPressEvent(pEvent);

@@ -55,8 +55,13 @@ public:
     // Called with true before and false after the view handles a mouse press or a key: the grid
     // tells its owner of a focus move once the whole action (focus and selection) is done.
     std::function<void(bool)> m_fnUserAction;
+    // Return and Delete go to the owner first: true when it acted on the key.
+    std::function<bool(int nKey)> m_fnCommandKey;
+    // The context menu at a point of the screen, over the view's row (-1: none).
+    std::function<void(int nViewRow, const QPoint& ptGlobal)> m_fnContextMenu;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -80,12 +80,16 @@ BOOL CInvestAeDlg_Oper::OnInitDialog()
     m_comboCurrency.SetCurSel(nSelect);
 
     const bool bNoGroup = m_record.listGroupID.IsEmpty();
+    bool bDefaultKnown = false;
+    for (const CChoice& group : m_groups)
+        bDefaultKnown = bDefaultKnown || group.nID == m_nDefaultGroupID;
     for (const CChoice& group : m_groups)
     {
         const int nIndex = m_listGroups.AddString(group.sText);
         m_listGroups.SetItemData(nIndex, static_cast<DWORD_PTR>(group.nID));
         const bool bMember = m_record.listGroupID.Find(group.nID) != nullptr;
-        m_listGroups.SetCheck(nIndex, (bMember || (bNoGroup && group.bRoot)) ? 1 : 0);
+        const bool bDefault = bDefaultKnown ? group.nID == m_nDefaultGroupID : group.bRoot;
+        m_listGroups.SetCheck(nIndex, (bMember || (bNoGroup && bDefault)) ? 1 : 0);
     }
 
     if (bChange)

@@ -1,8 +1,8 @@
 #pragma once
 // CInvestAeDlg_Oper: enters a new investment, or changes one. Fields: the name of the investment's
 // own account, its currency, the date and amount of the first investment, a remark, and the groups
-// it belongs to (the root group is checked when a new investment starts, and an investment with no
-// group checked goes to the root group).
+// it belongs to (a new investment starts with the group the person is looking at checked, else the
+// root group, and an investment with no group checked goes to the root group).
 //
 // Members, besides m_pConnection and m_pRecordset (see CEntryDlg_Oper):
 //   m_nInvestID  before DoModal: the investment to change, or -1 for a new one;
@@ -22,6 +22,8 @@ public:
     explicit CInvestAeDlg_Oper(CWnd* pParentWnd = nullptr);
 
     long m_nInvestID = -1;
+    // For a new investment: the group checked at the start (-1 or an unknown group: the root group).
+    long m_nDefaultGroupID = -1;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,5 +1,6 @@
 #include "host/VXCtrl/BtnRowCtrl.h"
 
+#include "platform/Seam.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/UiText.h"
 
@@ -208,6 +209,49 @@ QAbstractButton* CBtnRowCtrl::GetItemButton(int nID) const
         if (!item.bSeparator && item.nID == nID)
             return qobject_cast<QAbstractButton*>(item.pWidget);
     return nullptr;
+}
+
+bool CBtnRowCtrl::PressItem(int nID)
+{
+    if (!HasItem(nID) || !IsItemEnabled(nID))
+        return false;
+    OnButtonClicked(nID);
+    return true;
+}
+
+int CBtnRowCtrl::FindItem(const CString& text) const
+{
+    for (const CItem& item : m_items)
+        if (!item.bSeparator && item.text == text)
+            return static_cast<int>(item.nID);
+    return -1;
+}
+
+int CBtnRowCtrl::TrackPopupMenu(const CPoint& ptScreen)
+{
+    std::vector<CMenuItem> menu;
+    for (const CItem& item : m_items)
+    {
+        // No separator first, last or twice in a row.
+        if (item.bSeparator)
+        {
+            if (!menu.empty() && menu.back().nID != 0)
+                menu.push_back(CMenuItem{});
+            continue;
+        }
+        menu.push_back(CMenuItem{static_cast<int>(item.nID), item.text, item.bEnabled});
+    }
+    if (!menu.empty() && menu.back().nID == 0)
+        menu.pop_back();
+    if (menu.empty())
+        return 0;
+    const int nChosen = VXGetUserSeam().PopupMenu(menu, ptScreen);
+    return nChosen != 0 && PressItem(nChosen) ? nChosen : 0;
+}
+
+CBtnRowCtrl* CBtnRowCtrl::FromRowWidget(const QWidget* pWidget)
+{
+    return dynamic_cast<CBtnRowCtrl*>(CWnd::FromWidget(pWidget));
 }
 
 void CBtnRowCtrl::OnButtonClicked(long nID)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CImageList;
+class QWidget;
 class QAbstractButton;
 class QToolButton;
 
@@ -36,6 +37,14 @@ public:
     BOOL EnableItem(int nID, int nEnable, int nReserved = 0);
 
     bool IsItemEnabled(int nID) const;
+    // As a press of the button: the owner hears it when the button is there and enabled. True when
+    // it was pressed. A grid's keys and its context menu reach the page's commands this way.
+    bool PressItem(int nID);
+    // The first button with that text (-1: none), for commands that other windows reach by name.
+    int FindItem(const CString& text) const;
+    // The buttons as a context menu at a point of the screen, through the user seam: the same
+    // entries, separators and enabled states; the entry chosen is pressed. The id pressed, 0: none.
+    int TrackPopupMenu(const CPoint& ptScreen);
     bool HasItem(int nID) const;
     unsigned long GetItemValue(int nID) const;
     // Buttons and separators in order; a separator has the text "" and the id -1.
@@ -45,6 +54,8 @@ public:
     bool IsSeparator(int nIndex) const;
     // The button's widget (null for an unknown id or without a window), for tests and drawing.
     QAbstractButton* GetItemButton(int nID) const;
+    // The button row that owns the widget (null when it is none).
+    static CBtnRowCtrl* FromRowWidget(const QWidget* pWidget);
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget) override;

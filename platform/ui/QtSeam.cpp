@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace
 {
@@ -120,6 +123,30 @@ bool CQtSeam::ChooseOpenFile(const CString& title, const CString& filter, CStrin
         return false;
     path = VXFromQString(dialog.selectedFiles().front());
     return true;
+}
+
+QMenu* VXCreatePopupMenu(const std::vector<CMenuItem>& items, QWidget* pParent)
+{
+    auto* pMenu = new QMenu(pParent);
+    for (const CMenuItem& item : items)
+    {
+        if (item.nID == 0)
+        {
+            pMenu->addSeparator();
+            continue;
+        }
+        QAction* pAction = pMenu->addAction(VXToQString(item.sText));
+        pAction->setData(item.nID);
+        pAction->setEnabled(item.bEnabled);
+    }
+    return pMenu;
+}
+
+int CQtSeam::PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen)
+{
+    std::unique_ptr<QMenu> pMenu(VXCreatePopupMenu(items, ActiveWindow()));
+    QAction* pChosen = pMenu->exec(QPoint(ptScreen.x, ptScreen.y));
+    return pChosen != nullptr ? pChosen->data().toInt() : 0;
 }
 
 int CQtSeam::PrintPreview(IPrintDocument& document)

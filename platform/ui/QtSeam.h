@@ -4,6 +4,12 @@
 
 #include "platform/Seam.h"
 
+class QMenu;
+class QWidget;
+
+// The Qt menu of those entries (each action's data is its id), as PopupMenu shows it.
+QMenu* VXCreatePopupMenu(const std::vector<CMenuItem>& items, QWidget* pParent);
+
 class CQtSeam : public IUserSeam
 {
 public:
@@ -13,6 +19,7 @@ public:
                         CString& path) override;
     bool ChooseOpenFile(const CString& title, const CString& filter, CString& path) override;
     int PrintPreview(IPrintDocument& document) override;
+    int PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen) override;
 
     // The process's one Qt seam.
     static CQtSeam& Instance();

@@ -75,6 +75,19 @@ void CTreeCtrl::OnWidgetCreated()
     // Both code and the user change the current item; the owner hears of it before the call returns.
     QObject::connect(pTree, &QTreeWidget::currentItemChanged, pTree,
                      [this](QTreeWidgetItem*, QTreeWidgetItem*) { SendNotifyToParent(TVN_SELCHANGED); });
+    pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(pTree, &QWidget::customContextMenuRequested, pTree,
+                     [this, pTree](const QPoint& pt)
+                     {
+                         QPoint ptMenu = pt;
+                         if (QTreeWidgetItem* pItem = pTree->itemAt(pt))
+                             pTree->setCurrentItem(pItem);
+                         else if (QTreeWidgetItem* pCurrent = pTree->currentItem())
+                             ptMenu = pTree->visualItemRect(pCurrent).bottomLeft();
+                         const QPoint ptGlobal = pTree->viewport()->mapToGlobal(ptMenu);
+                         m_ptContextMenu = CPoint(ptGlobal.x(), ptGlobal.y());
+                         SendNotifyToParent(NM_RCLICK);
+                     });
 }
 
 QTreeWidget* CTreeCtrl::Tree() const

@@ -1,6 +1,8 @@
 #pragma once
 // CTreeCtrl: a tree view with item data. Selecting an item (by code or by the user) notifies the
 // parent window synchronously with TVN_SELCHANGED through OnNotify, also while a refresh selects.
+// A right click (or the menu key) selects the item under it, then notifies NM_RCLICK; the point for
+// the menu is GetContextMenuPoint.
 
 #include "platform/ui/DialogTemplate.h" // TVS_* styles
 #include "platform/ui/Wnd.h"
@@ -56,6 +58,8 @@ public:
     BOOL EnsureVisible(HTREEITEM hItem);
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const;
+    // Where the last context menu was asked for, in screen pixels.
+    CPoint GetContextMenuPoint() const { return m_ptContextMenu; }
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget) override;
@@ -63,5 +67,6 @@ protected:
     void OnWidgetCreated() override;
 
 private:
+    CPoint m_ptContextMenu;
     class QTreeWidget* Tree() const;
 };

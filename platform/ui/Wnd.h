@@ -38,6 +38,7 @@ enum
 enum : UINT
 {
     TVN_SELCHANGED = 0xFFFFFE6Au, // the tree's selection changed (sent synchronously)
+    NM_RCLICK = 0xFFFFFFFBu,      // the context menu was asked for over the control
     BN_CLICKED = 0,
 };
 

@@ -11,6 +11,7 @@
 #include "tests/main/MainWndFixture.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 
 #include <functional>
 
@@ -54,6 +55,49 @@ protected:
             rows.push_back(Cells(r));
         return rows;
     }
+    // A key pressed in the list, as the person presses it.
+    void Key(Qt::Key key)
+    {
+        QTableView* pView = List().GetTableView();
+        pView->setFocus();
+        QTest::keyClick(pView, key);
+        QApplication::processEvents();
+    }
+    // A double click as the window system delivers it: press, release, double click, release.
+    static void DoubleClick(QWidget* pWidget, const QPoint& pt)
+    {
+        const QPointF global = pWidget->mapToGlobal(QPointF(pt));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        {
+            const bool bDown = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, QPointF(pt), global, Qt::LeftButton,
+                              bDown ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &event);
+        }
+        QApplication::processEvents();
+    }
+    // A right click on a list row; answers the menu the seam was shown.
+    std::vector<CMenuItem> RightClickRow(int nRow)
+    {
+        QTableView* pView = List().GetTableView();
+        const QRect cell = pView->visualRect(pView->model()->index(nRow - 1, 1));
+        EXPECT_TRUE(cell.isValid()) << nRow;
+        QTest::mouseClick(pView->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                pView->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(pView->viewport(), &event);
+        QApplication::processEvents();
+        EXPECT_FALSE(m_seam.GetMenus().empty());
+        return m_seam.GetMenus().empty() ? std::vector<CMenuItem>() : m_seam.GetMenus().back().items;
+    }
+    static std::string MenuText(const std::vector<CMenuItem>& items)
+    {
+        std::string s;
+        for (const CMenuItem& item : items)
+            s += item.nID == 0 ? std::string("|") : item.sText.str() + (item.bEnabled ? "" : "(灰)") + " ";
+        return s;
+    }
     void Press(int nID)
     {
         QAbstractButton* pButton = Dlg().m_btnRow.GetItemButton(nID);
@@ -76,7 +120,7 @@ protected:
     long m_gStock = -1, m_gBlue = -1, m_iBond = -1, m_iHk = -1, m_iEnd = -1;
 };
 
-TEST_F(CommandsTest, EditAndDeleteWithoutAnInvestmentRowOnlySaySo)
+TEST_F(CommandsTest, EditAndDeleteWithoutAnInvestmentRowAreDisabledAndOnlySaySoWhenCalled)
 {
     Open();
     // Rows: 1 股票, 2 国债, 3 港股, 4 到期存款, 5 separator, 6 total.
@@ -98,7 +142,16 @@ TEST_F(CommandsTest, EditAndDeleteWithoutAnInvestmentRowOnlySaySo)
             else
                 List().SetFocusRow(-1);
             m_seam.ClearRecords();
+            // The button, the keys and the context menu cannot act.
+            EXPECT_FALSE(Dlg().m_btnRow.IsItemEnabled(cmd.nButton));
             Press(cmd.nButton);
+            Key(cmd.nButton == CInvestDlg_Inv::kBtnEdit ? Qt::Key_Return : Qt::Key_Delete);
+            EXPECT_TRUE(m_seam.GetMessages().empty());
+            // Called all the same (by a host), the command says what is missing.
+            if (cmd.nButton == CInvestDlg_Inv::kBtnEdit)
+                Dlg().OnEdit();
+            else
+                Dlg().OnDelete();
             ASSERT_EQ(m_seam.GetMessages().size(), 1u);
             EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), cmd.pszMessage);
             EXPECT_EQ(m_seam.GetMessages()[0].nType, static_cast<UINT>(MB_ICONINFORMATION));
@@ -122,8 +175,7 @@ TEST_F(CommandsTest, DeleteAnsweredNoOrByEnterChangesNothing)
             m_seam.QueueAnswer(IDNO);
         Press(CInvestDlg_Inv::kBtnDelete);
         ASSERT_EQ(m_seam.GetMessages().size(), 1u);
-        EXPECT_EQ(m_seam.GetMessages()[0].sText.str(),
-                  "你是否确定要删除所选择的投资记录？\n\n数据删除之后将不可恢复。");
+        EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "确定删除投资“国债”及其 2 条记录吗？");
         EXPECT_EQ(m_seam.GetMessages()[0].nType, static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
         EXPECT_EQ(m_seam.GetMessages()[0].nAnswer, IDNO);
         EXPECT_EQ(Books(), before);
@@ -260,6 +312,100 @@ TEST_F(CommandsTest, NewAndChangedInvestmentsAreShownAndFocused)
     ASSERT_GT(nBond, 0);
     EXPECT_EQ(List().GetFocusRow(), nBond);
     EXPECT_EQ(Shown(), "case " + std::to_string(m_iBond));
+}
+
+// Return and a double click mean 修改, Delete means 删除, and the right mouse button opens the
+// button row's commands, with those that cannot act greyed out.
+TEST_F(CommandsTest, KeysDoubleClickAndContextMenuReachTheListsCommands)
+{
+    Open();
+    const int nBond = RowNamed("国债");
+    std::vector<long> edited;
+    auto cancelEntry = [&](CDialog& d)
+    {
+        edited.push_back(dynamic_cast<CInvestAeDlg_Oper&>(d).m_nInvestID);
+        d.OnCancel();
+        return d.GetModalResult();
+    };
+    ClickRow(nBond);
+    m_seam.QueueModal(cancelEntry);
+    Key(Qt::Key_Return);
+    QTableView* pView = List().GetTableView();
+    const QRect cell = pView->visualRect(pView->model()->index(nBond - 1, 1));
+    m_seam.QueueModal(cancelEntry);
+    DoubleClick(pView->viewport(), cell.center());
+    EXPECT_EQ(edited, (std::vector<long>{m_iBond, m_iBond}));
+
+    const std::string before = Books();
+    m_seam.ClearRecords();
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "确定删除投资“国债”及其 2 条记录吗？");
+    EXPECT_EQ(Books(), before); // answered No, the default
+
+    struct Case
+    {
+        const char* pszRow;
+        const char* pszMenu;
+    };
+    const Case cases[] = {
+        {"国债", "新投资 修改 删除 |打印 导出 "},
+        {"股票", "新投资 修改(灰) 删除(灰) |打印 导出 "},
+        {"合 计", "新投资 修改(灰) 删除(灰) |打印 导出 "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszRow);
+        m_seam.ClearRecords();
+        EXPECT_EQ(MenuText(RightClickRow(RowNamed(c.pszRow))), c.pszMenu);
+        // The right click moved the focus to the row, as the menu's commands then act on it.
+        EXPECT_EQ(List().GetFocusRow(), RowNamed(c.pszRow));
+    }
+
+    // A command chosen from the menu is the button's.
+    m_seam.ClearRecords();
+    m_seam.QueueMenuChoice(CInvestDlg_Inv::kBtnDelete);
+    m_seam.QueueAnswer(IDNO);
+    RightClickRow(RowNamed("港股"));
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "确定删除投资“港股”及其 1 条记录吗？");
+}
+
+// 新投资 starts with the group selected in the tree checked, so that the new investment shows in the
+// list the person is looking at; in the root, 我的投资.
+TEST_F(CommandsTest, NewInvestmentStartsInTheTreesGroup)
+{
+    Open();
+    for (long nGroup : {m_gBlue, m_nRoot})
+    {
+        SCOPED_TRACE(nGroup);
+        SelectTreeGroup(nGroup);
+        QStringList checked;
+        m_seam.QueueModal(
+            [&](CDialog& d)
+            {
+                auto& dlg = dynamic_cast<CInvestAeDlg_Oper&>(d);
+                for (int i = 0; i < dlg.m_listGroups.GetCount(); ++i)
+                    if (dlg.m_listGroups.GetCheck(i))
+                        checked << QString::fromUtf8(dlg.m_listGroups.GetText(i).GetString()).trimmed();
+                d.OnCancel();
+                return d.GetModalResult();
+            });
+        Press(CInvestDlg_Inv::kBtnAdd);
+        EXPECT_EQ(checked,
+                  QStringList{nGroup == m_gBlue ? QStringLiteral("蓝筹") : QStringLiteral("我的投资")});
+    }
+    // And it is there once entered.
+    SelectTreeGroup(m_gBlue);
+    QueueInvestEntry(
+        [](CInvestAeDlg_Oper& dlg)
+        {
+            dlg.m_editName.SetWindowText("白马股");
+            dlg.m_editDate.SetWindowText("2006-03-01");
+            dlg.m_editMoney.SetWindowText("500");
+        });
+    Press(CInvestDlg_Inv::kBtnAdd);
+    EXPECT_EQ(List().GetFocusRow(), RowNamed("白马股"));
 }
 
 TEST_F(CommandsTest, ListTitleFollowsTheTreePath)

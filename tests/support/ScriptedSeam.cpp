@@ -41,6 +41,29 @@ void CScriptedSeam::ClearRecords()
     m_modalRuns.clear();
     m_fileRequests.clear();
     m_previews.clear();
+    m_menus.clear();
+}
+
+void CScriptedSeam::QueueMenuChoice(int nID)
+{
+    m_menuChoices.push_back(nID);
+}
+
+int CScriptedSeam::PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen)
+{
+    CMenuRecord record;
+    record.items = items;
+    record.ptScreen = ptScreen;
+    if (!m_menuChoices.empty())
+    {
+        const int nWanted = m_menuChoices.front();
+        m_menuChoices.pop_front();
+        for (const CMenuItem& item : items)
+            if (item.nID != 0 && item.nID == nWanted && item.bEnabled)
+                record.nChosen = nWanted;
+    }
+    m_menus.push_back(record);
+    return record.nChosen;
 }
 
 int CScriptedSeam::DefaultAnswer(UINT nType)

@@ -48,6 +48,12 @@ public:
         CString sPdfPath; // empty when no PDF was asked for
         bool bPdfWritten = false;
     };
+    struct CMenuRecord
+    {
+        std::vector<CMenuItem> items;
+        CPoint ptScreen;
+        int nChosen = 0;
+    };
     using ModalHandler = std::function<int(CDialog&)>;
 
     CScriptedSeam();
@@ -65,11 +71,15 @@ public:
     void QueueFile(std::optional<CString> path);
     // Print previews answer nResult; with a path, the document's PDF is written there too.
     void SetPreviewResult(int nResult, const CString& sPdfPath = CString());
+    // Context menus: queued choices first (an id, or 0 for none), then none. A choice of an entry
+    // that is not there or is disabled chooses none, as a click on it would.
+    void QueueMenuChoice(int nID);
 
     const std::vector<CMessageRecord>& GetMessages() const { return m_messages; }
     const std::vector<CModalRecord>& GetModalRuns() const { return m_modalRuns; }
     const std::vector<CFileRecord>& GetFileRequests() const { return m_fileRequests; }
     const std::vector<CPreviewRecord>& GetPreviews() const { return m_previews; }
+    const std::vector<CMenuRecord>& GetMenus() const { return m_menus; }
     void ClearRecords();
 
     // The answer a person who just presses Enter would give.
@@ -81,6 +91,7 @@ public:
                         CString& path) override;
     bool ChooseOpenFile(const CString& title, const CString& filter, CString& path) override;
     int PrintPreview(IPrintDocument& document) override;
+    int PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen) override;
 
 private:
     bool NextFile(CFileRecord& record, CString& path);
@@ -96,4 +107,6 @@ private:
     std::vector<CModalRecord> m_modalRuns;
     std::vector<CFileRecord> m_fileRequests;
     std::vector<CPreviewRecord> m_previews;
+    std::deque<int> m_menuChoices;
+    std::vector<CMenuRecord> m_menus;
 };

@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTableView>
+#include <QTest>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -256,9 +261,58 @@ TEST_F(CaseDetailTest, AddButtonsFollowTheInvestmentShown)
         EXPECT_EQ(Grid().GetRows(), c.nRows);
         for (int nID : {5, 6, 7, 8})
             EXPECT_EQ(GetPage().GetButtonRow().IsItemEnabled(nID), c.bAdd) << nID;
-        for (int nID : {1, 2, 3, 4})
+        for (int nID : {3, 4})
             EXPECT_TRUE(GetPage().GetButtonRow().IsItemEnabled(nID)) << nID;
+        // Nothing in focus yet: 修改 and 删除 have nothing to act on.
+        for (int nID : {1, 2})
+            EXPECT_FALSE(GetPage().GetButtonRow().IsItemEnabled(nID)) << nID;
     }
+}
+
+// 修改 and 删除 follow the focus row; Return and a double click mean 修改, Delete means 删除, and the
+// right mouse button opens the button row's commands.
+TEST_F(CaseDetailTest, CommandsFollowTheFocusRowAndAnswerKeysAndTheContextMenu)
+{
+    const Movements m = AddEveryKind();
+    Show(m.nInvest);
+    CBtnRowCtrl& buttons = GetPage().GetButtonRow();
+    Select({{5, Page::kColRemark}}); // the first investment goes with the investment only
+    EXPECT_FALSE(buttons.IsItemEnabled(Page::kBtnChange));
+    EXPECT_FALSE(buttons.IsItemEnabled(Page::kBtnDelete));
+    Select({{2, Page::kColRemark}});
+    EXPECT_TRUE(buttons.IsItemEnabled(Page::kBtnChange));
+    EXPECT_TRUE(buttons.IsItemEnabled(Page::kBtnDelete));
+
+    QTableView* pView = Grid().GetTableView();
+    ASSERT_NE(pView, nullptr);
+    std::vector<long> opened;
+    auto cancel = [&](CDialog& dlg)
+    {
+        opened.push_back(dynamic_cast<CInvMoveAeDlg_Oper&>(dlg).m_nRecordID);
+        return IDCANCEL;
+    };
+    m_seam.QueueModal(cancel);
+    QTest::keyClick(pView, Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<long>{m.nDec});
+
+    m_seam.ClearRecords();
+    QTest::keyClick(pView, Qt::Key_Delete);
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].nType, static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(Grid().GetRows(), 6); // answered No
+
+    m_seam.ClearRecords();
+    const QRect cell = pView->visualRect(pView->model()->index(0, Page::kColRemark - 1));
+    QTest::mouseClick(pView->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                            pView->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(pView->viewport(), &event);
+    ASSERT_FALSE(m_seam.GetMenus().empty());
+    std::string menu;
+    for (const CMenuItem& item : m_seam.GetMenus().back().items)
+        menu += item.nID == 0 ? std::string("|") : item.sText.str() + (item.bEnabled ? " " : "(灰) ");
+    EXPECT_EQ(menu, "盈利 亏损 |增加投资 取现 |修改 删除 |打印 导出 ");
+    EXPECT_EQ(Grid().GetFocusRow(), 1);
 }
 
 TEST_F(CaseDetailTest, WithoutAnInvestmentEachCommandAnswersForItself)
@@ -397,8 +451,9 @@ TEST_F(CaseDetailTest, ChangeOpensTheDialogOfTheFocusRowsKind)
         Press(1);
         EXPECT_EQ(m_seam.GetModalRuns().size(), c.nRecord < 0 ? 0u : 1u);
         EXPECT_EQ(m_pMain->m_nUpdateShow, nRefreshes + (c.nRecord < 0 ? 0 : 1));
-        // The row keeps its place (same date), with the new amount.
+        // The row keeps its place (same date) and the focus, with the new amount.
         EXPECT_EQ(Grid().GetCellValue(c.nRow, Page::kColMoney).str(), c.pszMoney);
+        EXPECT_EQ(Grid().GetFocusRow(), c.nRow);
     }
     m_seam.SetModalHandler(nullptr);
     EXPECT_TRUE(m_seam.GetMessages().empty());
