@@ -2,11 +2,13 @@
 
 #include "app/common/InvestPaths.h"
 #include "platform/data/Connection.h"
+#include "platform/data/StoreError.h"
 #include "store/Schema.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 bool IsStoreLockCode(int code)
@@ -47,6 +49,10 @@ CString StoreFileProblem(const CString& path)
 
 CString StoreOpenProblem(const CString& path, const CStoreError& error)
 {
+    // Our own codes first (their low byte means nothing to SQLite); their description is the message.
+    if (error.Error() == STORE_E_DAMAGED || error.Error() == STORE_E_NEWER ||
+        (error.Error() > 0 && (error.Error() & 0xff) == SQLITE_READONLY))
+        return error.Description();
     if (IsStoreLockCode(error.Error()))
         return StoreLockedMessage(path);
     if (IsStoreDamageCode(error.Error()))
@@ -63,14 +69,18 @@ CString StoreOpenProblem(const CString& path, const CStoreError& error)
                               error.Description().GetString());
 }
 
-bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly, CString& sMessage)
+bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly, CString& sMessage,
+                   bool bChecks)
 {
     sMessage = StoreFileProblem(path);
     if (sMessage.IsEmpty())
     {
         try
         {
-            connection.Open(path, RequiredStoreTables(), bReadOnly);
+            if (bChecks)
+                OpenPersonStore(connection, path, bReadOnly);
+            else
+                OpenStoreFile(connection, path, bReadOnly);
             return true;
         }
         catch (const CStoreError& error)
@@ -88,4 +98,78 @@ CString StoreMessageLine(const CString& message)
     CString line = message;
     line.Replace("\r\n", " ");
     return line;
+}
+
+namespace
+{
+// The first row of a pragma as text (empty for none); raises on an error.
+std::string PragmaText(sqlite3* db, const char* pszSql, const CString& path)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, pszSql, -1, &stmt, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK)
+    {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return text;
+    const int nPrimary = rc & 0xff;
+    if (nPrimary == SQLITE_CORRUPT || nPrimary == SQLITE_NOTADB)
+        throw CStoreError(STORE_E_DAMAGED, StoreDamagedMessage(path));
+    throw CStoreError(sqlite3_extended_errcode(db),
+                      CString::Formatted("无法读取数据文件“%s”：%s", path.GetString(), sqlite3_errmsg(db)));
+}
+} // namespace
+
+void CheckStoreIntegrity(CConnection& connection)
+{
+    const CString& path = connection.GetPath();
+    if (PragmaText(connection.GetHandle(), "PRAGMA integrity_check(1)", path) != "ok")
+        throw CStoreError(STORE_E_DAMAGED, StoreDamagedMessage(path));
+}
+
+void OpenStoreFile(CConnection& connection, const CString& path, bool bReadOnly)
+{
+    try
+    {
+        connection.Open(path, RequiredStoreTables(), bReadOnly);
+    }
+    catch (const CStoreError& error)
+    {
+        // A write that broke off left its journal; only a connection that may write can undo it.
+        if (error.Error() == SQLITE_READONLY_RECOVERY || error.Error() == SQLITE_READONLY_ROLLBACK ||
+            (bReadOnly && (error.Error() & 0xff) == SQLITE_READONLY))
+            throw CStoreError(
+                error.Error(),
+                CString::Formatted("数据文件“%s”上次的写入被中断，需要先恢复：请用可以写入它的程序"
+                                   "（例如 invest）打开它一次，然后再试。文件没有被修改。",
+                                   path.GetString()));
+        throw;
+    }
+}
+
+void OpenPersonStore(CConnection& connection, const CString& path, bool bReadOnly, bool bCheckIntegrity)
+{
+    OpenStoreFile(connection, path, bReadOnly);
+    try
+    {
+        const int nVersion = std::stoi("0" + PragmaText(connection.GetHandle(), "PRAGMA user_version", path));
+        if (nVersion > STORE_SCHEMA_VERSION)
+            throw CStoreError(
+                STORE_E_NEWER,
+                CString::Formatted("数据文件“%s”由较新版本的程序创建（格式版本 %d，本程序只认识到 %d），"
+                                   "无法打开。文件没有被修改。\r\n请使用新版本的程序打开它。",
+                                   path.GetString(), nVersion, STORE_SCHEMA_VERSION));
+        if (bCheckIntegrity)
+            CheckStoreIntegrity(connection);
+    }
+    catch (...)
+    {
+        connection.Close();
+        throw;
+    }
 }

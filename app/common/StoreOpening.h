@@ -22,8 +22,23 @@ bool IsStoreLockCode(int code);
 bool IsStoreDamageCode(int code);
 
 // Opens path for a tool (read-only or not) with the store's tables required. False, with the message
-// on one line in sMessage, when it is missing, is not a store or cannot be opened.
-bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly, CString& sMessage);
+// on one line in sMessage, when it is missing, is not a store, cannot be opened, is damaged (fails
+// the full integrity check) or was made by a newer program. bChecks false: only that it is a store
+// (for the store check, which reports the rest itself).
+bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly, CString& sMessage,
+                   bool bChecks = true);
+
+// Opens path in connection (closed before) with the schema version checked and, bCheckIntegrity, the
+// full integrity check (a flipped bit, an index that no longer matches its table). Raises CStoreError
+// (STORE_E_DAMAGED, STORE_E_NEWER, or one whose description says an interrupted write must first be
+// recovered by a program that may write) with the message in its description; nothing is written.
+void OpenPersonStore(CConnection& connection, const CString& path, bool bReadOnly,
+                     bool bCheckIntegrity = true);
+// Opens path with nothing checked but that it is a store; an interrupted write to recover says so.
+void OpenStoreFile(CConnection& connection, const CString& path, bool bReadOnly);
+// The full integrity check of the open store, raising the damaged store's CStoreError. Reads every
+// page (about a second for a million movements); sqlite3_interrupt stops it with SQLITE_INTERRUPT.
+void CheckStoreIntegrity(CConnection& connection);
 
 // A message of several lines on one, for a terminal (its lines joined by a blank, as the desktop
 // program does when nobody sits at it).

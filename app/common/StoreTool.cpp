@@ -13,7 +13,10 @@
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
 #include "store/StoreErrorReport.h"
+#include "store/Schema.h"
 #include "store/StoreSql.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +67,47 @@ bool CStoreTool::MakeStore(const CString& path, const std::function<void(CConnec
     return true;
 }
 
+namespace
+{
+// Every row of a pragma as text; an error is one problem of its own.
+std::vector<std::string> PragmaRows(CConnection& connection, const char* pszSql,
+                                    std::vector<CString>& problems)
+{
+    std::vector<std::string> rows;
+    sqlite3* db = connection.GetHandle();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, pszSql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+        const unsigned char* pText = sqlite3_column_text(stmt, 0);
+        rows.emplace_back(pText ? reinterpret_cast<const char*>(pText) : "");
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE)
+        problems.push_back(CString::Formatted("无法读取数据文件：%s", sqlite3_errmsg(db)));
+    sqlite3_finalize(stmt);
+    return rows;
+}
+} // namespace
+
 int CStoreTool::Check(CConnection& connection, std::vector<CString>& problems)
 {
-    return CStoreCheck::Run(connection, problems);
+    const size_t nBefore = problems.size();
+    // What the balances and links cannot show: the schema version, the database's own structure (a
+    // flipped bit, an index that no longer matches its table), the main currency every figure needs.
+    const std::vector<std::string> version = PragmaRows(connection, "PRAGMA user_version", problems);
+    if (!version.empty() && version[0] != std::to_string(STORE_SCHEMA_VERSION))
+        problems.push_back(CString::Formatted("数据文件的格式版本是 %s，本程序认识的是 %d。",
+                                              version[0].c_str(), STORE_SCHEMA_VERSION));
+    for (const std::string& row : PragmaRows(connection, "PRAGMA integrity_check(20)", problems))
+        if (row != "ok")
+            problems.push_back(CString::Formatted("数据库完整性检查：%s", row.c_str()));
+    const std::vector<std::string> mains =
+        PragmaRows(connection, "SELECT COUNT(*) FROM Currency WHERE bMain=1", problems);
+    if (!mains.empty() && mains[0] != "1")
+        problems.push_back(CString::Formatted("数据文件应有一种主币种，现在有 %s 种。", mains[0].c_str()));
+    CStoreCheck::Run(connection, problems);
+    return static_cast<int>(problems.size() - nBefore);
 }
 
 namespace

@@ -22,30 +22,14 @@ namespace
 constexpr int kProbeTimeoutMs = 300;
 constexpr int kWorkTimeoutMs = 5000;
 
-// Reads every page's structure once; a damaged store is refused now rather than half way through
-// the user's work.
-bool QuickCheck(sqlite3* db, int& rc)
-{
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        return false;
-    rc = sqlite3_step(stmt);
-    bool bOk = rc == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr &&
-               std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-    if (rc == SQLITE_ROW && !bOk)
-        rc = SQLITE_CORRUPT;
-    sqlite3_finalize(stmt);
-    return bOk;
-}
 } // namespace
 
-bool CHostStore::Open(const CString& path, CConnection& connection, CString& message)
+bool CHostStore::Open(const CString& path, CConnection& connection, CString& message, bool bReadOnly)
 {
     message = StoreFileProblem(path);
     if (!message.IsEmpty())
         return false;
-    if (::access(path.GetString(), R_OK | W_OK) != 0)
+    if (::access(path.GetString(), bReadOnly ? R_OK : R_OK | W_OK) != 0)
     {
         message = CString::Formatted("数据文件“%s”无法读写（没有权限或文件只读），无法打开。\r\n"
                                      "请检查文件的权限。",
@@ -56,21 +40,18 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
     connection.SetBusyTimeout(kProbeTimeoutMs);
     try
     {
-        connection.Open(path, RequiredStoreTables());
-        int rc = SQLITE_OK;
-        if (!QuickCheck(connection.GetHandle(), rc))
-        {
-            connection.Close();
-            connection.SetBusyTimeout(kWorkTimeoutMs);
-            message = IsStoreLockCode(rc) ? StoreLockedMessage(path) : StoreDamagedMessage(path);
-            return false;
-        }
+        // The full integrity check reads every page: the caller runs it (CheckStoreIntegrity) while
+        // the window is shown, with writing held back until it passes.
+        OpenPersonStore(connection, path, bReadOnly, false);
         // Another program that is writing holds the write lock; taking it for a moment and giving it
         // back at once writes nothing.
-        connection.BeginTrans();
-        connection.RollbackTrans();
-        // A store of an earlier version takes today's range of amounts before its first write.
-        WidenStoreAmountRange(connection);
+        if (!bReadOnly)
+        {
+            connection.BeginTrans();
+            connection.RollbackTrans();
+            // A store of an earlier version takes today's range of amounts before its first write.
+            WidenStoreAmountRange(connection);
+        }
     }
     catch (const CStoreError& error)
     {

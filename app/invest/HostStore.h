@@ -10,8 +10,9 @@ class CHostStore
 {
 public:
     // Opens the store at path in connection, which must be closed. On failure answers false with the
-    // message to show.
-    static bool Open(const CString& path, CConnection& connection, CString& message);
+    // message to show. The full integrity check is the caller's (CheckStoreIntegrity), so that it can
+    // run while the window is shown.
+    static bool Open(const CString& path, CConnection& connection, CString& message, bool bReadOnly = false);
     // Creates an empty store at path (main currency and root group); false with the message when the
     // file exists or cannot be written.
     static bool CreateEmpty(const CString& path, CString& message);

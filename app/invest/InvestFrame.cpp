@@ -6,6 +6,7 @@
 #include "app/invest/ProgramIcon.h"
 #include "app/invest/StartDlg.h"
 #include "app/invest/StoreBackup.h"
+#include "app/invest/StoreCheckJob.h"
 #include "app/invest/WorkspaceWnd.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/Setup/AccountSetupDlg_Oper.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QStyle>
 #include <QToolBar>
 
@@ -76,6 +78,10 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
     CreateSetupMenu();
     CreateHelpMenu();
     CreateToolBar();
+
+    m_pCheckTimer = new QTimer(this);
+    m_pCheckTimer->setInterval(50);
+    connect(m_pCheckTimer, &QTimer::timeout, this, [this]() { FinishStoreCheck(); });
 
     m_pStatusPath = new QLabel(this);
     statusBar()->addWidget(m_pStatusPath, 1);
@@ -263,6 +269,12 @@ void CInvestFrame::UpdateTitle()
     m_pStatusPath->setText(Q(m_storePath));
 }
 
+namespace
+{
+// Above this the full check runs beside the shown window (about 0.1 s of checking per 10 MB).
+constexpr std::uintmax_t kCheckBesideWindowBytes = 16u << 20;
+} // namespace
+
 bool CInvestFrame::OpenStore(const CString& rawPath)
 {
     const CString path = FullPath(rawPath);
@@ -276,11 +288,31 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
             return false;
         }
     }
+    // The full check reads every page. Ordinary books take it in a moment, before the open store is
+    // given up, so that a damaged file is refused with the open store still there; big books take it
+    // beside the shown window, which holds writing back until it has passed.
+    const std::filesystem::path backupDir = m_bReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
+    std::error_code ec;
+    const auto nBytes = std::filesystem::file_size(path.str(), ec);
+    std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(path, backupDir);
+    const bool bBeside = !ec && nBytes > kCheckBesideWindowBytes;
+    if (!bBeside)
+    {
+        pCheck->Wait();
+        if (!pCheck->HasPassed())
+        {
+            AfxMessageBox(pCheck->GetMessage(), MB_OK | MB_ICONSTOP);
+            return false;
+        }
+        if (!pCheck->GetBackupWarning().IsEmpty())
+            AfxMessageBox(pCheck->GetBackupWarning(), MB_OK | MB_ICONWARNING);
+        pCheck.reset();
+    }
 
     CloseModule();
     CloseStore();
     CConnection& connection = VXGetVariant().m_connection;
-    if (!CHostStore::Open(path, connection, message))
+    if (!CHostStore::Open(path, connection, message, m_bReadOnly))
     {
         // Changed in the moment between the look and the open.
         AfxMessageBox(message, MB_OK | MB_ICONSTOP);
@@ -288,15 +320,15 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
     }
     m_storePath = path;
     m_nDataVersion = DataVersion(connection);
-
-    try
+    if (pCheck)
     {
-        CStoreBackup::Make(connection, CInvestPaths::BackupDir());
-    }
-    catch (const CStoreError& error)
-    {
-        AfxMessageBox(CString::Formatted("这次打开没有做备份：\r\n%s", error.Description().GetString()),
-                      MB_OK | MB_ICONWARNING);
+        // Until the check has passed nothing is written: the set-up dialogs wait, and the module's
+        // writes are refused by the store.
+        if (!m_bReadOnly)
+            connection.Execute("PRAGMA query_only=1");
+        m_pSetupMenu->setEnabled(false);
+        m_pCheck = std::move(pCheck);
+        m_pCheckTimer->start();
     }
 
     m_settings.RememberStore(path);
@@ -443,8 +475,42 @@ void CInvestFrame::CloseModule()
         m_pModule->Close();
 }
 
+bool CInvestFrame::WaitForStoreCheck()
+{
+    if (m_pCheck)
+    {
+        m_pCheck->Wait();
+        FinishStoreCheck();
+    }
+    return !m_storePath.IsEmpty();
+}
+
+void CInvestFrame::FinishStoreCheck()
+{
+    if (!m_pCheck || !m_pCheck->IsDone())
+        return;
+    m_pCheckTimer->stop();
+    const std::unique_ptr<CStoreCheckJob> pCheck = std::move(m_pCheck);
+    if (!pCheck->HasPassed())
+    {
+        CloseModule();
+        CloseStore();
+        AfxMessageBox(pCheck->GetMessage(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!m_bReadOnly)
+        VXGetVariant().m_connection.Execute("PRAGMA query_only=0");
+    m_pSetupMenu->setEnabled(true);
+    if (!pCheck->GetBackupWarning().IsEmpty())
+        AfxMessageBox(pCheck->GetBackupWarning(), MB_OK | MB_ICONWARNING);
+}
+
 void CInvestFrame::CloseStore()
 {
+    if (m_pCheckTimer)
+        m_pCheckTimer->stop();
+    m_pCheck.reset();
+    m_pSetupMenu->setEnabled(true);
     VXGetVariant().m_connection.Close();
     m_storePath.Empty();
     UpdateTitle();

@@ -11,11 +11,13 @@
 
 #include <memory>
 
+class CStoreCheckJob;
 class CWorkspaceWnd;
 class CModuleHost;
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 class CInvestFrame : public QMainWindow
@@ -28,7 +30,13 @@ public:
     // Opens the store and shows the module on it; the store before it is closed first, and nothing of
     // it stays on screen. When the store cannot be opened the person is told why, the file is left as
     // it is and the store that was open stays open. Each opened store is backed up.
+    // The integrity check and the backup run beside the shown window (writing is held back until the
+    // check has passed; a damaged store is then closed with a message).
     bool OpenStore(const CString& path);
+    // Waits for the open store's check; false (the store closed, the person told) when it failed.
+    bool WaitForStoreCheck();
+    // True: stores are opened read-only and never backed up (a picture run).
+    void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     // Starts on the store of the command line, else the last store; when there is none or it cannot be
     // opened, asks (again after every refusal) for a new, an existing or the demo store. False when
     // the person chose to leave.
@@ -91,6 +99,8 @@ private:
     void ShowModule();
     void CloseModule();
     void CloseStore();
+    // Takes the finished check's result: writing allowed, or the store closed with the reason.
+    void FinishStoreCheck();
     void RestoreGeometry();
     void SaveGeometry();
 
@@ -100,6 +110,9 @@ private:
     CString m_storePath;
     bool m_bClosed = false;
     bool m_bRememberPlace = true;
+    bool m_bReadOnly = false;
+    std::unique_ptr<CStoreCheckJob> m_pCheck;
+    QTimer* m_pCheckTimer = nullptr;
     // The store's change counter for other connections' commits, as last seen.
     long long m_nDataVersion = -1;
 

@@ -8,6 +8,7 @@
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/ButtonImages.h"
 #include "platform/OleDateTime.h"
+#include "platform/AtomicFile.h"
 #include "platform/Seam.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/PictureFile.h"
@@ -152,6 +153,8 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHos
 {
     CInvestFrame frame(settings, &module);
     frame.SetRememberPlace(false);
+    // A picture changes nothing: the store is opened read-only and no backup is made.
+    frame.SetReadOnly(true);
     CString store = line.store.empty() ? settings.GetLastStore() : CString(line.store);
     if (store.IsEmpty())
     {
@@ -172,8 +175,12 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHos
     if (!module.SelectFirstInvestment())
         err << "数据文件中没有投资，图片中只有空的列表。\n";
     QApplication::processEvents();
+    const QPixmap picture = frame.grab();
+    // The check has run beside the painting; a damaged store gives no picture of wrong figures.
+    if (!frame.WaitForStoreCheck())
+        return 1;
     CString sError;
-    if (!SavePictureFile(frame.grab(), line.screenshot, sError))
+    if (!SavePictureFile(picture, line.screenshot, sError))
     {
         err << "无法保存图片“" << line.screenshot << "”：" << sError.GetString() << "\n";
         return 1;
@@ -199,6 +206,14 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
                                                           static_cast<int>(line.nToday / 100 % 100),
                                                           static_cast<int>(line.nToday % 100), 12, 0, 0));
     const bool bScreenshot = !line.screenshot.empty();
+    // Looked at before anything is opened: a picture never goes over a store (a forgotten picture
+    // name), a folder or a device.
+    const CString sRefusal = bScreenshot ? CAtomicFile::CheckOutput(line.screenshot) : CString();
+    if (!sRefusal.IsEmpty())
+    {
+        err << "不能把图片写到“" << line.screenshot << "”：" << sRefusal.GetString() << "\n";
+        return 2;
+    }
     if (!bScreenshot && !HaveDisplay())
     {
         err << kNoDisplay;

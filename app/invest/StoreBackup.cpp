@@ -1,5 +1,7 @@
 #include "app/invest/StoreBackup.h"
 
+#include "app/common/StoreOpening.h"
+#include "platform/AtomicFile.h"
 #include "platform/data/StoreError.h"
 
 #include <sqlite3.h>
@@ -11,16 +13,24 @@
 #include <ctime>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace
 {
-// Copies are named <store name>-<key of the store's full path>-<local time to the microsecond>.invest:
-// the key keeps apart stores that share a file name, the fixed-width time sorts them by age.
-std::string CopyPrefix(const std::filesystem::path& storePath)
+// Copies are named <store name>-<key of the store's full path>-<UTC time to the microsecond>Z.invest:
+// the key keeps apart stores that share a file name, the fixed-width time sorts them by age whatever
+// the time zone. A symbolic link and the file it names are one store: both the name and the key come
+// from the file itself.
+std::filesystem::path StoreFile(const std::filesystem::path& storePath)
 {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::weakly_canonical(storePath, ec);
-    if (ec)
-        full = std::filesystem::absolute(storePath);
+    return ec ? std::filesystem::absolute(storePath) : full;
+}
+
+std::string CopyPrefix(const std::filesystem::path& storePath)
+{
+    const std::filesystem::path full = StoreFile(storePath);
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (unsigned char ch : full.string())
     {
@@ -29,7 +39,7 @@ std::string CopyPrefix(const std::filesystem::path& storePath)
     }
     char key[16];
     std::snprintf(key, sizeof key, "%08x", hash);
-    return storePath.stem().string() + "-" + key + "-";
+    return full.stem().string() + "-" + key + "-";
 }
 
 constexpr char kSuffix[] = ".invest";
@@ -39,13 +49,25 @@ std::string TimeStamp(std::chrono::system_clock::time_point when)
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count() % 1000000;
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%06lld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<long long>(micros));
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%06lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<long long>(micros));
     return text;
+}
+
+// The time a copy's name gives (read as UTC), from "YYYYMMDD-HHMMSS-uuuuuu".
+std::chrono::system_clock::time_point StampTime(const std::string& stamp)
+{
+    std::tm utc{};
+    long long micros = 0;
+    if (std::sscanf(stamp.c_str(), "%4d%2d%2d-%2d%2d%2d-%6lld", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                    &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &micros) != 7)
+        return {};
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return std::chrono::system_clock::from_time_t(::timegm(&utc)) + std::chrono::microseconds(micros);
 }
 
 [[noreturn]] void Fail(const std::filesystem::path& target, int rc, const char* pszDetail)
@@ -104,62 +126,72 @@ std::filesystem::path CStoreBackup::Make(CConnection& store, const std::filesyst
 {
     if (!store.IsOpen())
         throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
+    // Only a store that passes the full check is copied: a damaged store's copy would push a good
+    // one out.
+    CheckStoreIntegrity(store);
     const std::filesystem::path storePath = store.GetPath().str();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec)
         Fail(dir, SQLITE_CANTOPEN, ec.message().c_str());
 
-    // A name no earlier copy has: two opens within one microsecond take the next free one, so that
-    // the order of the names stays the order of the copies.
+    // A name after every earlier copy's: the order of the names stays the order of the copies even
+    // when the clock went back, so that the one just made is never the oldest.
+    const std::vector<std::filesystem::path> before = List(dir, storePath);
     const std::string prefix = CopyPrefix(storePath);
     auto when = std::chrono::system_clock::now();
-    std::filesystem::path target;
-    for (;;)
-    {
-        target = dir / (prefix + TimeStamp(when) + kSuffix);
-        if (!std::filesystem::exists(target, ec))
-            break;
-        when += std::chrono::microseconds(1);
-    }
-    // Written under a hidden name and renamed when complete: a copy that broke off half way is never
-    // taken for a backup, nor counted among the ones kept.
-    const std::filesystem::path partial = dir / ("." + target.filename().string() + ".part");
-    std::filesystem::remove(partial, ec);
-    try
-    {
-        CopyInto(store.GetHandle(), partial);
-    }
-    catch (...)
-    {
-        std::filesystem::remove(partial, ec);
-        throw;
-    }
-    std::filesystem::rename(partial, target, ec);
-    if (ec)
-    {
-        std::filesystem::remove(partial, ec);
-        Fail(target, SQLITE_IOERR, ec.message().c_str());
-    }
+    if (!before.empty())
+        when = std::max(when, StampTime(before.back().filename().string().substr(prefix.size())) +
+                                  std::chrono::microseconds(1));
+    const std::filesystem::path target = dir / (prefix + TimeStamp(when) + kSuffix);
+    CAtomicFile file(target.string(), CAtomicFile::Create);
+    if (!file.IsOpen())
+        Fail(target, SQLITE_CANTOPEN, file.GetError().GetString());
+    CopyInto(store.GetHandle(), file.GetTempPath().str());
+    if (!file.Commit())
+        Fail(target, SQLITE_IOERR, file.GetError().GetString());
 
+    // The oldest go; the one just made is the newest, and every copy was of a store that passed.
+    const size_t nKept = static_cast<size_t>(nKeep < 1 ? 1 : nKeep);
     std::vector<std::filesystem::path> copies = List(dir, storePath);
-    for (size_t i = 0; nKeep >= 0 && i + static_cast<size_t>(nKeep) < copies.size(); ++i)
-        std::filesystem::remove(copies[i], ec);
+    for (size_t i = 0; i + nKept < copies.size(); ++i)
+        if (copies[i] != target)
+            std::filesystem::remove(copies[i], ec);
     return target;
+}
+
+bool CStoreBackup::IsCurrent(const std::filesystem::path& dir, const std::filesystem::path& storePath)
+{
+    const std::vector<std::filesystem::path> copies = List(dir, storePath);
+    if (copies.empty())
+        return false;
+    const std::filesystem::path file = StoreFile(storePath);
+    struct stat store, copy, wal;
+    if (::stat(file.c_str(), &store) != 0 || ::stat(copies.back().c_str(), &copy) != 0)
+        return false;
+    // Changes still in a write-ahead log are not in the file's time.
+    if (::stat((file.string() + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+        return false;
+    const auto Nanos = [](const struct timespec& t)
+    { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return store.st_size == copy.st_size && Nanos(copy.st_mtim) > Nanos(store.st_mtim);
 }
 
 std::vector<std::filesystem::path> CStoreBackup::List(const std::filesystem::path& dir,
                                                       const std::filesystem::path& storePath)
 {
     const std::string prefix = CopyPrefix(storePath);
-    // prefix, then 8 + 1 + 6 + 1 + 6 characters of time, then the suffix
+    // prefix, then 8 + 1 + 6 + 1 + 6 characters of time and a Z (UTC; older copies, in local time,
+    // have none), then the suffix
     const size_t nLength = prefix.size() + 22 + sizeof kSuffix - 1;
     std::vector<std::filesystem::path> copies;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     {
         const std::string name = entry.path().filename().string();
-        if (name.size() == nLength && name.compare(0, prefix.size(), prefix) == 0 &&
+        const bool bLength =
+            name.size() == nLength || (name.size() == nLength + 1 && name[nLength - 7] == 'Z');
+        if (bLength && name.compare(0, prefix.size(), prefix) == 0 &&
             name.compare(name.size() - (sizeof kSuffix - 1), std::string::npos, kSuffix) == 0 &&
             entry.is_regular_file(ec))
             copies.push_back(entry.path());

@@ -14,12 +14,16 @@ public:
     static constexpr int kKeep = 10;
 
     // Copies the open store into dir (created when missing), then removes all but the nKeep newest
-    // copies of that store. Answers the new copy's path; raises CStoreError when the copy cannot be
-    // made (nothing half-written is left behind, and no older copy is removed then).
+    // copies of that store (never the one just made). Only a store that passes the database's full
+    // integrity check is copied, so every copy kept is a good one. Answers the new copy's path; raises
+    // CStoreError when the store is damaged or the copy cannot be made (nothing half-written is left
+    // behind, and no older copy is removed then).
     static std::filesystem::path Make(CConnection& store, const std::filesystem::path& dir,
                                       int nKeep = kKeep);
-    // The copies of the store at storePath in dir, oldest first. Copies of another store with the same
-    // file name in another folder are not among them.
+    // True when the newest copy in dir was made after the store's last change (nothing to copy).
+    static bool IsCurrent(const std::filesystem::path& dir, const std::filesystem::path& storePath);
+    // The copies of the store at storePath in dir, oldest first (a symbolic link's are its file's). Copies of
+    // another store with the same file name in another folder are not among them.
     static std::vector<std::filesystem::path> List(const std::filesystem::path& dir,
                                                    const std::filesystem::path& storePath);
 };

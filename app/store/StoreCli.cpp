@@ -48,10 +48,11 @@ bool ParseCount(const char* text, int nMax, int& value)
 
 // The store named on the command line; false, with the reason said as every tool says it, when it
 // cannot be used.
-bool OpenNamedStore(const CString& path, CConnection& connection, std::ostream& err, bool bReadOnly = false)
+bool OpenNamedStore(const CString& path, CConnection& connection, std::ostream& err, bool bReadOnly = false,
+                    bool bChecks = true)
 {
     CString sMessage;
-    if (OpenToolStore(path, connection, bReadOnly, sMessage))
+    if (OpenToolStore(path, connection, bReadOnly, sMessage, bChecks))
         return true;
     err << sMessage.GetString() << "\n";
     return false;
@@ -184,8 +185,9 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return RunExport(path, argv[3], out, err);
         if (command == "check")
         {
+            // Read-only and without the checks of an open: what is wrong is what the check reports.
             CConnection connection;
-            if (!OpenNamedStore(path, connection, err))
+            if (!OpenNamedStore(path, connection, err, true, false))
                 return kStoreExitCode;
             std::vector<CString> problems;
             const int n = CStoreTool::Check(connection, problems);

@@ -1,8 +1,8 @@
 #include "app/yield/YieldStore.h"
 
+#include "app/common/StoreOpening.h"
 #include "app/yield/YieldJobs.h"
 
-#include "app/common/StoreOpening.h"
 #include "app/common/StoreSubject.h"
 
 #include "engine/YearUnitInvestSerial.h"
@@ -56,7 +56,7 @@ bool ReadStoreYieldTables(const std::string& sPath, const std::string& sGroup,
     {
         CConnection conn;
         CString sMessage;
-        if (!OpenToolStore(sPath.c_str(), conn, false, sMessage))
+        if (!OpenToolStore(sPath.c_str(), conn, true, sMessage))
         {
             sError = sMessage.str();
             return false;

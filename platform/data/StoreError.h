@@ -18,6 +18,8 @@ enum : std::int32_t
     STORE_E_CLOSED = static_cast<std::int32_t>(0x800A0E78u),       // the recordset is not open
     STORE_E_NOTSTORE = static_cast<std::int32_t>(0x80004005u),     // the file is not one of our stores
     STORE_E_OPEN = static_cast<std::int32_t>(0x800A0E79u),         // the recordset is already open
+    STORE_E_DAMAGED = static_cast<std::int32_t>(0x80004006u),      // a store that fails its integrity check
+    STORE_E_NEWER = static_cast<std::int32_t>(0x80004007u),        // a store of a newer program's schema
 };
 
 class CStoreError : public std::exception
