@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools_test.sh BIN SOURCE: the installed programs speak alike. A group is named by its path in
-# invest-yield as in invest-report, which lists the paths; a file that is no store, and one that is
-# missing, get the same message and exit code from every program and are left as they are; a display
+# invest-yield as in invest-report, which lists the paths; a file that is no store, one that is
+# missing and a damaged store get the same message and exit code from every program and are left as
+# they are; a display
 # that is not there ends invest with its own message and exit code 2.
 set -euo pipefail
 bin="$1" source_dir="$2"
@@ -35,6 +36,12 @@ else
   [ "$(wc -l <<<"$list")" -ge 2 ] || fault "invest-report list 股票/A股: $list"
 fi
 
+# A store whose pages in the middle are overwritten: damaged.
+cp "$store" "$work/damaged.invest"
+head -c $((30 * 4096)) /dev/zero | tr '\0' '\377' |
+  dd of="$work/damaged.invest" bs=4096 seek=20 conv=notrunc status=none
+cp "$work/damaged.invest" "$work/damaged.orig"
+
 # run LABEL COMMAND...: "exit code|standard error" of a program that must refuse its store.
 run() {
   local label=$1
@@ -46,10 +53,11 @@ run() {
 }
 printf 'not a store, only notes\n' >"$work/notes.invest"
 cp "$work/notes.invest" "$work/notes.orig"
-for file in "$work/notes.invest" "$work/missing.invest"; do
+for file in "$work/notes.invest" "$work/missing.invest" "$work/damaged.invest"; do
   case "$file" in
     *notes*) expected="1|“$file”不是投资数据文件，无法打开。文件没有被修改。" ;;
-    *) expected="1|找不到数据文件“$file”。 它可能已被移动、改名或删除。" ;;
+    *missing*) expected="1|找不到数据文件“$file”。 它可能已被移动、改名或删除。" ;;
+    *) expected="1|数据文件“$file”已损坏，无法打开。文件没有被修改。 以前的备份在“$XDG_DATA_HOME/invest/backups”中。" ;;
   esac
   while IFS= read -r line; do
     # shellcheck disable=SC2086 # the words of each command line
@@ -60,12 +68,15 @@ $bin/invest-report $file list
 $bin/invest-report $file groups
 $bin/invest-yield --store $file
 $bin/invest --screenshot $work/shot.png $file
-$bin/invest-store check $file
 $bin/invest-store import $file $source_dir/examples/movements.csv
 $bin/invest-store export $file $work/out.csv
 EOF2
 done
 cmp -s "$work/notes.invest" "$work/notes.orig" || fault "the file that is no store was changed"
+cmp -s "$work/damaged.invest" "$work/damaged.orig" || fault "the damaged store was changed"
+# The check of a store reports what it finds instead; a file that is none it refuses alike.
+got="$(run check "$bin/invest-store" check "$work/notes.invest")"
+[ "$got" = "1|“$work/notes.invest”不是投资数据文件，无法打开。文件没有被修改。" ] || fault "invest-store check: $got"
 [ ! -e "$work/missing.invest" ] || fault "a missing store was created"
 [ ! -e "$work/shot.png" ] && [ ! -e "$work/out.csv" ] || fault "a refused run wrote a file"
 
