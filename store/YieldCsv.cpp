@@ -3,7 +3,9 @@
 #include "store/DateNumber.h"
 #include "store/Money.h"
 
+#include <algorithm>
 #include <climits>
+#include <sstream>
 #include <string_view>
 
 namespace
@@ -212,14 +214,60 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk)
     return true;
 }
 
-bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error)
+namespace
 {
+// The whole stream as UTF-8 text; false with the error filled when it is in no encoding we read.
+bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CYieldCsvError& error)
+{
+    std::ostringstream all;
+    if (in.peek() != std::char_traits<char>::eof())
+        all << in.rdbuf();
+    if (in.bad())
+    {
+        error.nLine = 0;
+        error.sText = "读取失败";
+        return false;
+    }
+    sText = std::move(all).str();
+    if (sText.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        sText.erase(0, 3); // a byte-order mark, as spreadsheet programs write
+    // UTF-16 (as some spreadsheet programs save "Unicode text"): a byte-order mark or zero bytes.
+    const std::string_view sFirst = std::string_view(sText).substr(0, sText.find('\n'));
+    if (sFirst.compare(0, 2, "\xFF\xFE") == 0 || sFirst.compare(0, 2, "\xFE\xFF") == 0 ||
+        sFirst.find('\0') != std::string_view::npos)
+    {
+        error.nLine = 1;
+        error.sText = "文件不是 UTF-8 编码（看来是 UTF-16）：请把文件另存为 UTF-8 的 CSV 文件";
+        return false;
+    }
+    size_t nBad = 0;
+    if (!DecodeToUtf8(sText, nEncoding, nBad))
+    {
+        error.nLine =
+            1 + static_cast<int>(std::count(sText.begin(), sText.begin() + static_cast<long>(nBad), '\n'));
+        error.sText = "文件不是有效的 UTF-8 编码（也不是 GBK/GB18030）：请把文件另存为 UTF-8 的 CSV 文件";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                  ETextEncoding* pnEncoding)
+{
+    std::string sWhole;
+    ETextEncoding nEncoding = ETextEncoding::Utf8;
+    if (!ReadText(in, sWhole, nEncoding, error))
+        return false;
+    if (pnEncoding)
+        *pnEncoding = nEncoding;
+    std::istringstream lines(std::move(sWhole));
     std::string sLine;
     std::vector<std::string> fields;
     size_t nFields = 0;
     std::string sSplitError;
     bool bHeaderAllowed = true;
-    for (int nLine = 1; std::getline(in, sLine); ++nLine)
+    for (int nLine = 1; std::getline(lines, sLine); ++nLine)
     {
         auto fail = [&](std::string sText)
         {
@@ -227,12 +275,6 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
             error.sText = std::move(sText);
             return false;
         };
-        if (nLine == 1 && sLine.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            sLine.erase(0, 3); // a byte-order mark, as spreadsheet programs write
-        // UTF-16 (as some spreadsheet programs save "Unicode text"): a byte-order mark or zero bytes.
-        if (nLine == 1 && (sLine.compare(0, 2, "\xFF\xFE") == 0 || sLine.compare(0, 2, "\xFE\xFF") == 0 ||
-                           sLine.find('\0') != std::string::npos))
-            return fail("文件不是 UTF-8 编码（看来是 UTF-16）：请把文件另存为 UTF-8 的 CSV 文件");
         if (!sLine.empty() && sLine.back() == '\r')
             sLine.pop_back();
         const std::string_view sTrimmed = Trim(sLine);
@@ -299,12 +341,6 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
             m.sCurrency = fields[4];
         }
         movements.push_back(std::move(m));
-    }
-    if (in.bad())
-    {
-        error.nLine = 0;
-        error.sText = "读取失败";
-        return false;
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The movements file of invest-yield and of the host's import: UTF-8 CSV, one movement a line,
+// The movements file of invest-yield and of the host's import: CSV in UTF-8 (or GBK), one movement a line,
 //     investment,kind,date,amount[,currency]
 // with an optional header line of exactly those words, kind one of first, increase, decrease, profit,
 // loss, the date YYYY-MM-DD and the amount in units with up to two decimals. The currency, a name or
@@ -7,6 +7,7 @@
 // skipped; a field may be quoted ("a, b") with "" for a quote inside.
 
 #include "engine/InvestSerial.h"
+#include "store/TextEncoding.h"
 
 #include <istream>
 #include <string>
@@ -31,8 +32,11 @@ struct CYieldCsvError
 };
 
 // Appends the movements of the stream, their nSource being the line number. False at the first bad line,
-// with the error filled; the movements read so far are then not to be used.
-bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error);
+// with the error filled; the movements read so far are then not to be used. A file in GBK/GB18030 is
+// read as such (*pnEncoding says which encoding was read); one in neither encoding is refused at the
+// line of its first byte that is not UTF-8.
+bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                  ETextEncoding* pnEncoding = nullptr);
 
 // An amount in units with up to two decimals, optionally signed, into hundredths; exact (no binary
 // floating point involved). False when the text is not such a number or exceeds the store's range of

@@ -64,12 +64,14 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
     if (!OpenNamedStore(path, connection, err))
         return kStoreExitCode;
     std::vector<CYieldMovement> movements;
-    CString sError;
-    if (!CMovementImport::ReadFile(csv, movements, sError))
+    CString sError, sNote;
+    if (!CMovementImport::ReadFile(csv, movements, sError, &sNote))
     {
         err << sError.GetString() << "\n";
         return 1;
     }
+    if (!sNote.IsEmpty())
+        out << csv.GetString() << ": " << sNote.GetString() << "\n";
     WidenStoreAmountRange(connection); // a store of an earlier version takes today's range first
     CMovementImport import(connection);
     CImportSummary summary;

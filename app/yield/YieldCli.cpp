@@ -161,7 +161,8 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
 
     std::vector<CYieldMovement> movements;
     CYieldCsvError error;
-    if (!ReadYieldCsv(in, movements, error))
+    ETextEncoding nEncoding = ETextEncoding::Utf8;
+    if (!ReadYieldCsv(in, movements, error, &nEncoding))
     {
         err << sFile;
         if (error.nLine > 0)
@@ -169,6 +170,8 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << ": " << error.sText << "\n";
         return kExitBadInput;
     }
+    if (nEncoding == ETextEncoding::Gb18030)
+        err << sFile << ": " << kGb18030ReadNote << "\n";
 
     // Without rates the portfolio cannot add up two currencies.
     for (const CYieldMovement& m : movements)

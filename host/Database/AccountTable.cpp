@@ -1,5 +1,6 @@
 #include "host/Database/AccountTable.h"
 
+#include "host/Database/NameRule.h"
 #include "platform/data/Recordset.h"
 #include "store/StoreSql.h"
 
@@ -15,6 +16,9 @@ BOOL CAccountTable::CheckName(long nSelfID, CString& sName)
 {
     if (sName.Trim().IsEmpty())
         return Fail("请输入账户的名称。");
+    const CString sFault = NameFault(sName.str(), "账户名称");
+    if (!sFault.IsEmpty())
+        return Fail(sFault);
     CRecordset rs;
     rs.Open("SELECT nID FROM Account WHERE sName=?1 AND nID<>?2", m_conn,
             {CDbVariant(sName), CDbVariant(nSelfID)});

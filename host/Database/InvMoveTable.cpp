@@ -44,6 +44,27 @@ BOOL CInvMoveTable::Change(long nID, long nDate, long nMoney, const CString& sRe
     return Change(nID, record);
 }
 
+CString CInvMoveTable::ValuesFault(const CInvMoveRecord& record, const CMovementRow& opening) const
+{
+    if (!IsValidDateNumber(record.nDate))
+        return CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate);
+    if (!IsEntryDateNumber(record.nDate))
+        return m_kind.pszWhat + EntryDateRangeText();
+    if (record.nDate <= opening.nDate)
+        return CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
+                                  DateNumberText(opening.nDate).GetString());
+    // A profit of 0 records a valuation that found the value unchanged: it closes a period for the
+    // yields although no money moved.
+    if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != INOUT_TYPE_PROFIT))
+        return CString::Formatted(
+            m_kind.nType == INOUT_TYPE_PROFIT ? "%s金额不能小于零。" : "%s金额必须大于零。", m_kind.pszWhat);
+    if (!CMoney::IsInRange(record.nMoney))
+        return CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat);
+    if (IsWithdrawal() && record.nToAccountID == opening.nAccountID)
+        return "取现不能转入该投资自己的账户，请选择其它账户。";
+    return CString();
+}
+
 BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID)
 {
     CMovementRow opening;
@@ -51,30 +72,38 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
         return Fail("所选的投资不存在。");
     nAccountID = opening.nAccountID;
     nCurrID = opening.nCurrID;
-    if (!IsValidDateNumber(record.nDate))
-        return Fail(CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate));
-    if (!IsEntryDateNumber(record.nDate))
-        return Fail(m_kind.pszWhat + EntryDateRangeText());
-    if (record.nDate <= opening.nDate)
-        return Fail(CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
-                                       DateNumberText(opening.nDate).GetString()));
-    // A profit of 0 records a valuation that found the value unchanged: it closes a period for the
-    // yields although no money moved.
-    if (record.nMoney < 0 || (record.nMoney == 0 && m_kind.nType != INOUT_TYPE_PROFIT))
-        return Fail(CString::Formatted(
-            m_kind.nType == INOUT_TYPE_PROFIT ? "%s金额不能小于零。" : "%s金额必须大于零。", m_kind.pszWhat));
-    if (!CMoney::IsInRange(record.nMoney))
-        return Fail(CString::Formatted("%s金额超出了可记录的范围。", m_kind.pszWhat));
+    const CString sFault = ValuesFault(record, opening);
+    if (!sFault.IsEmpty())
+        return Fail(sFault);
     if (IsWithdrawal())
     {
         CRecordset rs;
         rs.Open("SELECT nID FROM Account WHERE nID=?1", m_conn, {CDbVariant(record.nToAccountID)});
         if (rs.IsEOF())
             return Fail("请选择接收取现金额的账户。");
-        if (record.nToAccountID == nAccountID)
-            return Fail("取现不能转入该投资自己的账户，请选择其它账户。");
     }
     return TRUE;
+}
+
+long CInvMoveTable::Insert(const CInvMoveRecord& record, long nAccountID, long nCurrID,
+                           CMovementLedger& ledger)
+{
+    const long nMoveID = ledger.Insert(m_kind.nType, record.nDate, m_kind.nSign * record.nMoney, nAccountID,
+                                       nCurrID, record.sRemark);
+    if (IsWithdrawal())
+    {
+        const long nInID = ledger.Insert(m_kind.nType, record.nDate, record.nMoney, record.nToAccountID,
+                                         nCurrID, record.sRemark);
+        m_conn.Execute("INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)",
+                       {CDbVariant(record.nInvID), CDbVariant(nMoveID), CDbVariant(nInID)});
+    }
+    else
+    {
+        m_conn.Execute(CString::Formatted("INSERT INTO %s (nInvID, %s) VALUES (?1, ?2)", m_kind.pszTable,
+                                          m_kind.pszMoveCol),
+                       {CDbVariant(record.nInvID), CDbVariant(nMoveID)});
+    }
+    return static_cast<long>(m_conn.GetLastInsertId());
 }
 
 BOOL CInvMoveTable::Add(const CInvMoveRecord& record, long& nNewID)
@@ -86,22 +115,7 @@ BOOL CInvMoveTable::Add(const CInvMoveRecord& record, long& nNewID)
             if (!CheckRecord(record, record.nInvID, nAccountID, nCurrID))
                 return FALSE;
             CMovementLedger ledger(m_conn);
-            const long nMoveID = ledger.Insert(m_kind.nType, record.nDate, m_kind.nSign * record.nMoney,
-                                               nAccountID, nCurrID, record.sRemark);
-            if (IsWithdrawal())
-            {
-                const long nInID = ledger.Insert(m_kind.nType, record.nDate, record.nMoney,
-                                                 record.nToAccountID, nCurrID, record.sRemark);
-                m_conn.Execute("INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)",
-                               {CDbVariant(record.nInvID), CDbVariant(nMoveID), CDbVariant(nInID)});
-            }
-            else
-            {
-                m_conn.Execute(CString::Formatted("INSERT INTO %s (nInvID, %s) VALUES (?1, ?2)",
-                                                  m_kind.pszTable, m_kind.pszMoveCol),
-                               {CDbVariant(record.nInvID), CDbVariant(nMoveID)});
-            }
-            const long nLinkID = static_cast<long>(m_conn.GetLastInsertId());
+            const long nLinkID = Insert(record, nAccountID, nCurrID, ledger);
             CString strError;
             if (!ledger.Recompute(strError))
                 return Fail(strError);

@@ -9,6 +9,7 @@
 // Amounts are entered as positive hundredths whatever the kind; the table gives them their sign.
 // Every write is one unit (see CVXBaseTable), assigns serials and recomputes balances.
 
+#include "host/Database/MovementLedger.h"
 #include "host/Database/VXBaseTable.h"
 #include "store/Schema.h"
 
@@ -43,6 +44,14 @@ public:
     int Delete(long nID);
 
     using Kind = InvMoveKind;
+
+    // The checks of Add that need nothing of the store but the investment's opening movement (date,
+    // amount, the receiving account not the investment's own); empty when the record passes them.
+    CString ValuesFault(const CInvMoveRecord& record, const CMovementRow& opening) const;
+    // The writes of Add, for a record that has passed its checks, on the investment's account and
+    // currency, through the caller's ledger (which recomputes the balances afterwards). Answers the
+    // link row's id.
+    long Insert(const CInvMoveRecord& record, long nAccountID, long nCurrID, CMovementLedger& ledger);
 
 protected:
     CInvMoveTable(CConnection& connection, const Kind& kind) : CVXBaseTable(connection), m_kind(kind) {}

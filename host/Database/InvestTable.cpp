@@ -1,5 +1,6 @@
 #include "host/Database/InvestTable.h"
 
+#include "host/Database/NameRule.h"
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
@@ -35,6 +36,25 @@ bool CInvestTable::ReadOpening(CConnection& connection, long nInvID, CMovementRo
     return CMovementLedger(connection).Read(nInID, opening);
 }
 
+CString CInvestTable::ValuesFault(const CInvestRecord& record)
+{
+    CString sName = record.sName;
+    if (sName.Trim().IsEmpty())
+        return "请输入投资的名称。";
+    const CString sFault = NameFault(sName.str(), "投资名称");
+    if (!sFault.IsEmpty())
+        return sFault;
+    if (!IsValidDateNumber(record.nDate))
+        return CString::Formatted("首次投资日期 %ld 不是有效的日期。", record.nDate);
+    if (!IsEntryDateNumber(record.nDate))
+        return "首次投资" + EntryDateRangeText();
+    if (record.nMoney <= 0)
+        return "首次投资金额必须大于零。";
+    if (!CMoney::IsInRange(record.nMoney))
+        return "首次投资金额超出了可记录的范围。";
+    return CString();
+}
+
 BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
 {
     CString sName = record.sName;
@@ -42,14 +62,9 @@ BOOL CInvestTable::CheckRecord(const CInvestRecord& record)
         return Fail("请输入投资的名称。");
     if (!Exists(m_conn, "SELECT nID FROM Currency WHERE nID=?1", record.nCurrID))
         return Fail("所选的币种不存在，请重新选择币种。");
-    if (!IsValidDateNumber(record.nDate))
-        return Fail(CString::Formatted("首次投资日期 %ld 不是有效的日期。", record.nDate));
-    if (!IsEntryDateNumber(record.nDate))
-        return Fail("首次投资" + EntryDateRangeText());
-    if (record.nMoney <= 0)
-        return Fail("首次投资金额必须大于零。");
-    if (!CMoney::IsInRange(record.nMoney))
-        return Fail("首次投资金额超出了可记录的范围。");
+    const CString sFault = ValuesFault(record);
+    if (!sFault.IsEmpty())
+        return Fail(sFault);
     for (POSITION pos = record.listGroupID.GetHeadPosition(); pos;)
     {
         const long nGroupID = record.listGroupID.GetNext(pos);
@@ -82,6 +97,21 @@ void WriteGroups(CConnection& conn, long nInvID, const CList<long, long>& groups
 }
 } // namespace
 
+long CInvestTable::Insert(const CInvestRecord& record, CMovementLedger& ledger, long& nAccountID)
+{
+    CString sName = record.sName;
+    sName.Trim();
+    m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
+    nAccountID = static_cast<long>(m_conn.GetLastInsertId());
+    const long nInID = ledger.Insert(INOUT_TYPE_FIRST_INVEST, record.nDate, record.nMoney, nAccountID,
+                                     record.nCurrID, record.sRemark);
+    m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
+                   {CDbVariant(nInID), CDbVariant(record.sRemark)});
+    const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
+    WriteGroups(m_conn, nInvID, record.listGroupID);
+    return nInvID;
+}
+
 BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
 {
     return RunWrite(
@@ -89,17 +119,9 @@ BOOL CInvestTable::Add(const CInvestRecord& record, long& nNewID)
         {
             if (!CheckRecord(record))
                 return FALSE;
-            CString sName = record.sName;
-            sName.Trim();
-            m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
-            const long nAccountID = static_cast<long>(m_conn.GetLastInsertId());
             CMovementLedger ledger(m_conn);
-            const long nInID = ledger.Insert(INOUT_TYPE_FIRST_INVEST, record.nDate, record.nMoney, nAccountID,
-                                             record.nCurrID, record.sRemark);
-            m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
-                           {CDbVariant(nInID), CDbVariant(record.sRemark)});
-            const long nInvID = static_cast<long>(m_conn.GetLastInsertId());
-            WriteGroups(m_conn, nInvID, record.listGroupID);
+            long nAccountID = -1;
+            const long nInvID = Insert(record, ledger, nAccountID);
             CString strError;
             if (!ledger.Recompute(strError))
                 return Fail(strError);

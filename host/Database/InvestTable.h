@@ -55,6 +55,14 @@ public:
     // The opening movement of an investment; false when there is no such investment.
     static bool ReadOpening(CConnection& connection, long nInvID, CMovementRow& opening);
 
+    // The checks of Add that need nothing of the store (name, date, amount); empty when the record
+    // passes them, else the reason.
+    static CString ValuesFault(const CInvestRecord& record);
+    // The writes of Add, for a record that has passed its checks: the account, the opening movement
+    // through the caller's ledger (which recomputes the balances afterwards), the investment and its
+    // groups. Answers the investment's id, and its account's in nAccountID.
+    long Insert(const CInvestRecord& record, CMovementLedger& ledger, long& nAccountID);
+
 private:
     BOOL CheckRecord(const CInvestRecord& record);
 };

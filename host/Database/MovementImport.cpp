@@ -4,7 +4,9 @@
 #include "host/Database/InvMoveTable.h"
 #include "host/Database/InvestTable.h"
 #include "host/Database/MovementLedger.h"
+#include "host/Database/NameRule.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
 #include "store/DateNumber.h"
 #include "store/Schema.h"
 #include "store/StoreSql.h"
@@ -15,26 +17,11 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace
 {
-struct CCurrencyRow
-{
-    long nID;
-    CString sName;
-    CString sSign;
-    bool bMain;
-};
-
-// One investment that the file names, as the books hold it or as the import will create it.
-struct CInvestPlan
-{
-    long nID = -1;       // in the books; -1 for a new one until it is written
-    long nCurrID = -1;   // -1 while a new one has no first line
-    long nOpenDate = 0;  // date of the first investment
-    int nOpenSource = 0; // its line; 0 when it is in the books already
-};
-
 CString Quoted(const CString& s)
 {
     return "“" + s + "”";
@@ -58,16 +45,71 @@ std::string CsvField(const CString& s)
     }
     return quoted + "\"";
 }
+
+// The name as the tables store it: without surrounding blanks.
+std::string StoredName(const std::string& sName)
+{
+    const size_t nFirst = sName.find_first_not_of(" \t");
+    if (nFirst == std::string::npos)
+        return std::string();
+    return sName.substr(nFirst, sName.find_last_not_of(" \t") - nFirst + 1);
+}
 } // namespace
+
+struct CMovementImport::CCurrencyRow
+{
+    long nID;
+    CString sName;
+    CString sSign;
+    bool bMain;
+};
+
+// One investment that the file names, as the books hold it or as the import will create it.
+struct CMovementImport::CInvestPlan
+{
+    long nID = -1;        // in the books; -1 for a new one until it is written
+    long nAccountID = -1; // its own account, likewise
+    long nCurrID = -1;    // -1 while a new one has no first line
+    long nOpenDate = 0;   // date of the first investment
+    int nOpenSource = 0;  // its line; 0 when it is in the books already
+    int nBooked = 0;      // investments of this name in the books
+    bool bTakesMovements = false;
+};
 
 struct CMovementImport::CStep
 {
     const CYieldMovement* pLine;
-    std::string sInvest;
+    CInvestPlan* pInvest;
     long nCurrID; // the currency the line names
 };
 
-bool CMovementImport::ReadFile(const CString& sPath, std::vector<CYieldMovement>& movements, CString& sError)
+// What the import will write, and the faults found on the way. Every fault is noted; the one on the
+// lowest line is reported, as a person reads the file.
+struct CMovementImport::CPlan
+{
+    std::vector<CCurrencyRow> currencies;
+    long nMainID = -1;
+    std::map<std::string, CInvestPlan> invests; // by name as stored
+    std::set<std::string> accountNames;         // of the accounts that are no investment's own
+    std::vector<CInvestPlan*> investOf;         // by line index; null for a name refused
+    std::vector<long> currencyOf;               // by line index; -1 when the currency is unknown
+    std::vector<size_t> ordered;                // line indexes by date, a day's lines in file order
+    std::vector<CStep> steps;
+    int nFaultLine = 0;
+    CString sFault;
+
+    void Fault(int nLine, const CString& sText)
+    {
+        if (nFaultLine == 0 || nLine < nFaultLine)
+        {
+            nFaultLine = nLine;
+            sFault = sText;
+        }
+    }
+};
+
+bool CMovementImport::ReadFile(const CString& sPath, std::vector<CYieldMovement>& movements, CString& sError,
+                               CString* psNote)
 {
     std::ifstream in(sPath.GetString(), std::ios::binary);
     if (!in)
@@ -76,7 +118,8 @@ bool CMovementImport::ReadFile(const CString& sPath, std::vector<CYieldMovement>
         return false;
     }
     CYieldCsvError error;
-    if (!ReadYieldCsv(in, movements, error))
+    ETextEncoding nEncoding = ETextEncoding::Utf8;
+    if (!ReadYieldCsv(in, movements, error, &nEncoding))
     {
         if (error.nLine > 0)
             sError.Format("%s:%d: %s", sPath.GetString(), error.nLine, error.sText.c_str());
@@ -84,168 +127,209 @@ bool CMovementImport::ReadFile(const CString& sPath, std::vector<CYieldMovement>
             sError.Format("%s: %s", sPath.GetString(), error.sText.c_str());
         return false;
     }
+    if (psNote)
+        *psNote = nEncoding == ETextEncoding::Gb18030 ? CString(kGb18030ReadNote) : CString();
     return true;
 }
 
-BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovement>& movements,
-                           std::vector<CStep>& steps, CImportSummary& summary)
+void CMovementImport::ReadBooks(CPlan& plan)
 {
-    summary = CImportSummary();
-    steps.clear();
-    if (movements.empty())
-        return Fail(sSource + ": 文件中没有任何收支记录。");
-
-    std::vector<CCurrencyRow> currencies;
-    long nMainID = -1;
+    CRecordset rs;
+    rs.Open("SELECT nID, sName, sSign, bMain FROM Currency ORDER BY nID", m_conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
     {
-        CRecordset rs;
-        rs.Open("SELECT nID, sName, sSign, bMain FROM Currency ORDER BY nID", m_conn, CDbParams{});
-        for (; !rs.IsEOF(); rs.MoveNext())
+        plan.currencies.push_back(
+            {rs.GetLong("nID"), rs.GetString("sName"), rs.GetString("sSign"), rs.GetLong("bMain") != 0});
+        if (plan.currencies.back().bMain)
+            plan.nMainID = plan.currencies.back().nID;
+    }
+    rs.Close();
+    rs.Open(
+        "SELECT Invest.nID, Account.sName, InOut.nAccountID, InOut.nCurrID, InOut.nDate FROM " SQL_INVEST_OPENING
+        " JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Invest.nID",
+        m_conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        CInvestPlan& invest = plan.invests[rs.GetString("sName").str()];
+        if (++invest.nBooked == 1)
         {
-            currencies.push_back(
-                {rs.GetLong("nID"), rs.GetString("sName"), rs.GetString("sSign"), rs.GetLong("bMain") != 0});
-            if (currencies.back().bMain)
-                nMainID = currencies.back().nID;
+            invest.nID = rs.GetLong("nID");
+            invest.nAccountID = rs.GetLong("nAccountID");
+            invest.nCurrID = rs.GetLong("nCurrID");
+            invest.nOpenDate = rs.GetLong("nDate");
         }
     }
-    std::map<std::string, CInvestPlan> invests;
-    std::map<std::string, int> booked; // names of the books' investments, with their number
-    {
-        CRecordset rs;
-        rs.Open("SELECT Invest.nID, Account.sName, InOut.nCurrID, InOut.nDate FROM " SQL_INVEST_OPENING
-                " JOIN Account ON InOut.nAccountID=Account.nID ORDER BY Invest.nID",
-                m_conn, CDbParams{});
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string sName = rs.GetString("sName").str();
-            if (++booked[sName] == 1)
-                invests[sName] = {rs.GetLong("nID"), rs.GetLong("nCurrID"), rs.GetLong("nDate"), 0};
-        }
-    }
+    rs.Close();
+    rs.Open("SELECT sName FROM Account WHERE nID NOT IN (SELECT InOut.nAccountID FROM " SQL_INVEST_OPENING
+            " WHERE InOut.nAccountID IS NOT NULL)",
+            m_conn, CDbParams{});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        plan.accountNames.insert(rs.GetString("sName").str());
+}
 
-    // Every fault is noted; the one on the lowest line is reported, as a person reads the file.
-    int nFaultLine = 0;
-    CString sFault;
-    auto fault = [&](int nLine, const CString& sText)
+void CMovementImport::PlanLines(const std::vector<CYieldMovement>& movements, CPlan& plan)
+{
+    const bool bWithdrawals =
+        std::any_of(movements.begin(), movements.end(),
+                    [](const CYieldMovement& m) { return m.nType == CInvestSerial::Decrease; });
+    std::map<std::string, CInvestPlan*> seen; // the names of the file as written
+    plan.investOf.assign(movements.size(), nullptr);
+    plan.currencyOf.assign(movements.size(), -1);
+    for (size_t i = 0; i < movements.size(); ++i)
     {
-        if (nFaultLine == 0 || nLine < nFaultLine)
+        const CYieldMovement& m = movements[i];
+        // The investment: one that the books hold, or a new one under a sound name.
+        auto [named, bFirstTime] = seen.emplace(m.sInvestment, nullptr);
+        if (bFirstTime)
         {
-            nFaultLine = nLine;
-            sFault = sText;
+            const std::string sName = StoredName(m.sInvestment);
+            auto found = plan.invests.find(sName);
+            CString sFault;
+            if (found == plan.invests.end())
+            {
+                sFault = NameFault(sName, "投资名称");
+                if (sFault.IsEmpty() && plan.accountNames.count(sName))
+                    sFault = "账本中已有名为" + Quoted(sName) + "的账户，新投资不能与它同名";
+                if (sFault.IsEmpty() && bWithdrawals && sName == kCashAccount)
+                    sFault = "取现转入的账户名为" + Quoted(sName) + "，新投资不能与它同名";
+            }
+            if (!sFault.IsEmpty())
+                plan.Fault(m.nSource, sFault);
+            else
+                named->second = &plan.invests[sName];
         }
-    };
+        plan.investOf[i] = named->second;
 
-    std::map<const CYieldMovement*, long> currencyOf;
-    for (const CYieldMovement& m : movements)
-    {
-        CString sCurrency = m.sCurrency.c_str();
+        // The currency, by name or else by sign; none: the main currency.
+        CString sCurrency = m.sCurrency;
         sCurrency.Trim();
         long nCurrID = -1;
         if (sCurrency.IsEmpty())
-            nCurrID = nMainID;
+            nCurrID = plan.nMainID;
         else
         {
-            for (const CCurrencyRow& c : currencies)
+            for (const CCurrencyRow& c : plan.currencies)
                 if (c.sName == sCurrency)
                     nCurrID = c.nID;
             int nSigns = 0;
             if (nCurrID < 0)
-                for (const CCurrencyRow& c : currencies)
+                for (const CCurrencyRow& c : plan.currencies)
                     if (c.sSign == sCurrency && ++nSigns == 1)
                         nCurrID = c.nID;
             if (nSigns > 1)
             {
-                fault(m.nSource, "符号" + Quoted(sCurrency) + "对应多个币种，请写币种的名称");
+                plan.Fault(m.nSource, "符号" + Quoted(sCurrency) + "对应多个币种，请写币种的名称");
                 continue;
             }
         }
         if (nCurrID < 0)
-            fault(m.nSource, sCurrency.IsEmpty()
-                                 ? CString("账本中没有主币种")
-                                 : "账本中没有币种" + Quoted(sCurrency) + "，请先在“币种与汇率”中建立它");
+            plan.Fault(m.nSource, sCurrency.IsEmpty() ? CString("账本中没有主币种")
+                                                      : "账本中没有币种" + Quoted(sCurrency) +
+                                                            "，请先在“币种与汇率”中建立它");
         else
-            currencyOf[&m] = nCurrID;
+            plan.currencyOf[i] = nCurrID;
     }
 
-    std::vector<const CYieldMovement*> ordered;
-    for (const CYieldMovement& m : movements)
-        ordered.push_back(&m);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CYieldMovement* a, const CYieldMovement* b) { return a->nDate < b->nDate; });
+    plan.ordered.resize(movements.size());
+    for (size_t i = 0; i < movements.size(); ++i)
+        plan.ordered[i] = i;
+    std::stable_sort(plan.ordered.begin(), plan.ordered.end(),
+                     [&](size_t a, size_t b) { return movements[a].nDate < movements[b].nDate; });
+}
 
+void CMovementImport::PlanFirstInvestments(const std::vector<CYieldMovement>& movements, CPlan& plan,
+                                           CImportSummary& summary)
+{
     // The first investment of each new name: its earliest "first" line.
-    for (const CYieldMovement* m : ordered)
+    for (size_t i : plan.ordered)
     {
-        if (m->nType != CInvestSerial::FirstInvest)
+        const CYieldMovement& m = movements[i];
+        CInvestPlan* pInvest = plan.investOf[i];
+        if (m.nType != CInvestSerial::FirstInvest || !pInvest)
             continue;
-        const CString sName = m->sInvestment.c_str();
-        auto found = invests.find(m->sInvestment);
-        if (found != invests.end() && found->second.nOpenSource == 0)
+        const CString sName = StoredName(m.sInvestment);
+        if (pInvest->nBooked > 0)
         {
-            fault(m->nSource, "账本中已有投资" + Quoted(sName) + "，它的首次投资不能再导入");
+            plan.Fault(m.nSource, "账本中已有投资" + Quoted(sName) + "，它的首次投资不能再导入");
             continue;
         }
-        if (booked[m->sInvestment] > 1)
-            continue; // reported below
-        if (found != invests.end())
+        if (pInvest->nOpenSource > 0)
         {
-            fault(m->nSource, CString::Formatted("投资%s已有首次投资（第 %d 行）", Quoted(sName).GetString(),
-                                                 found->second.nOpenSource));
+            plan.Fault(m.nSource, CString::Formatted("投资%s已有首次投资（第 %d 行）",
+                                                     Quoted(sName).GetString(), pInvest->nOpenSource));
             continue;
         }
-        const auto curr = currencyOf.find(m);
-        invests[m->sInvestment] = {-1, curr == currencyOf.end() ? -1 : curr->second, m->nDate, m->nSource};
+        pInvest->nCurrID = plan.currencyOf[i];
+        pInvest->nOpenDate = m.nDate;
+        pInvest->nOpenSource = m.nSource;
         ++summary.nNewInvests;
     }
+}
 
-    std::map<std::string, bool> reported;
-    for (const CYieldMovement* m : ordered)
+void CMovementImport::PlanSteps(const std::vector<CYieldMovement>& movements, CPlan& plan,
+                                CImportSummary& summary)
+{
+    std::set<const CInvestPlan*> reported;
+    for (size_t i : plan.ordered)
     {
-        const CString sName = m->sInvestment.c_str();
-        if (booked[m->sInvestment] > 1)
+        const CYieldMovement& m = movements[i];
+        CInvestPlan* pInvest = plan.investOf[i];
+        if (!pInvest)
+            continue; // its name is refused
+        const CString sName = StoredName(m.sInvestment);
+        if (pInvest->nBooked > 1)
         {
-            fault(m->nSource, "账本中有多项名为" + Quoted(sName) + "的投资，无法确定是哪一项");
+            plan.Fault(m.nSource, "账本中有多项名为" + Quoted(sName) + "的投资，无法确定是哪一项");
             continue;
         }
-        const auto found = invests.find(m->sInvestment);
-        if (found == invests.end())
+        if (pInvest->nBooked == 0 && pInvest->nOpenSource == 0)
         {
-            if (!reported[m->sInvestment])
-                fault(m->nSource, "投资" + Quoted(sName) + "没有首次投资（first）行，无法建立这项投资");
-            reported[m->sInvestment] = true;
+            if (reported.insert(pInvest).second)
+                plan.Fault(m.nSource, "投资" + Quoted(sName) + "没有首次投资（first）行，无法建立这项投资");
             continue;
         }
-        const CInvestPlan& plan = found->second;
-        const auto curr = currencyOf.find(m);
-        const long nCurrID = curr == currencyOf.end() ? -1 : curr->second;
-        if (m->nType == CInvestSerial::FirstInvest && m->nSource == plan.nOpenSource)
+        const long nCurrID = plan.currencyOf[i];
+        if (m.nType == CInvestSerial::FirstInvest && m.nSource == pInvest->nOpenSource)
         {
-            steps.push_back({m, m->sInvestment, nCurrID});
+            plan.steps.push_back({&m, pInvest, nCurrID});
             continue;
         }
-        if (m->nType == CInvestSerial::FirstInvest)
+        if (m.nType == CInvestSerial::FirstInvest)
             continue; // reported above
-        if (curr != currencyOf.end() && plan.nCurrID >= 0 && curr->second != plan.nCurrID)
-            fault(m->nSource, "币种与投资" + Quoted(sName) + "的币种不同，一项投资只能有一个币种");
-        if (m->nDate <= plan.nOpenDate)
-            fault(m->nSource, "日期必须晚于投资" + Quoted(sName) + "的首次投资日期（" +
-                                  DateNumberText(plan.nOpenDate) + "）");
-        if (m->nType == CInvestSerial::Decrease)
+        if (nCurrID >= 0 && pInvest->nCurrID >= 0 && nCurrID != pInvest->nCurrID)
+            plan.Fault(m.nSource, "币种与投资" + Quoted(sName) + "的币种不同，一项投资只能有一个币种");
+        if (m.nDate <= pInvest->nOpenDate)
+            plan.Fault(m.nSource, "日期必须晚于投资" + Quoted(sName) + "的首次投资日期（" +
+                                      DateNumberText(pInvest->nOpenDate) + "）");
+        if (m.nType == CInvestSerial::Decrease)
             summary.bNewCashAccount = true;
-        steps.push_back({m, m->sInvestment, nCurrID});
+        pInvest->bTakesMovements = true;
+        plan.steps.push_back({&m, pInvest, nCurrID});
     }
-    if (nFaultLine > 0)
-        return Fail(CString::Formatted("%s:%d: %s", sSource.GetString(), nFaultLine, sFault.GetString()));
+}
 
-    for (const auto& [sName, plan] : invests)
-        if (plan.nOpenSource == 0 &&
-            std::any_of(steps.begin(), steps.end(), [&](const CStep& s) { return s.sInvest == sName; }))
+BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovement>& movements, CPlan& plan,
+                           CImportSummary& summary)
+{
+    summary = CImportSummary();
+    if (movements.empty())
+        return Fail(sSource + ": 文件中没有任何收支记录。");
+    ReadBooks(plan);
+    PlanLines(movements, plan);
+    PlanFirstInvestments(movements, plan, summary);
+    PlanSteps(movements, plan, summary);
+    if (plan.nFaultLine > 0)
+        return Fail(
+            CString::Formatted("%s:%d: %s", sSource.GetString(), plan.nFaultLine, plan.sFault.GetString()));
+
+    for (const auto& [sName, invest] : plan.invests)
+        if (invest.nBooked == 1 && invest.bTakesMovements)
             ++summary.nExistingInvests;
     if (summary.bNewCashAccount)
         summary.bNewCashAccount = CAccountTable(m_conn).FindPlainAccount(kCashAccount) < 0;
-    summary.nMovements = static_cast<int>(steps.size());
-    summary.nFirstDate = ordered.front()->nDate;
-    summary.nLastDate = ordered.back()->nDate;
+    summary.nMovements = static_cast<int>(plan.steps.size());
+    summary.nFirstDate = movements[plan.ordered.front()].nDate;
+    summary.nLastDate = movements[plan.ordered.back()].nDate;
     m_strError.Empty();
     return TRUE;
 }
@@ -253,34 +337,56 @@ BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovem
 BOOL CMovementImport::Check(const CString& sSource, const std::vector<CYieldMovement>& movements,
                             CImportSummary& summary)
 {
-    std::vector<CStep> steps;
+    CPlan plan;
     m_strError.Empty();
-    return Plan(sSource, movements, steps, summary);
+    return Plan(sSource, movements, plan, summary);
 }
 
-BOOL CMovementImport::Write(const CString& sSource, const std::vector<CStep>& steps,
-                            const CImportSummary& summary)
+long CMovementImport::CashAccount(const CString& sSource, const CPlan& plan, const CImportSummary& summary)
 {
-    long nCashID = -1;
-    if (std::any_of(steps.begin(), steps.end(),
-                    [](const CStep& s) { return s.pLine->nType == CInvestSerial::Decrease; }))
+    if (std::none_of(plan.steps.begin(), plan.steps.end(),
+                     [](const CStep& s) { return s.pLine->nType == CInvestSerial::Decrease; }))
+        return -1;
+    CAccountTable accounts(m_conn);
+    accounts.EnableCtnTrans(0);
+    long nCashID = summary.bNewCashAccount ? -1 : accounts.FindPlainAccount(kCashAccount);
+    if (nCashID < 0 && !accounts.Add(kCashAccount, nCashID))
     {
-        CAccountTable accounts(m_conn);
-        accounts.EnableCtnTrans(0);
-        nCashID = summary.bNewCashAccount ? -1 : accounts.FindPlainAccount(kCashAccount);
-        if (nCashID < 0 && !accounts.Add(kCashAccount, nCashID))
-            return Fail(sSource + ": " + accounts.GetError());
+        Fail(sSource + ": " + accounts.GetError());
+        return -2;
     }
-    std::map<std::string, long> ids;
-    CRecordset rs;
-    rs.Open("SELECT Invest.nID, Account.sName FROM " SQL_INVEST_OPENING
-            " JOIN Account ON InOut.nAccountID=Account.nID",
-            m_conn, CDbParams{});
-    for (; !rs.IsEOF(); rs.MoveNext())
-        ids[rs.GetString("sName").str()] = rs.GetLong("nID");
-    rs.Close();
+    return nCashID;
+}
 
-    for (const CStep& step : steps)
+namespace
+{
+CInvMoveRecord MoveRecord(const CYieldMovement& m, long nInvID, long nCashID)
+{
+    CInvMoveRecord record;
+    record.nInvID = nInvID;
+    record.nDate = m.nDate;
+    record.nMoney = static_cast<long>(m.nAmount < 0 ? -m.nAmount : m.nAmount);
+    record.nToAccountID = m.nType == CInvestSerial::Decrease ? nCashID : -1;
+    return record;
+}
+
+CInvestRecord OpeningRecord(const CYieldMovement& m, long nCurrID)
+{
+    CInvestRecord record;
+    record.sName = StoredName(m.sInvestment);
+    record.nDate = m.nDate;
+    record.nMoney = static_cast<long>(m.nAmount);
+    record.nCurrID = nCurrID;
+    return record;
+}
+} // namespace
+
+BOOL CMovementImport::WriteRowByRow(const CString& sSource, const CPlan& plan, const CImportSummary& summary)
+{
+    const long nCashID = CashAccount(sSource, plan, summary);
+    if (nCashID == -2)
+        return FALSE;
+    for (const CStep& step : plan.steps)
     {
         const CYieldMovement& m = *step.pLine;
         auto refused = [&](const CVXBaseTable& table)
@@ -289,64 +395,129 @@ BOOL CMovementImport::Write(const CString& sSource, const std::vector<CStep>& st
                                            table.GetError().GetString()));
         };
         long nNewID = -1;
-        const long nMoney = static_cast<long>(m.nAmount);
         if (m.nType == CInvestSerial::FirstInvest)
         {
-            CInvestRecord record;
-            record.sName = m.sInvestment.c_str();
-            record.nDate = m.nDate;
-            record.nMoney = nMoney;
-            record.nCurrID = step.nCurrID;
             CInvestTable table(m_conn);
             table.EnableCtnTrans(0);
-            if (!table.Add(record, nNewID))
+            if (!table.Add(OpeningRecord(m, step.nCurrID), nNewID))
                 return refused(table);
-            ids[m.sInvestment] = nNewID;
+            step.pInvest->nID = nNewID;
             continue;
         }
-        const long nInvID = ids[m.sInvestment];
+        const CInvMoveRecord record = MoveRecord(m, step.pInvest->nID, nCashID);
+        std::unique_ptr<CInvMoveTable> table;
         if (m.nType == CInvestSerial::Increase)
-        {
-            CInvIncTable table(m_conn);
-            table.EnableCtnTrans(0);
-            if (!table.Add(nInvID, m.nDate, nMoney, "", nNewID))
-                return refused(table);
-        }
+            table = std::make_unique<CInvIncTable>(m_conn);
         else if (m.nType == CInvestSerial::Decrease)
-        {
-            CInvDecTable table(m_conn);
-            table.EnableCtnTrans(0);
-            if (!table.Add(nInvID, m.nDate, nMoney, nCashID, "", nNewID))
-                return refused(table);
-        }
-        else if (nMoney >= 0)
-        {
-            CInvProfitTable table(m_conn);
-            table.EnableCtnTrans(0);
-            if (!table.Add(nInvID, m.nDate, nMoney, "", nNewID))
-                return refused(table);
-        }
+            table = std::make_unique<CInvDecTable>(m_conn);
+        else if (m.nAmount >= 0)
+            table = std::make_unique<CInvProfitTable>(m_conn);
         else
-        {
-            CInvLossTable table(m_conn);
-            table.EnableCtnTrans(0);
-            if (!table.Add(nInvID, m.nDate, -nMoney, "", nNewID))
-                return refused(table);
-        }
+            table = std::make_unique<CInvLossTable>(m_conn);
+        table->EnableCtnTrans(0);
+        if (!table->Add(record, nNewID))
+            return refused(*table);
     }
     return TRUE;
 }
 
+BOOL CMovementImport::WriteBulk(const CString& sSource, const CPlan& plan, const CImportSummary& summary)
+{
+    const long nCashID = CashAccount(sSource, plan, summary);
+    if (nCashID == -2)
+        return FALSE;
+    // The same checks and writes as the tables' one by one, but with the openings and currencies of the
+    // plan, the serials from one counter, and every touched balance series recomputed once at the end.
+    CMovementLedger ledger(m_conn);
+    ledger.CountSerials();
+    CInvestTable invests(m_conn);
+    CInvIncTable increases(m_conn);
+    CInvDecTable decreases(m_conn);
+    CInvProfitTable profits(m_conn);
+    CInvLossTable losses(m_conn);
+    auto TableOf = [&](const CYieldMovement& m) -> CInvMoveTable&
+    {
+        if (m.nType == CInvestSerial::Increase)
+            return increases;
+        if (m.nType == CInvestSerial::Decrease)
+            return decreases;
+        if (m.nAmount >= 0)
+            return profits;
+        return losses;
+    };
+    for (const CStep& step : plan.steps)
+    {
+        const CYieldMovement& m = *step.pLine;
+        CInvestPlan& invest = *step.pInvest;
+        try
+        {
+            CString sFault;
+            if (m.nType == CInvestSerial::FirstInvest)
+            {
+                const CInvestRecord record = OpeningRecord(m, step.nCurrID);
+                sFault = CInvestTable::ValuesFault(record);
+                if (sFault.IsEmpty())
+                {
+                    invest.nID = invests.Insert(record, ledger, invest.nAccountID);
+                    continue;
+                }
+            }
+            else
+            {
+                CInvMoveTable& table = TableOf(m);
+                const CInvMoveRecord record = MoveRecord(m, invest.nID, nCashID);
+                CMovementRow opening;
+                opening.nDate = invest.nOpenDate;
+                opening.nAccountID = invest.nAccountID;
+                opening.nCurrID = invest.nCurrID;
+                sFault = table.ValuesFault(record, opening);
+                if (sFault.IsEmpty())
+                {
+                    table.Insert(record, invest.nAccountID, invest.nCurrID, ledger);
+                    continue;
+                }
+            }
+            return Fail(CString::Formatted("%s:%d: %s", sSource.GetString(), m.nSource, sFault.GetString()));
+        }
+        catch (const CStoreError& e)
+        {
+            return Fail(CString::Formatted("%s:%d: %s", sSource.GetString(), m.nSource,
+                                           DescribeStoreError(e).GetString()));
+        }
+    }
+    CString strError;
+    if (ledger.Recompute(strError))
+        return TRUE;
+    // The line to show: the last one written to that account and currency on or before the movement
+    // whose balance left the range, which is the one the tables one by one would have refused.
+    CMovementRow row;
+    int nLine = 0;
+    if (ledger.Read(ledger.GetOutOfRangeID(), row))
+        for (const CStep& step : plan.steps)
+        {
+            const long nAccountID = row.nAccountID == nCashID && step.pLine->nType == CInvestSerial::Decrease
+                                        ? nCashID
+                                        : step.pInvest->nAccountID;
+            if (step.pLine->nDate <= row.nDate && nAccountID == row.nAccountID &&
+                step.pInvest->nCurrID == row.nCurrID)
+                nLine = step.pLine->nSource;
+        }
+    if (nLine == 0)
+        nLine = plan.steps.front().pLine->nSource;
+    return Fail(CString::Formatted("%s:%d: %s", sSource.GetString(), nLine, strError.GetString()));
+}
+
 BOOL CMovementImport::Import(const CString& sSource, const std::vector<CYieldMovement>& movements,
-                             CImportSummary& summary)
+                             CImportSummary& summary, EImportWrite nWrite)
 {
     return RunWrite(
         [&]() -> BOOL
         {
-            std::vector<CStep> steps;
-            if (!Plan(sSource, movements, steps, summary))
+            CPlan plan;
+            if (!Plan(sSource, movements, plan, summary))
                 return FALSE;
-            return Write(sSource, steps, summary);
+            return nWrite == EImportWrite::RowByRow ? WriteRowByRow(sSource, plan, summary)
+                                                    : WriteBulk(sSource, plan, summary);
         });
 }
 

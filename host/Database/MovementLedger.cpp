@@ -35,10 +35,20 @@ long CMovementLedger::NextSerial(long nDate) const
     return rs.GetLong("nNext");
 }
 
+long CMovementLedger::TakeSerial(long nDate)
+{
+    if (!m_bCountSerials)
+        return NextSerial(nDate);
+    auto it = m_mapLastSerial.find(nDate);
+    if (it == m_mapLastSerial.end())
+        it = m_mapLastSerial.emplace(nDate, NextSerial(nDate) - 1).first;
+    return ++it->second;
+}
+
 long CMovementLedger::Insert(short nType, long nDate, long nInOut, long nAccountID, long nCurrID,
                              const CString& sRemark)
 {
-    const long nSerial = NextSerial(nDate);
+    const long nSerial = TakeSerial(nDate);
     m_conn.Execute(
         "INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
         "VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6, ?7)",
@@ -55,7 +65,7 @@ void CMovementLedger::Update(long nID, long nDate, long nInOut, long nAccountID,
     CMovementRow old;
     if (!Read(nID, old))
         return;
-    const long nSerial = old.nDate == nDate ? old.nSerial : NextSerial(nDate);
+    const long nSerial = old.nDate == nDate ? old.nSerial : TakeSerial(nDate);
     m_conn.Execute("UPDATE InOut SET nDate=?1, nInOut=?2, nSerial=?3, nAccountID=?4, nCurrID=?5, sRemark=?6 "
                    "WHERE nID=?7",
                    {CDbVariant(nDate), CDbVariant(nInOut), CDbVariant(nSerial), CDbVariant(nAccountID),
@@ -120,6 +130,7 @@ bool CMovementLedger::RecomputeSeries(long nAccountID, long nCurrID, long nFromD
             nBalance += MoneyField(rs, "nInOut").Hundredths();
             if (!CMoney::IsInRange(nBalance))
             {
+                m_nOutOfRangeID = rs.GetLong("nID");
                 strError.Format("%s 之后的账户余额将超出可记录的范围（%s），操作未执行。",
                                 DateNumberText(rs.GetLong("nDate")).GetString(),
                                 CMoney(nBalance).PlainText().GetString());

@@ -46,11 +46,21 @@ public:
 
     long NextSerial(long nDate) const;
 
+    // From now on Insert takes serials from a counter per day that this ledger keeps, read from the
+    // store once per day: for a run of inserts in which this ledger writes every new movement.
+    void CountSerials() { m_bCountSerials = true; }
+    // After a Recompute that failed: the movement whose balance would have left the range.
+    long GetOutOfRangeID() const { return m_nOutOfRangeID; }
+
 private:
+    long TakeSerial(long nDate);
     bool RecomputeSeries(long nAccountID, long nCurrID, long nFromDate, CString& strError);
 
     CConnection& m_conn;
     std::map<std::pair<long, long>, long> m_mapTouched; // (account, currency) -> earliest date
+    bool m_bCountSerials = false;
+    std::map<long, long> m_mapLastSerial; // date -> the last serial given on it
+    long m_nOutOfRangeID = -1;
 };
 
 // Checks shared by the writing operations.

@@ -2,9 +2,7 @@
 
 #include "platform/data/StoreError.h"
 
-namespace
-{
-CString DescribeStoreError(const CStoreError& e)
+CString CVXBaseTable::DescribeStoreError(const CStoreError& e)
 {
     CString text;
     text.Format("数据库操作失败：%s", e.ErrorMessage().GetString());
@@ -12,7 +10,6 @@ CString DescribeStoreError(const CStoreError& e)
         text.AppendFormat("\r\n%s", e.Description().GetString());
     return text;
 }
-} // namespace
 
 CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection) {}
 

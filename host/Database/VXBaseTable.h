@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class CStoreError;
+
 class CVXBaseTable
 {
 public:
@@ -38,6 +40,8 @@ protected:
     BOOL RunWrite(const std::function<BOOL()>& body);
     // Records the reason of a refusal; answers FALSE for "return Fail(...)".
     BOOL Fail(const CString& strError);
+    // A store error as the user reads it in GetError().
+    static CString DescribeStoreError(const CStoreError& e);
 
     CConnection& m_conn;
     int m_bCtnTrans = 1;

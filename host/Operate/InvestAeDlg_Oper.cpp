@@ -1,5 +1,6 @@
 #include "host/Operate/InvestAeDlg_Oper.h"
 
+#include "host/Database/NameRule.h"
 #include "host/Operate/OperateTemplates.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ BOOL CInvestAeDlg_Oper::OnInitDialog()
     CEntryDlg_Oper::OnInitDialog();
     const bool bChange = m_nInvestID >= 0;
     SetWindowText(bChange ? "修改投资" : "新投资");
-    m_editName.SetLimitText(100);
+    m_editName.SetLimitText(kMaxNameChars);
     m_editRemark.SetLimitText(200);
 
     int nSelect = 0; // the main currency comes first

@@ -22,7 +22,7 @@ bool CImportDlg_Oper::Load()
         return false;
     m_movements.clear();
     CString sError;
-    if (!CMovementImport::ReadFile(m_sPath, m_movements, sError))
+    if (!CMovementImport::ReadFile(m_sPath, m_movements, sError, &m_sReadNote))
     {
         AfxMessageBox("无法导入：\n\n" + sError, MB_OK | MB_ICONSTOP);
         return false;
@@ -36,11 +36,15 @@ bool CImportDlg_Oper::Load()
     return true;
 }
 
-CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary& summary)
+CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary& summary,
+                                     const CString& sReadNote)
 {
     // The name alone: a long folder would not fit on the line.
     CString s =
-        CString::Formatted("文件：%s\n\n", std::filesystem::path(sPath.str()).filename().string().c_str());
+        CString::Formatted("文件：%s\n", std::filesystem::path(sPath.str()).filename().string().c_str());
+    if (!sReadNote.IsEmpty())
+        s += sReadNote + "\n";
+    s += "\n";
     s.AppendFormat("收支记录：%d 笔（%s 至 %s）\n", summary.nMovements,
                    DateNumberText(summary.nFirstDate).GetString(),
                    DateNumberText(summary.nLastDate).GetString());
@@ -56,7 +60,7 @@ CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary&
 BOOL CImportDlg_Oper::OnInitDialog()
 {
     CEntryDlg_Oper::OnInitDialog();
-    m_staticSummary.SetWindowText(SummaryText(m_sPath, m_summary));
+    m_staticSummary.SetWindowText(SummaryText(m_sPath, m_summary, m_sReadNote));
     return TRUE;
 }
 

@@ -28,8 +28,9 @@ public:
 
     CStatic m_staticSummary;
 
-    // What the preview says about a checked file.
-    static CString SummaryText(const CString& sPath, const CImportSummary& summary);
+    // What the preview says about a checked file; sReadNote, when there is one, says how it was read.
+    static CString SummaryText(const CString& sPath, const CImportSummary& summary,
+                               const CString& sReadNote = CString());
 
 protected:
     bool Load() override;
@@ -37,4 +38,5 @@ protected:
 
 private:
     std::vector<CYieldMovement> m_movements;
+    CString m_sReadNote;
 };

@@ -288,6 +288,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"zero increase", "a,increase,2010-05-01,0.00", "金额不能为零：“0.00”"},
         BadLine{"unclosed quote", "\"a,profit,2010-05-01,5", "引号未闭合"}));
 
+// What a spreadsheet program may have saved: GBK is read (and said so), anything else that is not
+// UTF-8 is refused at the line of its first foreign byte, UTF-8 cut in a character included.
+TEST_F(YieldCliFile, EncodingsAreReadOrRefusedAtTheirLine)
+{
+    const std::string sGood = "a,first,2010-01-01,1000\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int nExit;
+        const char* err; // after "FILE"
+        const char* out; // the output's first line
+    } cases[] = {
+        // "贵州茅台" in GBK.
+        {"GBK", sGood + "\xB9\xF3\xD6\xDD\xC3\xA9\xCC\xA8,first,2010-01-01,1\n", 0,
+         ": 文件是 GBK（GB18030）编码，已按此编码读取。\n", "a"},
+        {"Latin-1", sGood + "Caf\xE9,first,2010-01-01,1\n", 2,
+         ":2: 文件不是有效的 UTF-8 编码（也不是 GBK/GB18030）：请把文件另存为 UTF-8 的 CSV 文件\n", ""},
+        {"UTF-8 cut in a character",
+         "贵州茅台,first,2010-01-01,1000\n招商银行,first,2010-01-01,1\n\xE8\xB4,first,2010-01-01,1\n", 2,
+         ":3: 文件不是有效的 UTF-8 编码（也不是 GBK/GB18030）：请把文件另存为 UTF-8 的 CSV 文件\n", ""},
+        {"UTF-16",
+         std::string("\xFF\xFE"
+                     "a\0,\0",
+                     6),
+         2, ":1: 文件不是 UTF-8 编码（看来是 UTF-16）：请把文件另存为 UTF-8 的 CSV 文件\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const CRun r = RunText(c.text);
+        EXPECT_EQ(r.nExit, c.nExit) << c.what << ": " << r.sErr;
+        EXPECT_EQ(r.sErr, m_sFile + c.err) << c.what;
+        EXPECT_EQ(r.sOut.substr(0, r.sOut.find('\n')), c.out) << c.what;
+    }
+    const CRun gbk = RunText(cases[0].text);
+    EXPECT_NE(gbk.sOut.find("\n贵州茅台\n"), std::string::npos) << gbk.sOut;
+}
+
 TEST_F(YieldCliFile, QuotedFieldsMayHoldCommas)
 {
     const CRun r = RunText("\"基金, A类\",first,2010-01-01,\"1000\"\n\"基金, A类\",profit,2011-01-01,100\n");

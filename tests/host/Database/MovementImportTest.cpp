@@ -4,10 +4,14 @@
 #include "host/Database/MovementImport.h"
 #include "store/Money.h"
 
+#include <fstream>
 #include <sstream>
 
 class MovementImportTest : public HostFixture
 {
+public:
+    CConnection& Connection() { return m_conn; }
+
 protected:
     void SetUp() override
     {
@@ -23,11 +27,11 @@ protected:
         EXPECT_TRUE(ReadYieldCsv(in, movements, error)) << error.nLine << ": " << error.sText;
         return movements;
     }
-    BOOL Import(const std::string& text, CImportSummary& summary)
+    BOOL Import(const std::string& text, CImportSummary& summary, EImportWrite nWrite = EImportWrite::Bulk)
     {
         m_movements = Parse(text);
         CMovementImport import(m_conn);
-        const BOOL bOk = import.Import("m.csv", m_movements, summary);
+        const BOOL bOk = import.Import("m.csv", m_movements, summary, nWrite);
         m_sError = import.GetError().str();
         return bOk;
     }
@@ -153,22 +157,55 @@ TEST_F(MovementImportTest, TheFirstBadLineIsReportedAndNothingIsWritten)
          "m.csv:3: 日期必须晚于"},
     };
     const std::string before = Snapshot();
-    for (const Case& c : cases)
+    for (const EImportWrite nWrite : {EImportWrite::Bulk, EImportWrite::RowByRow})
     {
+        const char* pszWrite = nWrite == EImportWrite::Bulk ? "bulk" : "row by row";
+        for (const Case& c : cases)
+        {
+            CImportSummary summary;
+            m_movements = Parse(c.text);
+            CMovementImport check(m_conn);
+            // The tables find a balance out of range only while writing.
+            const bool bWriteOnly = std::string(c.what) == "a balance beyond the range";
+            EXPECT_EQ(check.Check("m.csv", m_movements, summary), bWriteOnly ? TRUE : FALSE) << c.what;
+            EXPECT_FALSE(Import(c.text, summary, nWrite)) << c.what << ", " << pszWrite;
+            EXPECT_EQ(m_sError.rfind(c.expect, 0), 0u) << c.what << ", " << pszWrite << ": " << m_sError;
+            EXPECT_EQ(Snapshot(), before) << c.what << ", " << pszWrite;
+        }
+        // A good line after a bad one does not help: nothing at all is written.
         CImportSummary summary;
-        m_movements = Parse(c.text);
-        CMovementImport check(m_conn);
-        // The tables find a balance out of range only while writing.
-        const bool bWriteOnly = std::string(c.what) == "a balance beyond the range";
-        EXPECT_EQ(check.Check("m.csv", m_movements, summary), bWriteOnly ? TRUE : FALSE) << c.what;
-        EXPECT_FALSE(Import(c.text, summary)) << c.what;
-        EXPECT_EQ(m_sError.rfind(c.expect, 0), 0u) << c.what << ": " << m_sError;
-        EXPECT_EQ(Snapshot(), before) << c.what;
+        EXPECT_FALSE(Import(good + "新,profit,2010-01-01,1.00\n" + good, summary, nWrite));
+        EXPECT_EQ(Snapshot(), before);
     }
-    // A good line after a bad one does not help: nothing at all is written.
-    CImportSummary summary;
-    EXPECT_FALSE(Import(good + "新,profit,2010-01-01,1.00\n" + good, summary));
-    EXPECT_EQ(Snapshot(), before);
+}
+
+// The books an import goes into, as a household's program would have filled them: an investment of
+// their own with movements before and after the file's, a cash account with withdrawals on both
+// sides of the file's, and household movements on the file's days (serials are unique per day across
+// the whole store, so they take the first numbers of those days).
+void FillBooksBeforeImport(MovementImportTest& t, long nUsd, long nCny, long& nOwn, long& nCash)
+{
+    (void)nUsd;
+    CInOutTable household(t.Connection());
+    long nWages = -1;
+    CAccountTable(t.Connection()).Add("工资卡", nWages);
+    nCash = -1;
+    CAccountTable(t.Connection()).Add("现金", nCash);
+    long nID = -1;
+    for (long nDate : {20100105L, 20100301L, 20100510L, 20101231L})
+        EXPECT_TRUE(household.Add(1, nDate, nWages, nCny, 500000, "工资", nID));
+    CInvestRecord own;
+    own.sName = "已有";
+    own.nCurrID = nCny;
+    own.nDate = 20090101;
+    own.nMoney = 100000;
+    CInvestTable invests(t.Connection());
+    EXPECT_TRUE(invests.Add(own, nOwn)) << invests.GetError().GetString();
+    CInvProfitTable profits(t.Connection());
+    EXPECT_TRUE(profits.Add(nOwn, 20110101, 5000, "", nID));
+    CInvDecTable decreases(t.Connection());
+    EXPECT_TRUE(decreases.Add(nOwn, 20090601, 1000, nCash, "", nID));
+    EXPECT_TRUE(decreases.Add(nOwn, 20120601, 2000, nCash, "", nID));
 }
 
 TEST_F(MovementImportTest, AnExportImportedIntoEmptyBooksGivesTheSameBooks)
@@ -239,4 +276,104 @@ TEST_F(MovementImportTest, BooksWithTwoInvestmentsOfOneNameAreNotExported)
     EXPECT_FALSE(exporter.Export(out, n));
     EXPECT_NE(exporter.GetError().Find("“同名”"), -1) << exporter.GetError().GetString();
     EXPECT_EQ(out.str(), "");
+}
+
+// The bulk write and the tables' own writes one by one store the very same rows: ids, serials and
+// balances of every table, into books that already hold movements on the same days and accounts.
+TEST_F(MovementImportTest, BulkAndRowByRowWritesStoreTheSameRows)
+{
+    const std::string text = "investment,kind,date,amount,currency\n"
+                             "基金,first,2010-01-05,1000.00\n"
+                             "美股,first,2010-01-05,100.00,$\n"
+                             "已有,increase,2010-01-05,300.00\n"
+                             "基金,increase,2010-03-01,200.00,人民币\n"
+                             "基金,profit,2010-03-31,0.00\n"
+                             "基金,loss,2010-04-30,30.50\n"
+                             "美股,profit,2010-04-30,5.25,美元\n"
+                             "基金,decrease,2010-05-10,100.00\n"
+                             "美股,decrease,2010-05-10,50.00,美元\n"
+                             "已有,decrease,2010-05-10,10.00\n"
+                             "已有,loss,2010-12-31,1.00\n"
+                             "基金,profit,2010-12-31,12.34\n"
+                             "美股,loss,2010-12-31,-2.00,$\n";
+    std::string snapshots[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        if (i > 0)
+        {
+            HostFixture::TearDown();
+            HostFixture::SetUp();
+            m_nUsd = AddCurrency("美元", "$");
+            SetRate(m_nUsd, 20100101, 6500000);
+        }
+        long nOwn = -1, nCash = -1;
+        FillBooksBeforeImport(*this, m_nUsd, m_nCny, nOwn, nCash);
+        CImportSummary summary;
+        ASSERT_TRUE(Import(text, summary, i == 0 ? EImportWrite::RowByRow : EImportWrite::Bulk)) << m_sError;
+        EXPECT_EQ(summary.nNewInvests, 2);
+        EXPECT_EQ(summary.nExistingInvests, 1);
+        EXPECT_TRUE(Problems().empty()) << Problems().front().GetString();
+        snapshots[i] = Snapshot();
+    }
+    EXPECT_EQ(snapshots[1], snapshots[0]);
+    EXPECT_EQ(Scalar("SELECT MAX(nSerial) FROM InOut WHERE nDate=20100510"), 1 + 3 * 2);
+}
+
+// A new investment's name follows the books' rule, as the entry dialogs and the accounts table do;
+// each is refused at its first line, with nothing written.
+TEST_F(MovementImportTest, NamesThatAreNotSoundAreRefusedAtTheirLine)
+{
+    AddAccount("工资卡");
+    const std::string sHundred(100, 'x');
+    std::string sLong;
+    for (int i = 0; i < 101; ++i)
+        sLong += "字";
+    struct Case
+    {
+        const char* what;
+        std::string sName;
+        bool bWithdrawal;
+        const char* expect;
+    } cases[] = {
+        {"a NUL byte", std::string("贵州茅台\0x", 14), false, "m.csv:3: 投资名称中不能有换行"},
+        {"a carriage return", "\"a\rb\"", false, "m.csv:3: 投资名称中不能有换行"},
+        {"a control character", "a\x01z", false, "m.csv:3: 投资名称中不能有换行"},
+        {"a C1 control", "a\xC2\x85z", false, "m.csv:3: 投资名称中不能有换行"},
+        {"101 characters", sLong, false, "m.csv:3: 投资名称不能超过 100 个字（现有 101 个）"},
+        {"an account's name", "工资卡", false, "m.csv:3: 账本中已有名为“工资卡”的账户"},
+        {"the cash account that the import makes", "现金", true, "m.csv:3: 取现转入的账户名为“现金”"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases)
+    {
+        const std::string text = "ok,first,2010-01-01,1.00\nok,profit,2010-02-01,1.00\n" + c.sName +
+                                 ",first,2010-01-05,1.00\n" + c.sName + ",profit,2010-02-05,1.00\n" +
+                                 (c.bWithdrawal ? "ok,decrease,2010-03-01,1.00\n" : "");
+        CImportSummary summary;
+        EXPECT_FALSE(Import(text, summary)) << c.what;
+        EXPECT_EQ(m_sError.rfind(c.expect, 0), 0u) << c.what << ": " << m_sError;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+    // At the limit, and without a withdrawal the name 现金 is free.
+    CImportSummary summary;
+    ASSERT_TRUE(Import(sHundred + ",first,2010-01-05,1.00\n现金,first,2010-01-05,1.00\n", summary))
+        << m_sError;
+    EXPECT_GE(InvestID(sHundred.c_str()), 0);
+}
+
+// A file saved in GBK is read as such, says so, and stores its names in UTF-8.
+TEST_F(MovementImportTest, AGbkFileIsReadAsGbk)
+{
+    const std::filesystem::path path = m_dir / "gbk.csv";
+    // "贵州茅台" in GBK.
+    std::ofstream(path, std::ios::binary) << "\xB9\xF3\xD6\xDD\xC3\xA9\xCC\xA8,first,2010-01-05,100.00\n";
+    std::vector<CYieldMovement> movements;
+    CString sError, sNote;
+    ASSERT_TRUE(CMovementImport::ReadFile(path.string().c_str(), movements, sError, &sNote))
+        << sError.GetString();
+    EXPECT_EQ(sNote, kGb18030ReadNote);
+    CImportSummary summary;
+    CMovementImport import(m_conn);
+    ASSERT_TRUE(import.Import("gbk.csv", movements, summary)) << import.GetError().GetString();
+    EXPECT_GE(InvestID("贵州茅台"), 0);
 }
