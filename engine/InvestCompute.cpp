@@ -43,7 +43,7 @@ ChangeSpan SubSpan(const ChangeSpan& span, std::size_t nFrom, std::size_t nTo)
     return sub;
 }
 
-ChangeSpan NarrowToWindow(const ChangeSpan& span, double dBeginTime, double dEndTime, WindowEnd end)
+ChangeSpan NarrowToWindow(const ChangeSpan& span, double dBeginTime, double dEndTime, Window window)
 {
     if (!span.bSorted || span.nCount == 0)
         return span;
@@ -51,10 +51,12 @@ ChangeSpan NarrowToWindow(const ChangeSpan& span, double dBeginTime, double dEnd
     auto* const pEnd = span.pFirst + span.nCount;
     auto before = [](const InvestCompute::ChangeInfo* p, double t) { return p->dTime < t; };
     auto notAfter = [](double t, const InvestCompute::ChangeInfo* p) { return t < p->dTime; };
-    // First change with dTime >= begin; then the first with dTime >= end (open) or > end (closed).
-    auto* pLow = std::lower_bound(pBegin, pEnd, dBeginTime, before);
-    auto* pHigh = end == WindowEnd::Open ? std::lower_bound(pLow, pEnd, dEndTime, before)
-                                         : std::upper_bound(pLow, pEnd, dEndTime, notAfter);
+    // From the begin: the first change with dTime >= begin up to the first with dTime >= end. Through the
+    // end: the first with dTime > begin up to the first with dTime > end.
+    auto* pLow = window == Window::FromBegin ? std::lower_bound(pBegin, pEnd, dBeginTime, before)
+                                             : std::upper_bound(pBegin, pEnd, dBeginTime, notAfter);
+    auto* pHigh = window == Window::FromBegin ? std::lower_bound(pLow, pEnd, dEndTime, before)
+                                              : std::upper_bound(pLow, pEnd, dEndTime, notAfter);
     ChangeSpan narrowed;
     narrowed.pFirst = pLow;
     narrowed.nCount = pHigh > pLow ? static_cast<std::size_t>(pHigh - pLow) : 0;
@@ -73,62 +75,119 @@ std::size_t CountInWindow(const ChangeSpan& span, double dBeginTime, double dEnd
 
 namespace
 {
-template <WindowEnd kEnd>
+// (1 + rate) ^ span, the two ways of Growth.
+template <Growth kGrowth> class CGrowth
+{
+public:
+    explicit CGrowth(double dRate)
+        : m_dRate(dRate), m_dLog(kGrowth == Growth::LogExp ? std::log1p(dRate) : 0.0)
+    {
+    }
+    double Over(double dSpan) const
+    {
+        if constexpr (kGrowth == Growth::Power)
+            return std::pow(1.0 + m_dRate, dSpan);
+        else
+            // A span of 0 grows by 1 also at −100 %, whose logarithm is −inf.
+            return dSpan == 0.0 ? 1.0 : std::exp(m_dLog * dSpan);
+    }
+
+private:
+    double m_dRate;
+    double m_dLog;
+};
+
+template <Window kWindow> bool IsInside(double dBeginTime, double dTime, double dEndTime)
+{
+    return kWindow == Window::FromBegin ? dBeginTime <= dTime && dTime < dEndTime
+                                        : dBeginTime < dTime && dTime <= dEndTime;
+}
+
+template <Window kWindow, Growth kGrowth>
 double TimeMoneyIn(double dBeginMoney, double dBeginTime, double dEndTime, double dRate,
                    const ChangeSpan& span)
 {
-    double dValue = InvestCompute::ComputeEndMoney(dBeginMoney, dEndTime - dBeginTime, dRate);
+    const CGrowth<kGrowth> growth(dRate);
+    double dValue = dBeginMoney * growth.Over(dEndTime - dBeginTime);
     // The window test stays even on a narrowed span (where it always holds): one code path for both.
     for (std::size_t i = 0; i < span.nCount; ++i)
     {
         const InvestCompute::ChangeInfo* p = span.pFirst[i];
-        const bool bInside = kEnd == WindowEnd::Open ? dBeginTime <= p->dTime && p->dTime < dEndTime
-                                                     : dBeginTime <= p->dTime && p->dTime <= dEndTime;
-        if (bInside)
-            dValue += p->dMoney * std::pow(1.0 + dRate, dEndTime - p->dTime);
+        if (IsInside<kWindow>(dBeginTime, p->dTime, dEndTime))
+            dValue += p->dMoney * growth.Over(dEndTime - p->dTime);
     }
     return dValue;
 }
 
-template <WindowEnd kEnd>
+template <Window kWindow, Growth kGrowth>
 YieldSolve SolveIn(double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime,
-                   const ChangeSpan& span)
+                   const ChangeSpan& span, double dLowRate, double dHighRate)
 {
-    const ChangeSpan window = NarrowToWindow(span, dBeginTime, dEndTime, kEnd);
-    double dLow = kLowestRate;
-    double dHigh = kHighestRate;
+    const ChangeSpan window = NarrowToWindow(span, dBeginTime, dEndTime, kWindow);
+    double dLow = dLowRate;
+    double dHigh = dHighRate;
     double dPrevDiff = 0.0;
-    for (int nStep = 0;; ++nStep)
+    bool bHighMoved = false;
+    YieldSolve solve{dLow + (dHigh - dLow) * 0.5, 0.0};
+    for (int nStep = 0; nStep < kMaxBisectionSteps; ++nStep)
     {
         const double dMid = dLow + (dHigh - dLow) * 0.5;
-        const double dDiff = TimeMoneyIn<kEnd>(dBeginMoney, dBeginTime, dEndTime, dMid, window) - dEndMoney;
+        const double dDiff =
+            TimeMoneyIn<kWindow, kGrowth>(dBeginMoney, dBeginTime, dEndTime, dMid, window) - dEndMoney;
+        solve = {dMid, dDiff};
         if (dDiff == 0.0 || std::isnan(dDiff))
-            return {dMid, dDiff};
+            break;
         if (nStep > 0 && dDiff == dPrevDiff)
-            return {dMid, dDiff};
+            break;
         if (dDiff > 0.0)
+        {
             dHigh = dMid;
+            bHighMoved = true;
+        }
         else
             dLow = dMid;
         dPrevDiff = dDiff;
     }
+    solve.bAboveBracket = !bHighMoved && solve.dMiss < -kHalfCent;
+    return solve;
+}
+
+template <Window kWindow>
+YieldSolve SolveWith(Growth growth, double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime,
+                     const ChangeSpan& span, double dLowRate, double dHighRate)
+{
+    return growth == Growth::Power ? SolveIn<kWindow, Growth::Power>(dBeginMoney, dEndMoney, dBeginTime,
+                                                                     dEndTime, span, dLowRate, dHighRate)
+                                   : SolveIn<kWindow, Growth::LogExp>(dBeginMoney, dEndMoney, dBeginTime,
+                                                                      dEndTime, span, dLowRate, dHighRate);
+}
+
+template <Window kWindow>
+double TimeMoneyWith(Growth growth, double dBeginMoney, double dBeginTime, double dEndTime, double dRate,
+                     const ChangeSpan& span)
+{
+    return growth == Growth::Power
+               ? TimeMoneyIn<kWindow, Growth::Power>(dBeginMoney, dBeginTime, dEndTime, dRate, span)
+               : TimeMoneyIn<kWindow, Growth::LogExp>(dBeginMoney, dBeginTime, dEndTime, dRate, span);
 }
 } // namespace
 
 double TimeMoney(double dBeginMoney, double dBeginTime, double dEndTime, double dRate, const ChangeSpan& span,
-                 WindowEnd end)
+                 Window window, Growth growth)
 {
-    return end == WindowEnd::Open
-               ? TimeMoneyIn<WindowEnd::Open>(dBeginMoney, dBeginTime, dEndTime, dRate, span)
-               : TimeMoneyIn<WindowEnd::Closed>(dBeginMoney, dBeginTime, dEndTime, dRate, span);
+    return window == Window::FromBegin
+               ? TimeMoneyWith<Window::FromBegin>(growth, dBeginMoney, dBeginTime, dEndTime, dRate, span)
+               : TimeMoneyWith<Window::ThroughEnd>(growth, dBeginMoney, dBeginTime, dEndTime, dRate, span);
 }
 
 YieldSolve SolveYield(double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime,
-                      const ChangeSpan& span, WindowEnd end)
+                      const ChangeSpan& span, Window window, Growth growth, double dLowRate, double dHighRate)
 {
-    return end == WindowEnd::Open
-               ? SolveIn<WindowEnd::Open>(dBeginMoney, dEndMoney, dBeginTime, dEndTime, span)
-               : SolveIn<WindowEnd::Closed>(dBeginMoney, dEndMoney, dBeginTime, dEndTime, span);
+    return window == Window::FromBegin
+               ? SolveWith<Window::FromBegin>(growth, dBeginMoney, dEndMoney, dBeginTime, dEndTime, span,
+                                              dLowRate, dHighRate)
+               : SolveWith<Window::ThroughEnd>(growth, dBeginMoney, dEndMoney, dBeginTime, dEndTime, span,
+                                               dLowRate, dHighRate);
 }
 
 double Yield(double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime, const ChangeSpan& span)

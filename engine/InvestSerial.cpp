@@ -1,7 +1,9 @@
 #include "engine/InvestSerial.h"
 #include "engine/ComputeWindow.h"
 #include "engine/InvestCompute.h"
+#include "engine/YearOutcome.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -9,47 +11,279 @@
 namespace
 {
 using InvestEngineDetail::ChangeSpan;
+using InvestEngineDetail::Growth;
+using InvestEngineDetail::IsNothing;
+using InvestEngineDetail::kHalfCent;
+using InvestEngineDetail::Window;
 
-// The whole part of a time, truncated toward zero: the calendar year of the year-unit series.
-int WholeYear(double dTime)
+// The year a moment belongs to: the one it ends or falls in (year y runs from y, excluded, to y + 1).
+int YearOf(double dTime)
 {
-    return static_cast<int>(std::trunc(dTime));
+    return static_cast<int>(std::ceil(dTime)) - 1;
 }
 
-// The cash changes of the year-record walk, in item order, with absolute times. Built before the walk
-// (they do not depend on it), so that a call during the walk sees exactly the changes added so far: a
-// prefix of this array.
+// A sum of the terms whatever their order: sorted first, so that the same terms give the same bits.
+double OrderFreeSum(std::vector<double>& terms)
+{
+    if (terms.size() > 1)
+        std::sort(terms.begin(), terms.end());
+    double dSum = 0.0;
+    for (double d : terms)
+        dSum += d;
+    return dSum;
+}
+
+// Everything booked at one moment, as one event.
+struct CMoment
+{
+    double dTime = 0.0;
+    double dFlow = 0.0;       // money in less money out
+    double dGain = 0.0;       // profits less losses
+    bool bValued = false;     // a profit or loss is booked: the value here is known
+    bool bWithdrawal = false; // money is taken out
+};
+
+std::vector<CMoment> MomentsOf(const std::multimap<double, CInvestSerial::ItemInfo*>& items)
+{
+    std::vector<CMoment> moments;
+    std::vector<double> flows;
+    std::vector<double> gains;
+    for (auto it = items.begin(); it != items.end();)
+    {
+        CMoment moment;
+        moment.dTime = it->first;
+        flows.clear();
+        gains.clear();
+        for (; it != items.end() && it->first == moment.dTime; ++it)
+        {
+            const CInvestSerial::ItemInfo* pItem = it->second;
+            switch (pItem->nType)
+            {
+            case CInvestSerial::FirstInvest:
+            case CInvestSerial::Increase:
+                flows.push_back(pItem->dMoney);
+                break;
+            case CInvestSerial::Decrease:
+                flows.push_back(-pItem->dMoney);
+                moment.bWithdrawal = true;
+                break;
+            case CInvestSerial::ProfitLoss:
+                gains.push_back(pItem->dMoney);
+                moment.bValued = true;
+                break;
+            default:
+                break;
+            }
+        }
+        moment.dFlow = OrderFreeSum(flows);
+        // Money is booked in hundredths: flows that cancel within half a cent are no flow, as one line of
+        // their sum would be.
+        if (IsNothing(moment.dFlow))
+            moment.dFlow = 0.0;
+        moment.dGain = OrderFreeSum(gains);
+        moments.push_back(moment);
+    }
+    return moments;
+}
+
+// The cash changes of the walk, in time order (one per moment with a flow), with absolute times. Built
+// before the walk (they do not depend on it), so that a call during the walk sees exactly the changes met
+// so far: a prefix of this array.
 class CYearChanges
 {
 public:
-    void Reserve(std::size_t n)
+    explicit CYearChanges(const std::vector<CMoment>& moments)
     {
-        m_values.reserve(n);
-        m_pointers.reserve(n);
-    }
-    void Add(double dMoney, double dTime) { m_values.push_back({dMoney, dTime}); }
-    // Called once all changes are added; from then on the addresses are stable.
-    void Seal()
-    {
+        for (const CMoment& moment : moments)
+            if (moment.dFlow != 0.0)
+                m_values.push_back({moment.dFlow, moment.dTime});
         for (auto& change : m_values)
             m_pointers.push_back(&change);
-        m_bSorted = InvestEngineDetail::IsTimeOrdered(m_pointers.data(), m_pointers.size());
     }
-    // The changes from the nFrom-th up to (not including) the nTo-th, in item order.
+    // The changes from the nFrom-th up to (not including) the nTo-th.
     ChangeSpan Range(std::size_t nFrom, std::size_t nTo) const
     {
         ChangeSpan span;
         span.pFirst = m_pointers.data();
         span.nCount = m_pointers.size();
-        span.bSorted = m_bSorted;
+        span.bSorted = true;
         return InvestEngineDetail::SubSpan(span, nFrom, nTo);
     }
     std::size_t Count() const { return m_pointers.size(); }
+    const std::vector<InvestCompute::ChangeInfo>& Values() const { return m_values; }
 
 private:
     std::vector<InvestCompute::ChangeInfo> m_values;
     std::vector<InvestCompute::ChangeInfo*> m_pointers;
-    bool m_bSorted = false;
+};
+
+// The rate of a valuation period: the bisection over the rates shown, and where the period grows faster
+// than their upper bound, over a bracket wide enough to hold its rate, so that the values inside it are
+// those of its true rate and a year it ends ends at the books.
+InvestEngineDetail::YieldSolve SolvePeriod(double dBegin, double dEnd, double dBeginTime, double dEndTime,
+                                           const ChangeSpan& span)
+{
+    using namespace InvestEngineDetail;
+    YieldSolve solve =
+        SolveYield(dBegin, dEnd, dBeginTime, dEndTime, span, Window::ThroughEnd, Growth::LogExp);
+    if (IsSolved(solve) || !solve.bAboveBracket)
+        return solve;
+    // (1 + rate) doubles at each widening: a handful of values before the bracket holds the end money.
+    constexpr double kWidestRate = 1e300;
+    const ChangeSpan window = NarrowToWindow(span, dBeginTime, dEndTime, Window::ThroughEnd);
+    double dLow = kHighestRate;
+    double dHigh = kHighestRate;
+    while (dHigh < kWidestRate)
+    {
+        dLow = dHigh;
+        dHigh = dHigh * 2.0 + 1.0;
+        const double dMiss =
+            TimeMoney(dBegin, dBeginTime, dEndTime, dHigh, window, Window::ThroughEnd, Growth::LogExp) - dEnd;
+        if (!(dMiss < 0.0))
+            break;
+    }
+    return SolveYield(dBegin, dEnd, dBeginTime, dEndTime, window, Window::ThroughEnd, Growth::LogExp, dLow,
+                      dHigh);
+}
+
+// The walk of a series' moments: each valuation closes a period (its rate, the year ends inside it, the
+// start of the next), and the years after the last one are projected at the last rate. A year-end value
+// is sound when it is a value: booked, grown at a rate that solves its period, or 0 with nothing held.
+class CYearWalk
+{
+public:
+    CYearWalk(const std::vector<CMoment>& moments, int nFirstYear)
+        : m_moments(moments), m_changes(moments), m_nYear(nFirstYear),
+          m_dPeriodTime(static_cast<double>(nFirstYear))
+    {
+    }
+
+    // Walks every moment, then projects the year ends up to that of nLastYear.
+    void Run(int nLastYear)
+    {
+        m_momentRates.assign(m_moments.size(), 0.0);
+        for (std::size_t i = 0; i < m_moments.size(); ++i)
+        {
+            const CMoment& moment = m_moments[i];
+            if (moment.dFlow != 0.0)
+            {
+                ++m_nAdded;
+                m_bClosed = false;
+            }
+            m_dValue += moment.dFlow + moment.dGain;
+            if (moment.bWithdrawal && m_dValue <= kHalfCent)
+                ClosePeriod(moment.dTime, 0.0, true);
+            else if (moment.bValued)
+                ClosePeriod(moment.dTime, m_dValue, false);
+            else
+                continue;
+            m_momentRates[i] = m_dPeriodRate;
+        }
+        FillYearEnds(static_cast<double>(nLastYear) + 1.0, true, m_dRate, m_bRateSound);
+    }
+
+    const std::vector<double>& YearEnds() const { return m_yearEnds; }
+    const std::vector<bool>& YearEndsSound() const { return m_yearEndSound; }
+    const CYearChanges& Changes() const { return m_changes; }
+    // The rate of the period that moment i closes (0 for a moment that closes none).
+    double RateAt(std::size_t i) const { return m_momentRates[i]; }
+    bool IsClosed() const { return m_bClosed; }
+
+private:
+    // A valuation (booked, or 0 after a withdrawal of everything) at moment t.
+    void ClosePeriod(double t, double dEndValue, bool bClosing)
+    {
+        const ChangeSpan span = m_changes.Range(m_nOpening, m_nAdded);
+        // Nothing at risk: no money at the start and none before this moment. Every rate gives the same
+        // value, so the period measures none, and what was known before stays known.
+        const bool bAtRisk = !IsNothing(m_dPeriodValue) || (span.nCount > 0 && span.pFirst[0]->dTime < t);
+        double dRate = m_dRate;
+        bool bSound = m_bRateSound;
+        if (bAtRisk)
+        {
+            if (m_dPeriodValue < -kHalfCent || dEndValue < -kHalfCent)
+            {
+                // A value below 0 grows at no rate: shown as booked, not solved.
+                dRate = 0.0;
+                bSound = false;
+            }
+            else
+            {
+                const InvestEngineDetail::YieldSolve solve =
+                    SolvePeriod(m_dPeriodValue, dEndValue, m_dPeriodTime, t, span);
+                dRate = solve.dRate;
+                bSound = InvestEngineDetail::IsSolved(solve);
+            }
+        }
+        FillYearEnds(t, false, dRate, bSound);
+        m_dPeriodRate = dRate;
+        // A year that ends at this moment ends at the books.
+        if (static_cast<double>(m_nYear) + 1.0 == t)
+        {
+            m_yearEnds.push_back(dEndValue);
+            m_yearEndSound.push_back(dEndValue >= -kHalfCent);
+            ++m_nYear;
+        }
+        if (IsNothing(dEndValue))
+        {
+            // Nothing held: money put in from here on has no rate until a valuation gives it one.
+            m_dRate = 0.0;
+            m_bRateSound = false;
+        }
+        else
+        {
+            m_dRate = dRate;
+            m_bRateSound = bSound;
+        }
+        m_bClosed = bClosing;
+        m_dPeriodTime = t;
+        m_dPeriodValue = dEndValue;
+        m_dValue = dEndValue;
+        m_nOpening = m_nAdded;
+    }
+
+    // The year ends before dUntil (through it, when bThrough) from the period's start, at dRate; an
+    // unsound rate gives the booked values, without growth.
+    void FillYearEnds(double dUntil, bool bThrough, double dRate, bool bRateSound)
+    {
+        const ChangeSpan span = m_changes.Range(m_nOpening, m_nAdded);
+        const double dUseRate = bRateSound ? dRate : 0.0;
+        double dStartValue = m_dPeriodValue;
+        double dStartTime = m_dPeriodTime;
+        for (;;)
+        {
+            const double dYearEnd = static_cast<double>(m_nYear) + 1.0;
+            if (bThrough ? dYearEnd > dUntil : dYearEnd >= dUntil)
+                break;
+            const ChangeSpan window =
+                InvestEngineDetail::NarrowToWindow(span, dStartTime, dYearEnd, Window::ThroughEnd);
+            const double dEndValue = InvestEngineDetail::TimeMoney(
+                dStartValue, dStartTime, dYearEnd, dUseRate, window, Window::ThroughEnd, Growth::LogExp);
+            // Without a rate, a value is known only while nothing is held.
+            const bool bFlowSince = span.nCount > 0 && span.pFirst[0]->dTime <= dYearEnd;
+            m_yearEnds.push_back(dEndValue);
+            m_yearEndSound.push_back(bRateSound || (IsNothing(m_dPeriodValue) && !bFlowSince));
+            dStartValue = dEndValue;
+            dStartTime = dYearEnd;
+            ++m_nYear;
+        }
+    }
+
+    const std::vector<CMoment>& m_moments;
+    CYearChanges m_changes;
+    int m_nYear;          // the year whose end is the next to fill
+    double m_dPeriodTime; // the moment the current period opened
+    double m_dPeriodValue = 0.0;
+    double m_dValue = 0.0; // the booked value so far
+    double m_dRate = 0.0;  // the rate of the last period; a new investment grows at 0 until valued
+    bool m_bRateSound = true;
+    bool m_bClosed = false;
+    std::size_t m_nAdded = 0;       // the changes met so far
+    std::size_t m_nOpening = 0;     // the changes met before the current period opened
+    std::vector<double> m_yearEnds; // the year-end value of the first year + index
+    std::vector<bool> m_yearEndSound;
+    std::vector<double> m_momentRates;
+    double m_dPeriodRate = 0.0; // the rate of the period last closed
 };
 } // namespace
 
@@ -92,6 +326,8 @@ void CInvestSerial::CopyFrom(const CInvestSerial& other)
     }
     m_vecOutcome = other.m_vecOutcome;
     m_vecEndSound = other.m_vecEndSound;
+    m_vecFlow = other.m_vecFlow;
+    m_bClosed = other.m_bClosed;
 }
 
 void CInvestSerial::FreeItems()
@@ -111,6 +347,8 @@ void CInvestSerial::FreeYields()
     m_vecYield.RemoveAll();
     m_vecOutcome.clear();
     m_vecEndSound.clear();
+    m_vecFlow.clear();
+    m_bClosed = false;
 }
 
 bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double dMoney)
@@ -120,7 +358,7 @@ bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double 
     if (!m_mapItem.empty())
     {
         const ItemInfo* pEarliest = m_mapItem.begin()->second;
-        if (pEarliest->nType == FirstInvest && !(dTime > pEarliest->dTime))
+        if (m_bHasFirst && !(dTime >= pEarliest->dTime))
             return false;
     }
 
@@ -130,10 +368,11 @@ bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double 
     if (nType != FirstInvest)
         return true;
 
-    // The first investment opens the series: whatever is ordered before it goes.
+    // The first investment opens the series: whatever came earlier goes; what shares its moment is part
+    // of the same event and stays, in whichever order it was added.
     m_bHasFirst = true;
     auto it = m_mapItem.begin();
-    while (it != m_mapItem.end() && it->second != pItem)
+    while (it != m_mapItem.end() && it->first < dTime)
     {
         delete it->second;
         it = m_mapItem.erase(it);
@@ -171,188 +410,43 @@ CInvestSerial::FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemI
 
 void CInvestSerial::ComputeYield()
 {
-    if (!m_bHasFirst)
-        return;
-
-    // Each period's changes, with times relative to the period's base. The storage is reserved for every
-    // item up front, so the pointers in the array stay valid while it fills.
-    std::vector<InvestCompute::ChangeInfo> values;
-    values.reserve(m_mapItem.size());
-    CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
-    auto addChange = [&](double dMoney, double dTime)
-    {
-        values.push_back({dMoney, dTime});
-        changes.Add(&values.back());
-    };
-
-    auto it = m_mapItem.begin();
-    const ItemInfo* pFirst = it->second;
-    double dBase = std::trunc(pFirst->dTime);
-    addChange(pFirst->dMoney, pFirst->dTime - dBase);
-    double dValue = pFirst->dMoney;
-    double dPrevValue = 0.0;
-
-    for (++it; it != m_mapItem.end(); ++it)
-    {
-        ItemInfo* pItem = it->second;
-        switch (pItem->nType)
-        {
-        case Increase:
-            addChange(pItem->dMoney, pItem->dTime - dBase);
-            dValue += pItem->dMoney;
-            break;
-        case Decrease:
-            addChange(-pItem->dMoney, pItem->dTime - dBase);
-            dValue -= pItem->dMoney;
-            break;
-        case ProfitLoss:
-            dValue += pItem->dMoney;
-            // The period's changes are those since the previous valuation; one booked at this moment
-            // before it is part of the value booked here.
-            pItem->dYield = InvestEngineDetail::SolveYield(dPrevValue, dValue, 0.0, pItem->dTime - dBase,
-                                                           InvestEngineDetail::MakeCheckedSpan(&changes),
-                                                           InvestEngineDetail::WindowEnd::Closed)
-                                .dRate;
-            changes.RemoveAll();
-            values.clear();
-            dPrevValue = dValue;
-            dBase = pItem->dTime;
-            break;
-        default:
-            break;
-        }
-    }
+    Compute(false);
 }
 
 void CInvestSerial::ComputeYieldList()
 {
-    using InvestEngineDetail::WindowEnd;
-    ComputeYield();
-    FreeYields();
+    Compute(true);
+}
+
+void CInvestSerial::Compute(bool bRecords)
+{
+    if (bRecords)
+        FreeYields();
     if (!m_bHasFirst)
         return;
 
-    const ItemInfo* pFirst = m_mapItem.begin()->second;
-    const int nLastYear = WholeYear(std::prev(m_mapItem.end())->second->dTime);
-    int nYear = WholeYear(pFirst->dTime);
-    const int nFirstYear = nYear;
-
-    CYearChanges changes;
-    changes.Reserve(m_mapItem.size());
-    const ItemInfo* pLatest = pFirst; // the latest item of a kind that counts
-    for (const auto& entry : m_mapItem)
+    const std::vector<CMoment> moments = MomentsOf(m_mapItem);
+    const int nFirstYear = YearOf(moments.front().dTime);
+    const int nLastYear = YearOf(moments.back().dTime);
+    CYearWalk walk(moments, nFirstYear);
+    walk.Run(nLastYear);
+    // Each profit or loss gets the rate of the period its moment closes.
+    std::size_t nMoment = 0;
+    for (auto& [dKey, pItem] : m_mapItem)
     {
-        const ItemInfo* pItem = entry.second;
-        if (pItem == pFirst || pItem->nType == Increase)
-            changes.Add(pItem->dMoney, pItem->dTime);
-        else if (pItem->nType == Decrease)
-            changes.Add(-pItem->dMoney, pItem->dTime);
-        if (pItem->nType >= FirstInvest && pItem->nType <= Decrease)
-            pLatest = pItem;
+        while (moments[nMoment].dTime != dKey)
+            ++nMoment;
+        if (pItem->nType == ProfitLoss)
+            pItem->dYield = walk.RateAt(nMoment);
     }
-    changes.Seal();
+    if (!bRecords)
+        return;
 
-    std::vector<double> yearEnds; // the year-end value of nFirstYear + index
-    std::vector<bool> yearEndSound;
-    std::size_t nAdded = 1;   // the changes met so far in the walk
-    std::size_t nOpening = 0; // the changes met before the valuation that opened the current period
-    double dPeriodTime = static_cast<double>(nYear);
-    double dPeriodValue = 0.0;
-    double dValue = pFirst->dMoney;
-    double dRate = 0.0;
-    bool bRateSound = true; // no valuation yet: the rate 0 is no solve
-    bool bValued = false;   // a ProfitLoss item met
-
-    // Year ends from the period's start up to (not including) nUntilYear, at the current rate. Only the
-    // changes after the period's opening valuation grow: one at the opening moment before it is already
-    // in the value booked there.
-    auto fillYearEnds = [&](int nUntilYear)
-    {
-        double dStartValue = dPeriodValue;
-        double dStartTime = dPeriodTime;
-        const ChangeSpan span = changes.Range(nOpening, nAdded);
-        while (nUntilYear > nYear)
-        {
-            const double dYearEnd = static_cast<double>(nYear + 1);
-            const ChangeSpan window = InvestEngineDetail::NarrowToWindow(span, dStartTime, dYearEnd);
-            const double dEndValue =
-                InvestEngineDetail::TimeMoney(dStartValue, dStartTime, dYearEnd, dRate, window);
-            yearEnds.push_back(dEndValue);
-            yearEndSound.push_back(bRateSound);
-            dStartValue = dEndValue;
-            ++nYear;
-            dStartTime = nYear;
-        }
-    };
-
-    // A valuation at t closes the period: its rate, the year ends it spans, and the next period's start.
-    // pValuation is the ProfitLoss item, or null for the valuation a closing withdrawal implies.
-    auto closePeriod = [&](double t, const ItemInfo* pValuation)
-    {
-        const ChangeSpan span = changes.Range(nOpening, nAdded);
-        InvestEngineDetail::YieldSolve solve;
-        // From the second valuation on, ComputeYield solved the same bisection when the period has no
-        // change: its begin value is this period start value, its span (t − base) − 0.0 is t − period
-        // start, and its own window is then empty too. Its rate is the one this call would find, bit for
-        // bit, so it is taken instead of solving again.
-        if (pValuation && bValued && span.nCount == 0)
-            solve = {pValuation->dYield,
-                     InvestCompute::ComputeEndMoney(dPeriodValue, t - dPeriodTime, pValuation->dYield) -
-                         dValue};
-        else
-            solve =
-                InvestEngineDetail::SolveYield(dPeriodValue, dValue, dPeriodTime, t, span, WindowEnd::Closed);
-        dRate = solve.dRate;
-        bRateSound = InvestEngineDetail::IsSolved(solve);
-        bValued = true;
-        if (WholeYear(t) > nYear)
-            fillYearEnds(WholeYear(t));
-        dPeriodTime = t;
-        dPeriodValue = dValue;
-        nOpening = nAdded;
-    };
-
-    for (auto it = std::next(m_mapItem.begin()); it != m_mapItem.end(); ++it)
-    {
-        const ItemInfo* pItem = it->second;
-        switch (pItem->nType)
-        {
-        case Increase:
-            ++nAdded;
-            dValue += pItem->dMoney;
-            break;
-        case Decrease:
-            ++nAdded;
-            dValue -= pItem->dMoney;
-            break;
-        case ProfitLoss:
-            dValue += pItem->dMoney;
-            closePeriod(pItem->dTime, pItem);
-            break;
-        default:
-            break;
-        }
-    }
-
-    // A series that ends on a withdrawal of everything is closed there: nothing is left to grow, as if
-    // the remainder had been valued at 0 right after it.
-    if (pLatest->nType == Decrease && dValue <= InvestEngineDetail::kHalfCent)
-    {
-        dValue = 0.0;
-        closePeriod(pLatest->dTime, nullptr);
-        for (; nYear <= nLastYear; ++nYear)
-        {
-            yearEnds.push_back(0.0);
-            yearEndSound.push_back(true);
-        }
-    }
-    else
-    {
-        // The years after the last valuation, projected at the last rate.
-        fillYearEnds(nLastYear + 1);
-    }
-
-    const ChangeSpan all = changes.Range(0, changes.Count());
+    m_vecFlow = walk.Changes().Values();
+    m_bClosed = walk.IsClosed();
+    const ChangeSpan all = walk.Changes().Range(0, walk.Changes().Count());
+    const std::vector<double>& yearEnds = walk.YearEnds();
+    const std::vector<bool>& yearEndSound = walk.YearEndsSound();
     double dBegin = 0.0;
     for (std::size_t i = 0; i < yearEnds.size(); ++i)
     {
@@ -360,24 +454,16 @@ void CInvestSerial::ComputeYieldList()
         const double dEnd = yearEnds[i];
         const double dYearBegin = static_cast<double>(y);
         const double dYearEnd = static_cast<double>(y + 1);
-        const InvestEngineDetail::YieldSolve solve =
-            InvestEngineDetail::SolveYield(dBegin, dEnd, dYearBegin, dYearEnd, all);
+        const ChangeSpan window =
+            InvestEngineDetail::NarrowToWindow(all, dYearBegin, dYearEnd, Window::ThroughEnd);
+        const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
+            dBegin, dEnd, dYearBegin, dYearEnd, window, Window::ThroughEnd, Growth::LogExp);
         YieldInfo* pInfo = new YieldInfo{y, dBegin, dEnd, solve.dRate};
         m_listYield.AddTail(pInfo);
         m_vecYield.Add(pInfo);
-
-        YieldOutcome outcome = YieldOutcome::Solved;
-        const ChangeSpan window = InvestEngineDetail::NarrowToWindow(all, dYearBegin, dYearEnd);
-        if (!yearEndSound[i] || (i > 0 && !yearEndSound[i - 1]))
-            outcome = YieldOutcome::NotComputable;
-        else if (dBegin == 0.0 && InvestEngineDetail::CountInWindow(window, dYearBegin, dYearEnd) == 0)
-            outcome = YieldOutcome::NothingToMeasure;
-        else if (!InvestEngineDetail::IsSolved(solve))
-            outcome = InvestEngineDetail::TimeMoney(dBegin, dYearBegin, dYearEnd,
-                                                    InvestEngineDetail::kHighestRate, window) < dEnd
-                          ? YieldOutcome::AboveUpperBound
-                          : YieldOutcome::NotComputable;
-        m_vecOutcome.push_back(outcome);
+        const bool bSound = yearEndSound[i] && (i == 0 || yearEndSound[i - 1]);
+        m_vecOutcome.push_back(
+            InvestEngineDetail::YearOutcome(dBegin, dEnd, dYearBegin, dYearEnd, window, solve, bSound));
         m_vecEndSound.push_back(yearEndSound[i]);
         dBegin = dEnd;
     }
@@ -415,4 +501,18 @@ bool CInvestSerial::IsEndMoneySound(int nYear) const
 {
     const YieldInfo* pInfo = GetYieldInfo(nYear);
     return pInfo ? m_vecEndSound[static_cast<std::size_t>(nYear - m_vecYield[0]->nYear)] : true;
+}
+
+bool CInvestSerial::IsClosed() const
+{
+    return m_bClosed;
+}
+
+void CInvestSerial::GetFlows(double dAfter, double dThrough, double dOffset,
+                             std::vector<InvestCompute::ChangeInfo>& flows) const
+{
+    auto later = [](double t, const InvestCompute::ChangeInfo& c) { return t < c.dTime; };
+    auto it = std::upper_bound(m_vecFlow.begin(), m_vecFlow.end(), dAfter, later);
+    for (; it != m_vecFlow.end() && it->dTime <= dThrough; ++it)
+        flows.push_back({it->dMoney, it->dTime - dOffset});
 }

@@ -1,8 +1,15 @@
 #pragma once
 // CInvestSerial: the dated items of one investment and the yields computed from them:
-// a rate for each period between two profit/loss bookings and one record per calendar year.
-// The whole part of an item's time is its year, so every rate is a rate per year.
+// a rate for each period between two valuations and one record per calendar year.
+//
+// A time is a moment, in years, so every rate is a rate per year. Year y runs from moment y (not
+// included) to moment y + 1 (included): a time on a whole number closes the year before it, as a
+// movement dated 31 December closes its year (see the year-unit series). Everything booked at one moment
+// is one event, whatever the order it was added in: its flows are summed, its profits and losses are
+// one valuation of their sum, and a flow at a valuation's moment belongs to the period that valuation
+// closes. A withdrawal that leaves at most half a cent closes the holding at 0.
 
+#include "engine/InvestCompute.h"
 #include "platform/Array.h"
 #include "platform/List.h"
 
@@ -52,15 +59,15 @@ public:
     CInvestSerial& operator=(const CInvestSerial& other);
     virtual ~CInvestSerial();
 
-    // False when refused: a second first investment, or any item at or before the first investment.
-    // A first investment removes every item ordered before it.
+    // False when refused: a second first investment, or any item before the first investment (one at its
+    // moment adds to it). A first investment removes every item of an earlier time.
     bool AddItem(CInvestSerial::ItemType nType, double dTime, double dMoney);
     // Subtracts dOffset from every item's time; the order of the items stays.
     void OffsetAllItemsTime(double dOffset);
     // Appends the items with dBegin <= time < dEnd, in time order; the series keeps owning them.
     void GetItems(double dBegin, double dEnd,
                   CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*>& list);
-    // Fills dYield of the ProfitLoss items.
+    // Fills dYield of the ProfitLoss items: the rate of the period their moment closes.
     void ComputeYield();
     // Rebuilds the year records (calls ComputeYield first).
     void ComputeYieldList();
@@ -73,6 +80,13 @@ public:
     // False when the record's end value was grown at the rate of a valuation period that no rate solves,
     // so that it is no value either; true for a year without a record.
     bool IsEndMoneySound(int nYear) const;
+    // True when the series ends with nothing held after a withdrawal of everything: its last year-end
+    // value, 0, is known rather than projected.
+    bool IsClosed() const;
+    // Appends the cash changes of the moments with dAfter < time <= dThrough (one per moment: its money
+    // in less its money out), in time order, each time less dOffset. Filled by ComputeYieldList.
+    void GetFlows(double dAfter, double dThrough, double dOffset,
+                  std::vector<InvestCompute::ChangeInfo>& flows) const;
 
     // Owning, in year order.
     CList<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_listYield;
@@ -88,6 +102,12 @@ private:
     // Beside m_vecYield, one per record.
     std::vector<CInvestSerial::YieldOutcome> m_vecOutcome;
     std::vector<bool> m_vecEndSound;
+    // The moments' cash changes, in time order, absolute times.
+    std::vector<InvestCompute::ChangeInfo> m_vecFlow;
+    bool m_bClosed = false;
+
+    // The walk of the moments behind ComputeYield and ComputeYieldList; the year records only when asked.
+    void Compute(bool bRecords);
 
     void CopyFrom(const CInvestSerial& other);
     void FreeItems();

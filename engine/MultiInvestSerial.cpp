@@ -1,6 +1,7 @@
 #include "engine/MultiInvestSerial.h"
 #include "engine/ComputeWindow.h"
 #include "engine/InvestCompute.h"
+#include "engine/YearOutcome.h"
 
 #include <algorithm>
 #include <climits>
@@ -140,39 +141,20 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
         const int y = nFirstYear + nIndex;
         const double dYear = static_cast<double>(y);
         std::vector<InvestCompute::ChangeInfo> values;
-        CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*> items;
         for (CInvestSerial* pSerial : withRecords)
-        {
-            items.RemoveAll();
-            pSerial->GetItems(dYear, dYear + 1.0, items);
-            POSITION pos = items.GetHeadPosition();
-            while (pos)
-            {
-                const CInvestSerial::ItemInfo* pItem = items.GetNext(pos);
-                if (pItem->nType == CInvestSerial::FirstInvest || pItem->nType == CInvestSerial::Increase)
-                    values.push_back({pItem->dMoney, pItem->dTime - dYear});
-                else if (pItem->nType == CInvestSerial::Decrease)
-                    values.push_back({-pItem->dMoney, pItem->dTime - dYear});
-            }
-        }
+            pSerial->GetFlows(dYear, dYear + 1.0, dYear, values);
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
         CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
         for (auto& change : values)
             changes.Add(&change);
-        // As the four-argument InvestCompute::ComputeYield, keeping how the bisection ended.
-        const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeCheckedSpan(&changes);
-        const InvestEngineDetail::YieldSolve solve =
-            InvestEngineDetail::SolveYield(year.dBegin, year.dEnd, 0.0, 1.0, span);
+        // The year from 0 to 1, its flows through its last moment; the members' flows are not in one order.
+        using InvestEngineDetail::Window;
+        const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeSpan(&changes, false);
+        const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
+            year.dBegin, year.dEnd, 0.0, 1.0, span, Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
         year.pRecord = new CInvestSerial::YieldInfo{y, year.dBegin, year.dEnd, solve.dRate};
-        if (!year.bValuesSound)
-            year.outcome = CInvestSerial::YieldOutcome::NotComputable;
-        else if (year.dBegin == 0.0 && values.empty())
-            year.outcome = CInvestSerial::YieldOutcome::NothingToMeasure;
-        else if (!InvestEngineDetail::IsSolved(solve))
-            year.outcome = InvestEngineDetail::TimeMoney(year.dBegin, 0.0, 1.0,
-                                                         InvestEngineDetail::kHighestRate, span) < year.dEnd
-                               ? CInvestSerial::YieldOutcome::AboveUpperBound
-                               : CInvestSerial::YieldOutcome::NotComputable;
+        year.outcome =
+            InvestEngineDetail::YearOutcome(year.dBegin, year.dEnd, 0.0, 1.0, span, solve, year.bValuesSound);
     };
     const int nYears = static_cast<int>(years.size());
     if (forEachYear)
@@ -196,4 +178,18 @@ CInvestSerial::YieldOutcome CMultiInvestSerial::GetYieldOutcome(int nYear) const
     if (nYear < nFirst || nYear > m_vecYield[m_vecYield.GetUpperBound()]->nYear)
         return CInvestSerial::YieldOutcome::Solved;
     return m_vecOutcome[static_cast<std::size_t>(nYear - nFirst)];
+}
+
+bool CMultiInvestSerial::IsClosed() const
+{
+    bool bAny = false;
+    for (const CInvestSerial* pSerial : m_vecSerial)
+    {
+        if (pSerial->GetYieldCount() == 0)
+            continue;
+        if (!pSerial->IsClosed())
+            return false;
+        bAny = true;
+    }
+    return bAny;
 }

@@ -33,6 +33,9 @@ public:
     void ComputePortfolioYieldList(const ForEachYear& forEachYear = ForEachYear());
     // How the portfolio record of that year came out; Solved for a year without a record.
     CInvestSerial::YieldOutcome GetYieldOutcome(int nYear) const;
+    // True when every member with records is closed (CInvestSerial::IsClosed): the portfolio's last
+    // year-end value is then known rather than projected.
+    bool IsClosed() const;
 
     // Owning, one per year in ascending consecutive years.
     CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_vecYield;

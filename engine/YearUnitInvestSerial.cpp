@@ -3,12 +3,18 @@
 
 namespace InvestEngineDetail
 {
+int DaysInYear(int nYear)
+{
+    const bool bLeap = (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
+    return bLeap ? 366 : 365;
+}
+
 double YearUnitTime(const COleDateTime& date)
 {
-    int nDayIndex = date.GetDayOfYear() - 1;
-    if (nDayIndex > 364)
-        nDayIndex = 364;
-    return static_cast<double>(date.GetYear()) + static_cast<double>(nDayIndex) * kDayOfYearFactor;
+    // A quotient, not a product with 1/N: N / N is then exactly 1, so that 31 December is the year end.
+    const int nYear = date.GetYear();
+    return static_cast<double>(nYear) +
+           static_cast<double>(date.GetDayOfYear()) / static_cast<double>(DaysInYear(nYear));
 }
 } // namespace InvestEngineDetail
 

@@ -1,6 +1,6 @@
 #pragma once
-// CYearUnitInvestSerial: a CInvestSerial fed with calendar dates. Each date becomes a time in
-// years, year + (day of the year − 1) / 365, so every rate is an annual rate.
+// CYearUnitInvestSerial: a CInvestSerial fed with calendar dates. Each date becomes the moment its day
+// ends, year + (day of the year) / (days of the year), so every rate is an annual rate.
 
 #include "engine/InvestSerial.h"
 #include "platform/OleDateTime.h"

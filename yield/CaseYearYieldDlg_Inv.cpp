@@ -20,7 +20,8 @@ void CCaseYearYieldDlg_Inv::Refill(long nInvestID)
         return;
     serial.ComputeYieldList();
     FillRows(
-        serial.m_vecYield, [&](int nYear) { return serial.GetYieldOutcome(nYear); }, currency);
+        serial.m_vecYield, [&](int nYear) { return serial.GetYieldOutcome(nYear); }, currency,
+        serial.IsClosed());
 }
 
 CString CCaseYearYieldDlg_Inv::LoadTitleName(long nInvestID)

@@ -21,7 +21,8 @@ void CGroupYearYieldDlg_Inv::Refill(long nGroupID)
         return;
     portfolio.ComputeYieldList();
     FillRows(
-        portfolio.m_vecYield, [&](int nYear) { return portfolio.GetYieldOutcome(nYear); }, currency);
+        portfolio.m_vecYield, [&](int nYear) { return portfolio.GetYieldOutcome(nYear); }, currency,
+        portfolio.IsClosed());
 }
 
 CString CGroupYearYieldDlg_Inv::LoadTitleName(long nGroupID)

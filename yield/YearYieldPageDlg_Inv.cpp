@@ -127,7 +127,8 @@ void CYearYieldPageDlg_Inv::UpdateShow(INT_PTR)
 
 void CYearYieldPageDlg_Inv::FillRows(
     const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
-    const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf, const CYieldCurrency& currency)
+    const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf, const CYieldCurrency& currency,
+    bool bClosed)
 {
     const int nRows = static_cast<int>(records.GetSize()) + 1;
     m_grid.SetRows(nRows);
@@ -138,8 +139,8 @@ void CYearYieldPageDlg_Inv::FillRows(
         m_grid.SetCellValue(nRow, kColBeginMoney,
                             VX::GetCurrencyShowStr(currency.nShowFormat, currency.sSign, record.dBeginMoney));
         CString sEnd = VX::GetCurrencyShowStr(currency.nShowFormat, currency.sSign, record.dEndMoney);
-        // The last year ends after the last valuation: its end value is projected.
-        if (nRow == nRows - 1)
+        // The last year ends after the last valuation: its end value is projected, unless nothing is held.
+        if (nRow == nRows - 1 && !bClosed)
             sEnd = YIELD_PROJECTED_PREFIX + sEnd;
         m_grid.SetCellValue(nRow, kColEndMoney, sEnd);
         m_grid.SetCellValue(nRow, kColYield, YieldCellText(record.dYield, outcomeOf(record.nYear)));

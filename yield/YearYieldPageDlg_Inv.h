@@ -68,10 +68,11 @@ protected:
     virtual CString LoadTitleName(long nID) = 0;
 
     // One row per record, in year order, the amounts in the currency's format; the yield cell as the
-    // year's outcome (outcomeOf, by year) has it.
+    // year's outcome (outcomeOf, by year) has it. The last end value is marked as projected unless
+    // bClosed (nothing held after a withdrawal of everything).
     void FillRows(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
                   const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf,
-                  const CYieldCurrency& currency);
+                  const CYieldCurrency& currency, bool bClosed);
 
 private:
     void PrintOrExport(bool bExport);

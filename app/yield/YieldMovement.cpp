@@ -25,7 +25,9 @@ struct CInvestment
 void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 {
     auto note = [&](int nSource, std::string sText) { inv.notes.push_back({nSource, std::move(sText)}); };
-    std::vector<int> pendingSources; // taken before the first investment arrived
+    // Taken before the first investment arrived: those of an earlier day go when it comes, those of its
+    // own day add to it.
+    std::vector<const CYieldMovement*> pending;
     for (const CYieldMovement* m : inv.moves)
     {
         const COleDateTime date = DateNumberToDate(m->nDate);
@@ -34,26 +36,26 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
         const size_t nBefore = inv.pSerial->m_mapItem.size();
         portfolio.AddItem(inv.nIndex, m->nType, date, dMoney);
 
-        // Fed in date order, a first investment follows every item taken so far, so it removes them all.
         if (m->nType == CInvestSerial::FirstInvest)
         {
             if (bHadFirst)
                 note(m->nSource, "“" + inv.sName + "”已有首次投资，此行被忽略");
             else
             {
-                for (int nSource : pendingSources)
-                    note(nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
-                pendingSources.clear();
+                for (const CYieldMovement* p : pending)
+                    if (p->nDate < m->nDate)
+                        note(p->nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
+                pending.clear();
             }
         }
         else if (inv.pSerial->m_mapItem.size() == nBefore)
-            note(m->nSource, "不晚于“" + inv.sName + "”的首次投资，此行被忽略");
+            note(m->nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
         else if (!inv.pSerial->m_bHasFirst)
-            pendingSources.push_back(m->nSource);
+            pending.push_back(m);
     }
     if (!inv.pSerial->m_bHasFirst)
-        for (int nSource : pendingSources)
-            note(nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
+        for (const CYieldMovement* p : pending)
+            note(p->nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
 }
 } // namespace
 
@@ -113,11 +115,11 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
     std::vector<CYieldTable> tables;
     for (CInvestment& inv : investments)
     {
-        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}, {}});
+        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()});
         if (pNotes)
             pNotes->insert(pNotes->end(), inv.notes.begin(), inv.notes.end());
     }
-    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}, {}});
+    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}, {}, portfolio.IsClosed()});
     // The members' items are freed on the workers too; the portfolio then frees empty series.
     forEach(nCount, [&](int i) { *investments[static_cast<size_t>(i)].pSerial = CInvestSerial(); });
     if (pNotes)

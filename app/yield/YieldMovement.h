@@ -37,6 +37,8 @@ struct CYieldTable
     std::optional<CYieldCurrency> currency;
     // Rows of the store that could not be read for this table, said in a sentence; empty when none.
     std::string sDamage;
+    // The holding was closed by a withdrawal of everything: the last year-end value is known, not projected.
+    bool bClosed = false;
 };
 
 // A movement that the series did not take, with the reason.

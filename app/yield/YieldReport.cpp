@@ -108,7 +108,7 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
                            : FormatYieldAmount(d);
             };
             std::string sEnd = amount(row.dEndMoney);
-            if (r + 1 == table.rows.size())
+            if (r + 1 == table.rows.size() && !table.bClosed)
                 sEnd = YIELD_PROJECTED_PREFIX + sEnd;
             cells.push_back({std::to_string(row.nYear), amount(row.dBeginMoney), sEnd,
                              FormatYieldPercent(row.dYield, row.outcome)});

@@ -38,6 +38,7 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID, int nJob
     portfolio.ComputePortfolioYieldList([nJobs](int nCount, const std::function<void(int)>& body)
                                         { RunYieldJobs(nJobs, nCount, body); });
     table.rows = YieldRowsOf(portfolio);
+    table.bClosed = portfolio.IsClosed();
     table.currency = currency;
     return table;
 }
@@ -97,6 +98,7 @@ bool ReadStoreYieldTables(const std::string& sPath, const std::string& sGroup,
             if (!s.bHasCurrency)
                 continue; // the page shows its header only
             table.rows = YieldRowsOf(*s.pSerial);
+            table.bClosed = s.pSerial->IsClosed();
             table.currency = s.currency;
         }
         tables.push_back(ReadGroup(conn, rs, CInvGroupTable(conn).GetRootID(), nJobs));

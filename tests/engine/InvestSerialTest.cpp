@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -128,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {F, 2007.0, 50},
                 false,
                 {{F, 2005.0, 1000}}},
-        AddCase{"item at the first investment's time refused",
+        AddCase{"item at the first investment's moment adds to it",
                 {{F, 2005.0, 1000}},
                 {I, 2005.0, 5},
-                false,
-                {{F, 2005.0, 1000}}},
+                true,
+                {{F, 2005.0, 1000}, {I, 2005.0, 5}}},
         AddCase{"item before the first investment refused",
                 {{F, 2005.0, 1000}},
                 {P, 2004.5, 5},
@@ -148,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {P, 2005.5, 2},
                 true,
                 {{F, 2005.0, 1000}, {I, 2005.5, 1}, {P, 2005.5, 2}}},
-        AddCase{"first investment removes earlier and same-time items, keeps later ones",
+        AddCase{"first investment removes earlier items, keeps those of its moment and later ones",
                 {{I, 2004.0, 1}, {P, 2005.0, 2}, {D, 2006.0, 3}, {P, 2005.5, 4}},
                 {F, 2005.0, 1000},
                 true,
-                {{F, 2005.0, 1000}, {P, 2005.5, 4}, {D, 2006.0, 3}}},
+                {{P, 2005.0, 2}, {F, 2005.0, 1000}, {P, 2005.5, 4}, {D, 2006.0, 3}}},
         AddCase{"an unknown kind is stored",
                 {{F, 2005.0, 1000}},
                 {static_cast<Type>(7), 2005.2, 9},
@@ -166,7 +167,8 @@ struct SeriesCase
     const char* what;
     std::vector<Item> items;
     std::vector<Record> expected;
-    double dTolerance; // on money; yields within 1e-9 unless the tolerance is 0 (bit for bit)
+    double dTolerance; // on money; yields within 1e-4 unless the tolerance is 0 (then 1e-15); a NaN
+                       // yield is not checked (a year with nothing to measure)
 };
 
 void PrintTo(const SeriesCase& c, std::ostream* os)
@@ -201,7 +203,10 @@ TEST_P(EngineSerialRecords, YearRecords)
             EXPECT_NEAR(got[i].dBegin, c.expected[i].dBegin, c.dTolerance);
             EXPECT_NEAR(got[i].dEnd, c.expected[i].dEnd, c.dTolerance);
         }
-        EXPECT_NEAR(got[i].dYield, c.expected[i].dYield, c.dTolerance == 0 ? 1e-15 : 1e-4);
+        if (!std::isnan(c.expected[i].dYield))
+        {
+            EXPECT_NEAR(got[i].dYield, c.expected[i].dYield, c.dTolerance == 0 ? 1e-15 : 1e-4);
+        }
         if (i > 0)
         {
             EXPECT_EQ(Bits(got[i].dBegin), Bits(got[i - 1].dEnd)) << "begin is the previous end";
@@ -211,51 +216,64 @@ TEST_P(EngineSerialRecords, YearRecords)
 
 INSTANTIATE_TEST_SUITE_P(
     EngineCases, EngineSerialRecords,
-    ::testing::Values(
-        SeriesCase{"first investment alone", {{F, 2005.0, 1000}}, {{2005, 0, 1000, 0}}, 0},
-        SeriesCase{"one profit at the next year start",
-                   {{F, 2005.0, 1000}, {P, 2006.0, 100}},
-                   {{2005, 0, 1100, 0.1}, {2006, 1100, 1210, 0.1}},
-                   1e-9},
-        SeriesCase{"one period spanning three years",
-                   {{F, 2005.5, 1000}, {I, 2006.25, 500}, {P, 2007.0, 300}},
-                   {{2005, 0, 1075.10, 0.1558}, {2006, 1075.10, 1800, 0.1558}, {2007, 1800, 2080.50, 0.1558}},
-                   0.01},
-        SeriesCase{"no valuation: rate 0, net money put in",
-                   {{F, 2005.5, 1000}, {I, 2006.5, 500}, {D, 2007.25, 200}},
-                   {{2005, 0, 1000, 0}, {2006, 1000, 1500, 0}, {2007, 1500, 1300, 0}},
-                   1e-9},
-        // With a negative value the bisection's direction rule no longer holds: 2006 ends at the upper bound.
-        SeriesCase{"a decrease beyond the value goes negative",
-                   {{F, 2005.0, 1000}, {D, 2005.5, 1500}, {P, 2006.0, 0}},
-                   {{2005, 0, -500, 0}, {2006, -500, -500, 99.0}},
-                   1e-6},
-        SeriesCase{"items of unknown kind are ignored",
-                   {{F, 2005.0, 1000}, {static_cast<Type>(9), 2005.5, 1e9}, {P, 2006.0, 100}},
-                   {{2005, 0, 1100, 0.1}, {2006, 1100, 1210, 0.1}},
-                   1e-9},
-        SeriesCase{"no first investment: no records", {{I, 2005.0, 1000}, {P, 2006.0, 100}}, {}, 0}));
+    ::testing::Values(SeriesCase{"first investment alone", {{F, 2005.25, 1000}}, {{2005, 0, 1000, 0}}, 0},
+                      // A whole number is the moment a year ends: money put in at 2005.0 closes 2004, held
+                      // there for no time, and the profit at 2006.0 closes 2005.
+                      SeriesCase{"one profit a year later, on year ends",
+                                 {{F, 2005.0, 1000}, {P, 2006.0, 100}},
+                                 {{2004, 0, 1000, NAN}, {2005, 1000, 1100, 0.1}},
+                                 1e-9},
+                      SeriesCase{"one period spanning two year ends",
+                                 {{F, 2005.5, 1000}, {I, 2006.25, 500}, {P, 2007.0, 300}},
+                                 {{2005, 0, 1075.10, 0.1558}, {2006, 1075.10, 1800, 0.1558}},
+                                 0.01},
+                      SeriesCase{"no valuation: rate 0, net money put in",
+                                 {{F, 2005.5, 1000}, {I, 2006.5, 500}, {D, 2007.25, 200}},
+                                 {{2005, 0, 1000, 0}, {2006, 1000, 1500, 0}, {2007, 1500, 1300, 0}},
+                                 1e-9},
+                      // 1,000 in at 2005.25, 1,500 out half a year later: closed at 0, (1 + r)^0.5 = 1.5.
+                      SeriesCase{"a decrease beyond the value closes the holding",
+                                 {{F, 2005.25, 1000}, {D, 2005.75, 1500}, {P, 2006.0, 0}},
+                                 {{2005, 0, 0, 1.25}},
+                                 1e-9},
+                      SeriesCase{"items of unknown kind are ignored",
+                                 {{F, 2005.5, 1000}, {static_cast<Type>(9), 2005.75, 1e9}, {P, 2006.5, 100}},
+                                 {{2005, 0, 1000 * std::sqrt(1.1), 0.1},
+                                  {2006, 1000 * std::sqrt(1.1), 1100 * std::sqrt(1.1), 0.1}},
+                                 1e-9},
+                      SeriesCase{
+                          "no first investment: no records", {{I, 2005.0, 1000}, {P, 2006.0, 100}}, {}, 0}));
 
-TEST(EngineSerial, RecordsBitForBitFromTheArithmetic)
+// Where no change lies on a window's edge, the series' windows and the public ones agree, and the series'
+// cheaper growth (a logarithm per rate, an exponential per change) gives the public figures to 1e-13.
+TEST(EngineSerial, RecordsAreThoseOfThePublicArithmetic)
 {
     CInvestSerial s;
-    s.AddItem(F, 2005.0, 1000);
-    s.AddItem(P, 2006.0, 100);
+    s.AddItem(F, 2005.25, 1000);
+    s.AddItem(I, 2005.75, 400);
+    s.AddItem(P, 2006.25, 150);
     s.ComputeYieldList();
-    CChanges changes{{1000, 2005.0}};
-    const double r = InvestCompute::ComputeYield(0, 1100, 2005.0, 2006.0, changes.Get());
+    CChanges changes{{1000, 2005.25}, {400, 2005.75}};
+    const double r = InvestCompute::ComputeYield(0, 1550, 2005.0, 2006.25, changes.Get());
     const double e2005 = InvestCompute::ComputeTimeMoney(0, 2005.0, 2006.0, r, changes.Get());
-    const double e2006 = InvestCompute::ComputeTimeMoney(1100, 2006.0, 2007.0, r, changes.Get());
-    ExpectSameRecords(
-        RecordsOf(s),
-        {{2005, 0, e2005, InvestCompute::ComputeYield(0, e2005, 2005.0, 2006.0, changes.Get())},
-         {2006, e2005, e2006, InvestCompute::ComputeYield(e2005, e2006, 2006.0, 2007.0, changes.Get())}});
+    const double e2006 = InvestCompute::ComputeTimeMoney(1550, 2006.25, 2007.0, r, nullptr);
+    const std::vector<Record> got = RecordsOf(s);
+    const std::vector<Record> want{
+        {2005, 0, e2005, InvestCompute::ComputeYield(0, e2005, 2005.0, 2006.0, changes.Get())},
+        {2006, e2005, e2006, InvestCompute::ComputeYield(e2005, e2006, 2006.0, 2007.0, changes.Get())}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_EQ(got[i].nYear, want[i].nYear);
+        EXPECT_NEAR(got[i].dEnd, want[i].dEnd, 1e-13 * want[i].dEnd);
+        EXPECT_NEAR(got[i].dYield, want[i].dYield, 1e-13 * (1 + want[i].dYield));
+    }
 }
 
 TEST(EngineSerial, FirstInvestmentAloneHasYieldZero)
 {
     CInvestSerial s;
-    s.AddItem(F, 2005.0, 1000);
+    s.AddItem(F, 2005.5, 1000);
     s.ComputeYieldList();
     ASSERT_EQ(s.GetYieldCount(), 1);
     EXPECT_NEAR(s.GetLastYieldInfo()->dYield, 0.0, 1e-15);
@@ -275,8 +293,6 @@ TEST(EngineSerial, PeriodRatesOfProfitLossItems)
             yields.push_back(p->dYield);
     ASSERT_EQ(yields.size(), 2u);
     EXPECT_NEAR(yields[0], 0.1, 1e-15);
-    CChanges second{{1000, 0.5}};
-    EXPECT_EQ(Bits(yields[1]), Bits(InvestCompute::ComputeYield(1100, 0, 1.0, second.Get())));
     EXPECT_EQ(yields[1], -1.0);
 }
 

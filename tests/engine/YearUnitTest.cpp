@@ -8,7 +8,6 @@
 #include <ostream>
 
 using EngineTest::Bits;
-using EngineTest::kDay;
 
 namespace
 {
@@ -47,16 +46,35 @@ TEST_P(EngineYearUnitTime, Conversion)
     EXPECT_EQ(s.m_nFirstYear, c.y);
 }
 
+// A date is the end of its day: day n of a year of N days is year + n / N. 31 December is the year's end,
+// whole; in a leap year each day is 1/366, so that 30 and 31 December differ.
 INSTANTIATE_TEST_SUITE_P(
     EngineDates, EngineYearUnitTime,
-    ::testing::Values(DateCase{2005, 1, 1, 2005.0}, DateCase{2004, 3, 15, 2004 + 74 * kDay},
-                      DateCase{2005, 12, 31, 2005 + 364 * kDay}, DateCase{2004, 12, 30, 2004 + 364 * kDay},
-                      DateCase{2004, 12, 31, 2004 + 364 * kDay}, DateCase{2004, 2, 29, 2004 + 59 * kDay},
-                      DateCase{2005, 3, 1, 2005 + 59 * kDay}));
+    ::testing::Values(DateCase{2005, 1, 1, 2005 + 1.0 / 365}, DateCase{2004, 3, 15, 2004 + 75.0 / 366},
+                      DateCase{2005, 12, 31, 2006.0}, DateCase{2004, 12, 30, 2004 + 365.0 / 366},
+                      DateCase{2004, 12, 31, 2005.0}, DateCase{2004, 2, 29, 2004 + 60.0 / 366},
+                      DateCase{2005, 3, 1, 2005 + 60.0 / 365}, DateCase{2000, 12, 31, 2001.0},
+                      DateCase{1900, 3, 1, 1900 + 60.0 / 365}));
 
-TEST(EngineYearUnit, FactorIsTheDoubleNearestOneOver365)
+// Every date has a moment of its own, later than the day before, and a year is 1.0 long whatever its days.
+TEST(EngineYearUnit, EveryDayItsOwnMoment)
 {
-    EXPECT_EQ(Bits(kDay), Bits(1.0 / 365.0));
+    const double dStart = COleDateTime(1999, 12, 31, 0, 0, 0).m_dt;
+    CYearUnitInvestSerial s;
+    double dPrev = 0.0;
+    for (int i = 1; i <= 3 * 366; ++i)
+    {
+        const COleDateTime day(dStart + i);
+        s = CYearUnitInvestSerial();
+        s.AddItem(CInvestSerial::FirstInvest, day, 1);
+        const double t = OnlyTime(s);
+        ASSERT_GT(t, dPrev) << day.GetYear() << "-" << day.GetMonth() << "-" << day.GetDay();
+        if (day.GetMonth() == 12 && day.GetDay() == 31)
+        {
+            EXPECT_EQ(t, day.GetYear() + 1.0);
+        }
+        dPrev = t;
+    }
 }
 
 TEST(EngineYearUnit, FirstYearFollowsTheAcceptedFirstInvestment)
@@ -67,10 +85,10 @@ TEST(EngineYearUnit, FirstYearFollowsTheAcceptedFirstInvestment)
     EXPECT_EQ(s.m_nFirstYear, 2000) << "only a first investment sets it";
     s.AddItem(CInvestSerial::FirstInvest, Date(2004, 3, 15), 1000);
     EXPECT_EQ(s.m_nFirstYear, 2004);
-    EXPECT_EQ(Bits(OnlyTime(s)), Bits(2004 + 74 * kDay));
+    EXPECT_EQ(Bits(OnlyTime(s)), Bits(2004 + 75.0 / 366));
     s.AddItem(CInvestSerial::FirstInvest, Date(2006, 1, 1), 1000);
     EXPECT_EQ(s.m_nFirstYear, 2004) << "a refused second first investment changes nothing";
-    s.AddItem(CInvestSerial::ProfitLoss, Date(2004, 3, 15), 1); // refused: not after the first
+    s.AddItem(CInvestSerial::ProfitLoss, Date(2004, 3, 14), 1); // refused: before the first
     EXPECT_EQ(s.m_mapItem.size(), 1u);
     s.AddItem(CInvestSerial::ProfitLoss, Date(2005, 3, 15), 100);
     s.ComputeYieldList();
@@ -108,8 +126,8 @@ TEST(EngineYearUnit, MultiConvertsDatesForPlainMembers)
     m.AddItem(a, CInvestSerial::FirstInvest, Date(2004, 12, 31), 1000);
     m.AddItem(b, CInvestSerial::FirstInvest, Date(2005, 1, 1), 500);
     m.AddItem(b, CInvestSerial::FirstInvest, Date(2006, 1, 1), 1); // refused, dropped
-    EXPECT_EQ(Bits(OnlyTime(*m.m_vecSerial[a])), Bits(2004 + 364 * kDay));
-    EXPECT_EQ(Bits(OnlyTime(*m.m_vecSerial[b])), Bits(2005.0));
+    EXPECT_EQ(Bits(OnlyTime(*m.m_vecSerial[a])), Bits(2005.0));
+    EXPECT_EQ(Bits(OnlyTime(*m.m_vecSerial[b])), Bits(2005 + 1.0 / 365));
 
     CYearUnitMultiInvestSerial copy(m);
     m.ComputeYieldList();

@@ -1,7 +1,8 @@
 #pragma once
 // Small histories that show how a year's figures come out where the plain arithmetic goes wrong: a
-// movement booked at the moment of a valuation, an investment withdrawn in full, and years for which no
-// yield exists. Shared by the engine's tests (fed as items) and by invest-yield's tests (written as CSV).
+// movement booked at the moment of a valuation, several lines of one day, an investment withdrawn in full,
+// a period faster than the rates shown, and years for which no yield exists. Shared by the engine's tests
+// (fed as items) and by invest-yield's tests (written as CSV).
 //
 // The expected figures are worked out here from the movements: the year-end values by hand from the
 // valuation periods, the yields by a solver of this file's own (a scan for a sign change, then regula
@@ -40,6 +41,7 @@ struct Table
 {
     std::string sName;
     std::vector<Row> rows;
+    bool bClosed = false; // nothing held at the end, after a withdrawal of everything: the last end is known
 };
 
 struct Case
@@ -50,33 +52,35 @@ struct Case
         expected; // the tables that are checked, the portfolio's named "全部投资"
 };
 
-// The day of the year counted from 0, as the year-unit series counts it (the last day of a leap year
-// shares 364 with the day before).
-inline int DayIndex(int y, int m, int d)
+// A date is the end of its day: day n of a year of N days (n = 1 for 1 January) is the moment n / N of
+// that year, so that 31 December is the year's end.
+inline int DaysIn(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 366 : 365;
+}
+inline int DayOf(int y, int m, int d)
 {
     static const int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const bool bLeap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    const int n = kBefore[m - 1] + (bLeap && m > 2 ? 1 : 0) + d - 1;
-    return n > 364 ? 364 : n;
+    return kBefore[m - 1] + (DaysIn(y) == 366 && m > 2 ? 1 : 0) + d;
 }
 
-// A cash flow of a year: money at a day index, growing to the year end over (365 − day) / 365.
+// A cash flow of a year: money at the end of day nDay, growing to the year end over (N − nDay) / N.
 struct Flow
 {
     double dMoney;
     int nDay;
 };
 
-// The rate r for which begin × (1 + r) plus every flow grown to the year end equals end; NaN when no
-// x = 1 + r in (1e-9, 1e4] gives it. Scans x on a logarithmic grid for the first sign change, then narrows
-// the bracket by regula falsi (Illinois).
-inline double IndependentYearRate(double dBegin, const std::vector<Flow>& flows, double dEnd)
+// The rate r for which begin × (1 + r) plus every flow grown to the year end equals end, in a year of
+// nDays days; NaN when no x = 1 + r in (1e-9, 1e4] gives it. Scans x on a logarithmic grid for the first
+// sign change, then narrows the bracket by regula falsi (Illinois).
+inline double IndependentYearRate(double dBegin, const std::vector<Flow>& flows, double dEnd, int nDays = 365)
 {
     auto f = [&](double x)
     {
         double v = dBegin * x;
         for (const Flow& fl : flows)
-            v += fl.dMoney * std::pow(x, (365.0 - fl.nDay) / 365.0);
+            v += fl.dMoney * std::pow(x, static_cast<double>(nDays - fl.nDay) / nDays);
         return v - dEnd;
     };
     const int kSteps = 4000;
@@ -125,9 +129,9 @@ inline double IndependentYearRate(double dBegin, const std::vector<Flow>& flows,
 inline const char* const kPortfolio = "全部投资";
 
 // A table for one investment and the same figures as the portfolio's, for a case of one investment.
-inline std::vector<Table> Alone(const std::string& sName, const std::vector<Row>& rows)
+inline std::vector<Table> Alone(const std::string& sName, const std::vector<Row>& rows, bool bClosed = false)
 {
-    return {{sName, rows}, {kPortfolio, rows}};
+    return {{sName, rows, bClosed}, {kPortfolio, rows, bClosed}};
 }
 
 inline std::vector<Case> Cases()
@@ -135,14 +139,14 @@ inline std::vector<Case> Cases()
     using O = Outcome;
     std::vector<Case> cases;
 
-    // A withdrawal and a valuation on 31 December: the valuation's value already holds the withdrawal,
-    // whichever of the two was entered first.
+    // A withdrawal and a valuation on 31 December: the year ends at the value booked there (56,000), which
+    // already holds the withdrawal, whichever of the two was entered first; 2022 ends at its 31 December
+    // valuation too.
     auto yearEndWithdrawal = []
     {
-        const double e21 = 56000 * std::pow(56500.0 / 56000, 1.0 / 31);
-        const double e22 = 58500 * std::pow(58500.0 / 56500, 1.0 / 334);
-        const double y21 = IndependentYearRate(0, {{100000, DayIndex(2021, 1, 4)}, {-50000, 364}}, e21);
-        return Alone("g1", {{2021, 0, e21, y21, O::Solved}, {2022, e21, e22, e22 / e21 - 1, O::Solved}});
+        const double y21 = IndependentYearRate(0, {{100000, DayOf(2021, 1, 4)}, {-50000, 365}}, 56000);
+        return Alone(
+            "g1", {{2021, 0, 56000, y21, O::Solved}, {2022, 56000, 58500, 58500.0 / 56000 - 1, O::Solved}});
     };
     cases.push_back({"withdrawal entered before the year-end valuation",
                      {{"g1", "first", "2021-01-04", "100000"},
@@ -161,12 +165,12 @@ inline std::vector<Case> Cases()
                       {"g1", "profit", "2022-12-31", "2000"}},
                      yearEndWithdrawal});
 
-    // Money added in the middle of a year on the day of a valuation (29 June 2020 is day 180).
+    // Money added in the middle of a leap year on the day of a valuation (29 June 2020 is day 181 of 366):
+    // the year ends at its 31 December valuation, 2,150.
     auto midYearIncrease = []
     {
-        const double e20 = 2150 * std::pow(2150.0 / 2050, 1.0 / 184);
-        return Alone("h1",
-                     {{2020, 0, e20, IndependentYearRate(0, {{1000, 0}, {1000, 180}}, e20), O::Solved}});
+        return Alone(
+            "h1", {{2020, 0, 2150, IndependentYearRate(0, {{1000, 1}, {1000, 181}}, 2150, 366), O::Solved}});
     };
     cases.push_back({"increase entered before a valuation of the same day",
                      {{"h1", "first", "2020-01-01", "1000"},
@@ -182,39 +186,45 @@ inline std::vector<Case> Cases()
                      midYearIncrease});
 
     // Everything taken out: the value is 0 from then on, and the year's yield is that of the money in
-    // and out (10,000 on day 9, 10,500 on day 134: 1.05 over 125 days).
-    auto closedInTheYear = [] {
+    // and out (10,000 on day 10, 10,500 on day 135: 1.05 over 125 days).
+    auto closedInTheYear = []
+    {
         return std::vector<Row>{
-            {2021, 0, 0, IndependentYearRate(0, {{10000, 9}, {-10500, 134}}, 0), O::Solved}};
+            {2021, 0, 0, IndependentYearRate(0, {{10000, 10}, {-10500, 135}}, 0), O::Solved}};
     };
     cases.push_back({"withdrawal of everything",
                      {{"b1", "first", "2021-01-10", "10000"},
                       {"b1", "profit", "2021-03-31", "500"},
                       {"b1", "decrease", "2021-05-15", "10500"}},
-                     [=] { return Alone("b1", closedInTheYear()); }});
+                     [=] { return Alone("b1", closedInTheYear(), true); }});
     // Withdrawn in full in the year after the last valuation: the year end between is grown at the rate
-    // that turns 10,500 (day 273 of 2020) into 10,600 (day 89 of 2021), 181 days.
+    // that turns 10,500 (day 274 of 366 in 2020) into 10,600 (day 90 of 2021): 92/366 + 90/365 of a year.
     cases.push_back({"withdrawal of everything in the year after the last valuation",
                      {{"c1", "first", "2020-03-01", "10000"},
                       {"c1", "profit", "2020-09-30", "500"},
                       {"c1", "decrease", "2021-03-31", "10600"}},
                      []
                      {
-                         const double e20 = 10500 * std::pow(10600.0 / 10500, 92.0 / 181);
+                         const double dHeld = 92.0 / 366 + 90.0 / 365;
+                         const double e20 = 10500 * std::pow(10600.0 / 10500, (92.0 / 366) / dHeld);
                          return Alone(
-                             "c1", {{2020, 0, e20, IndependentYearRate(0, {{10000, 60}}, e20), O::Solved},
-                                    {2021, e20, 0, IndependentYearRate(e20, {{-10600, 89}}, 0), O::Solved}});
+                             "c1",
+                             {{2020, 0, e20, IndependentYearRate(0, {{10000, 61}}, e20, 366), O::Solved},
+                              {2021, e20, 0, IndependentYearRate(e20, {{-10600, 90}}, 0), O::Solved}},
+                             true);
                      }});
-    cases.push_back({"withdrawal of more than the value",
-                     {{"d1", "first", "2021-01-01", "1000"},
-                      {"d1", "profit", "2021-07-01", "100"},
-                      {"d1", "decrease", "2021-10-01", "1200"}},
-                     [] {
-                         return Alone(
-                             "d1",
-                             {{2021, 0, 0, IndependentYearRate(0, {{1000, 0}, {-1200, 273}}, 0), O::Solved}});
-                     }});
-    // Something left: projected at the last rate (1.1 over the 181 days to 1 July).
+    // More than the value taken out: a sale of everything with a gain, closed at 0.
+    cases.push_back(
+        {"withdrawal of more than the value",
+         {{"d1", "first", "2021-01-01", "1000"},
+          {"d1", "profit", "2021-07-01", "100"},
+          {"d1", "decrease", "2021-10-01", "1200"}},
+         []
+         {
+             return Alone(
+                 "d1", {{2021, 0, 0, IndependentYearRate(0, {{1000, 1}, {-1200, 274}}, 0), O::Solved}}, true);
+         }});
+    // Something left: projected at the last rate (1.1 over the 181 days from day 1 to day 182).
     cases.push_back(
         {"withdrawal that leaves a remainder",
          {{"e1", "first", "2021-01-01", "10000"},
@@ -223,11 +233,12 @@ inline std::vector<Case> Cases()
          []
          {
              const double q = std::pow(1.1, 1.0 / 181);
-             const double e21 = 11000 * std::pow(q, 184) - 5000 * std::pow(q, 92);
+             const double e21 = 11000 * std::pow(q, 183) - 5000 * std::pow(q, 91);
              return Alone(
-                 "e1", {{2021, 0, e21, IndependentYearRate(0, {{10000, 0}, {-5000, 273}}, e21), O::Solved}});
+                 "e1", {{2021, 0, e21, IndependentYearRate(0, {{10000, 1}, {-5000, 274}}, e21), O::Solved}});
          }});
-    // In a portfolio the closed investment adds 0 to the later years.
+    // In a portfolio the closed investment adds 0 to the later years. k1 grows 5,000 (end of 1 January
+    // 2021) into 5,500 (end of 1 January 2023): exactly two years, 1.1 in all.
     cases.push_back(
         {"a closed investment in a portfolio",
          {{"b1", "first", "2021-01-10", "10000"},
@@ -238,18 +249,19 @@ inline std::vector<Case> Cases()
          [=]
          {
              const double r = std::sqrt(1.1) - 1;
-             const double k21 = 5000 * std::sqrt(1.1);
-             const double k23 = 5500 * std::sqrt(1.1);
-             const double p21 = IndependentYearRate(0, {{10000, 9}, {5000, 0}, {-10500, 134}}, k21);
-             return std::vector<Table>{{"b1", closedInTheYear()},
+             const double k21 = 5000 * std::pow(1.1, 364.0 / 730);
+             const double k22 = 5000 * std::pow(1.1, 729.0 / 730);
+             const double k23 = 5500 * std::pow(1.1, 364.0 / 730);
+             const double p21 = IndependentYearRate(0, {{10000, 10}, {5000, 1}, {-10500, 135}}, k21);
+             return std::vector<Table>{{"b1", closedInTheYear(), true},
                                        {"k1",
                                         {{2021, 0, k21, r, O::Solved},
-                                         {2022, k21, 5500, r, O::Solved},
-                                         {2023, 5500, k23, r, O::Solved}}},
+                                         {2022, k21, k22, r, O::Solved},
+                                         {2023, k22, k23, r, O::Solved}}},
                                        {kPortfolio,
                                         {{2021, 0, k21, p21, O::Solved},
-                                         {2022, k21, 5500, r, O::Solved},
-                                         {2023, 5500, k23, r, O::Solved}}}};
+                                         {2022, k21, k22, r, O::Solved},
+                                         {2023, k22, k23, r, O::Solved}}}};
          }});
 
     // The value went to 0 by a loss: that year is a true −100 %; the idle years after it have nothing to
@@ -264,45 +276,73 @@ inline std::vector<Case> Cases()
                                              {2021, 0, 0, 0, O::NothingToMeasure},
                                              {2022, 0, 0, 0, O::NothingToMeasure}});
                      }});
-    // A loss beyond the money in: no rate makes 1,000 into −500, and the next period's rate (which a
-    // bisection drives to its upper bound with a negative value) grows the year end.
+    // Money put in after a value of 0, with no valuation since: its booked value, and no rate.
     cases.push_back(
-        {"loss larger than the money in",
-         {{"y1", "first", "2020-01-01", "1000"},
-          {"y1", "loss", "2020-07-01", "1500"},
-          {"y1", "profit", "2020-12-31", "0"}},
+        {"new money after a total loss, not valued since",
+         {{"z2", "first", "2020-01-01", "1000"},
+          {"z2", "loss", "2020-07-01", "1000"},
+          {"z2", "increase", "2021-03-01", "5000"}},
          [] {
-             return Alone("y1", {{2020, 0, -500 * std::pow(100.0, 1.0 / 365), 0, O::NotComputable}});
+             return Alone("z2", {{2020, 0, 0, -1, O::Solved}, {2021, 0, 5000, 0, O::NotComputable}});
          }});
-    // 2 % in one day, across the year end: far beyond the upper bound, so neither year end is a value.
+    // A loss beyond the money in: the books say −500, which no rate reaches; shown as booked, no yield.
+    cases.push_back({"loss larger than the money in",
+                     {{"y1", "first", "2020-01-01", "1000"},
+                      {"y1", "loss", "2020-07-01", "1500"},
+                      {"y1", "profit", "2020-12-31", "0"}},
+                     [] {
+                         return Alone("y1", {{2020, 0, -500, 0, O::NotComputable}});
+                     }});
+    // 2 % in one day, across the year end: a period rate of 1.02^365 − 1, far above the rates shown, solved
+    // on a wider bracket. 2020 ends at the 10,000 put in at its last moment (held for no time: nothing to
+    // measure); 2021 is projected at that rate from 10,200, above the rates shown.
     cases.push_back({"a gain of 2 % in one day",
                      {{"x1", "first", "2020-12-31", "10000"}, {"x1", "profit", "2021-01-01", "200"}},
                      []
                      {
-                         const double e20 = 10000 * std::pow(100.0, 1.0 / 365);
-                         return Alone("x1", {{2020, 0, e20, 0, O::NotComputable},
-                                             {2021, e20, 10200 * 100.0, 0, O::NotComputable}});
+                         return Alone("x1",
+                                      {{2020, 0, 10000, 0, O::NothingToMeasure},
+                                       {2021, 10000, 10200 * std::pow(1.02, 364), 0, O::AboveUpperBound}});
                      }});
-    // Sound values, but the portfolio's 2020 grows from about 0.34 to about 53 with 1 put in: a yield
-    // above the upper bound. a1 has no valuation (its values are the net money, −548 and −547); a2 grows
-    // 501 into 600 over 729 days.
-    cases.push_back(
-        {"a portfolio year above the upper bound",
-         {{"a1", "first", "2019-01-01", "1000"},
-          {"a2", "first", "2019-01-01", "501"},
-          {"a1", "decrease", "2019-07-01", "1548"},
-          {"a1", "increase", "2020-07-01", "1"},
-          {"a2", "profit", "2020-12-31", "99"}},
-         []
-         {
-             const double a19 = 501 * std::pow(600.0 / 501, 365.0 / 729);
-             const double a20 = 600 * std::pow(600.0 / 501, 1.0 / 729);
-             const double p19 = a19 - 548;
-             const double p20 = a20 - 547;
-             const double y19 = IndependentYearRate(0, {{1000, 0}, {501, 0}, {-1548, 181}}, p19);
-             return std::vector<Table>{
-                 {kPortfolio, {{2019, 0, p19, y19, O::Solved}, {2020, p19, p20, 0, O::AboveUpperBound}}}};
-         }});
+    // +10 % in four days at the year end: the year ends at the books, above the rates shown, and the next
+    // year begins from them (+5 %).
+    cases.push_back({"a period above the rates shown ends at the books",
+                     {{"w1", "first", "2021-12-27", "10000"},
+                      {"w1", "profit", "2021-12-31", "1000"},
+                      {"w1", "profit", "2022-12-31", "550"}},
+                     [] {
+                         return Alone("w1", {{2021, 0, 11000, 0, O::AboveUpperBound},
+                                             {2022, 11000, 11550, 0.05, O::Solved}});
+                     }});
+    // Two valuations on one day are one valuation of their sum, in either order: +500 on 31 March 2021
+    // after 10,000 from 1 January 2020 (455 days), and 10,500 projected to the end of 2020 and 2021.
+    auto oneValuation = []
+    {
+        const double dHeld = 365.0 / 366 + 90.0 / 365;
+        const double e20 = 10000 * std::pow(1.05, (365.0 / 366) / dHeld);
+        const double e21 = 10500 * std::pow(1.05, (275.0 / 365) / dHeld);
+        const double r = std::pow(1.05, 1.0 / dHeld) - 1;
+        return Alone("v1", {{2020, 0, e20, IndependentYearRate(0, {{10000, 1}}, e20, 366), O::Solved},
+                            {2021, e20, e21, r, O::Solved}});
+    };
+    cases.push_back({"a loss then a profit on one day",
+                     {{"v1", "first", "2020-01-01", "10000"},
+                      {"v1", "loss", "2021-03-31", "500"},
+                      {"v1", "profit", "2021-03-31", "1000"}},
+                     oneValuation});
+    cases.push_back({"a profit then a loss on one day",
+                     {{"v1", "first", "2020-01-01", "10000"},
+                      {"v1", "profit", "2021-03-31", "1000"},
+                      {"v1", "loss", "2021-03-31", "500"}},
+                     oneValuation});
+    // Two purchases on the first day are one first investment of their sum.
+    cases.push_back({"an increase on the first investment's day",
+                     {{"f1", "first", "2021-01-01", "1000"},
+                      {"f1", "increase", "2021-01-01", "500"},
+                      {"f1", "profit", "2021-12-31", "150"}},
+                     [] {
+                         return Alone("f1", {{2021, 0, 1650, std::pow(1.1, 365.0 / 364) - 1, O::Solved}});
+                     }});
     return cases;
 }
 

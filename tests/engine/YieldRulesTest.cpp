@@ -48,6 +48,7 @@ template <class Records, class Series>
 void ExpectTable(const YieldRules::Table& want, const Records& got, const Series& series)
 {
     SCOPED_TRACE(want.sName);
+    EXPECT_EQ(series.IsClosed(), want.bClosed);
     ASSERT_EQ(static_cast<size_t>(got.GetSize()), want.rows.size());
     for (size_t i = 0; i < want.rows.size(); ++i)
     {
@@ -139,12 +140,9 @@ TEST(EngineYieldRules, PeriodRateCountsTheWithdrawalBeforeTheValuation)
     EXPECT_NEAR(rates[2], std::pow(56500.0 / 56000, 365.0 / 31) - 1, 1e-9);
 }
 
-// The above-range case is one: its own solver finds the year's rate beyond 9,900 %.
-TEST(EngineYieldRules, AboveRangeCaseLiesAboveTheRange)
+// The above-range cases are: their own solver finds the years' rates beyond 9,900 %.
+TEST(EngineYieldRules, AboveRangeCasesLieAboveTheRange)
 {
-    const double a19 = 501 * std::pow(600.0 / 501, 365.0 / 729);
-    const double a20 = 600 * std::pow(600.0 / 501, 1.0 / 729);
-    const double r = YieldRules::IndependentYearRate(a19 - 548, {{1, 182}}, a20 - 547);
-    EXPECT_GT(r, 99.0);
-    EXPECT_LT(r, 1000.0);
+    EXPECT_GT(YieldRules::IndependentYearRate(0, {{10000, 361}}, 11000), 99.0);
+    EXPECT_GT(YieldRules::IndependentYearRate(10000, {}, 10200 * std::pow(1.02, 364)), 99.0);
 }

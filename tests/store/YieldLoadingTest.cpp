@@ -43,7 +43,9 @@ RecordsOf(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& v)
 
 double TimeOf(int y, int m, int d)
 {
-    return y + (COleDateTime(y, m, d, 0, 0, 0).GetDayOfYear() - 1) * (1.0 / 365);
+    // The end of the day: day n of a year of N days is y + n / N.
+    const int nDays = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 366 : 365;
+    return y + static_cast<double>(COleDateTime(y, m, d, 0, 0, 0).GetDayOfYear()) / nDays;
 }
 
 class YieldLoadingTest : public HostFixture

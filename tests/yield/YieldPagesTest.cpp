@@ -241,19 +241,23 @@ TEST_F(CaseYieldPageTest, RowsOfSmallInvestments)
         {"only the opening movement: begin 0, projected end, yield 0",
          nOnly,
          {{"2005", "¥0.00", "[预计]  ¥1,000.00", "0.00%"}}},
+        // Held from the end of 1 January: 1,000 × 1.1^(364/365) at the end of 2005, 1,100 × 1.1^(364/365)
+        // at the end of 2006.
         {"a year's profit: every row at the same rate, only the last projected",
          nTwo,
-         {{"2005", "¥0.00", "¥1,100.00", "10.00%"}, {"2006", "¥1,100.00", "[预计]  ¥1,210.00", "10.00%"}}},
+         {{"2005", "¥0.00", "¥1,099.71", "10.00%"}, {"2006", "¥1,099.71", "[预计]  ¥1,209.68", "10.00%"}}},
         {"in the investment's own currency format",
          nDollar,
          {{"2010", "0.00 $", "[预计]  1,234.56 $", "0.00%"}}},
         {"everything lost, then an idle year: a true -100 %, then nothing to measure",
          nLost,
          {{"2020", "¥0.00", "¥0.00", "-100.00%"}, {"2021", "¥0.00", "[预计]  ¥0.00", "-----"}}},
-        {"2 % in one day across the year end: no rate within the range, no value either",
+        // Put in at the very end of 2020: that year ends at the money, held for no time. The day's 2 % is a
+        // rate of 1.02^365 − 1, solved beyond the range shown: 2021 ends at 10,200 × 1.02^364.
+        {"2 % in one day across the year end: 2020 at the books, 2021 above the range",
          nDay,
-         {{"2020", "¥0.00", "¥10,126.97", "无法计算"},
-          {"2021", "¥10,126.97", "[预计]  ¥1,020,000.00", "无法计算"}}},
+         {{"2020", "¥0.00", "¥10,000.00", "-----"},
+          {"2021", "¥10,000.00", "[预计]  ¥13,774,082.92", "> 9,900.00%"}}},
         {"no investment chosen: the header only", -1, {}},
         {"an investment that is not there: the header only", nDollar + 100, {}},
     };
@@ -321,8 +325,9 @@ TEST_F(GroupYieldPageTest, EveryGroupShowsWhatInvestYieldPrintsForIt)
     }
 }
 
-// A group year without a yield says why: after a total loss nothing is left to measure, and a day's gain
-// of 2 % in a member makes the group's values rest on a period that no rate solves.
+// A group year without a yield says why: after a total loss nothing is left to measure, money put in at a
+// year's last moment is held in it for no time, and a day's gain of 2 % in a member grows faster than the
+// rates shown.
 TEST_F(DemoGroupYieldPageTest, GroupYearsWithoutAYieldSayWhy)
 {
     const long nLost = AddGroup(m_nRoot, "亏光");
@@ -336,8 +341,8 @@ TEST_F(DemoGroupYieldPageTest, GroupYearsWithoutAYieldSayWhy)
     EXPECT_EQ(Rows(), (std::vector<Cells>{{"2020", "¥0.00", "¥0.00", "-100.00%"},
                                           {"2021", "¥0.00", "[预计]  ¥0.00", "-----"}}));
     Show(nDay);
-    EXPECT_EQ(Rows(), (std::vector<Cells>{{"2020", "¥0.00", "¥10,126.97", "无法计算"},
-                                          {"2021", "¥10,126.97", "[预计]  ¥1,020,000.00", "无法计算"}}));
+    EXPECT_EQ(Rows(), (std::vector<Cells>{{"2020", "¥0.00", "¥10,000.00", "-----"},
+                                          {"2021", "¥10,000.00", "[预计]  ¥13,774,082.92", "> 9,900.00%"}}));
 }
 
 TEST_F(DemoGroupYieldPageTest, EveryGroupOfTheDemoStoreShowsWhatInvestYieldPrintsForIt)

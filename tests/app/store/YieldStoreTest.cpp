@@ -93,8 +93,8 @@ TEST_F(YieldStoreTest, EachInvestmentInItsCurrencyAndTheRootGroupAtTheLatestRate
     EXPECT_NE(out.find("0.00%", all), std::string::npos) << out;
 }
 
-// The demo's 中证500 fund was sold in full in 2019: its last year ends at 0, with a yield, and nothing of
-// it is projected.
+// The demo's 中证500 fund was sold in full in 2019: its last year ends at 0, with a yield, and that 0 is
+// known, not projected.
 TEST_F(YieldStoreTest, TheDemosSoldFundEndsAtZero)
 {
     {
@@ -109,7 +109,8 @@ TEST_F(YieldStoreTest, TheDemosSoldFundEndsAtZero)
     const std::string sTable = sOut.substr(nAt, sOut.find("\n\n", nAt) - nAt);
     const std::string sLast = sTable.substr(sTable.rfind('\n') + 1);
     EXPECT_EQ(sLast.rfind("2019 ", 0), 0u) << sTable;
-    EXPECT_NE(sLast.find("[预计]  ¥0.00  "), std::string::npos) << sTable;
+    EXPECT_NE(sLast.find("  ¥0.00  "), std::string::npos) << sTable;
+    EXPECT_EQ(sTable.find("[预计]"), std::string::npos) << sTable;
     EXPECT_EQ(sLast.back(), '%') << sTable;
 }
 

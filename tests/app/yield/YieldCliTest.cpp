@@ -79,10 +79,12 @@ TEST_F(YieldCliFile, GoodFilePrintsEveryInvestmentThenThePortfolio)
     const CRun r = RunText(kGood);
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.sErr, "");
+    // 稳健基金 grows 10 % from the end of 1 January 2005 to the end of 1 January 2006: 1,000 × 1.1^(364/365)
+    // at the end of 2005, and 1,100 × 1.1^(364/365) projected to the end of 2006.
     EXPECT_EQ(r.sOut, "稳健基金\n"
                       "年份  年初金额          年末金额  年化收益率\n"
-                      "2005      0.00          1,100.00      10.00%\n"
-                      "2006  1,100.00  [预计]  1,210.00      10.00%\n"
+                      "2005      0.00          1,099.71      10.00%\n"
+                      "2006  1,099.71  [预计]  1,209.68      10.00%\n"
                       "\n"
                       "定期存款\n"
                       "年份  年初金额        年末金额  年化收益率\n"
@@ -90,8 +92,8 @@ TEST_F(YieldCliFile, GoodFilePrintsEveryInvestmentThenThePortfolio)
                       "\n"
                       "全部投资\n"
                       "年份  年初金额          年末金额  年化收益率\n"
-                      "2005      0.00          1,600.00       8.03%\n"
-                      "2006  1,600.00  [预计]  1,710.00       6.88%\n");
+                      "2005      0.00          1,599.71       8.03%\n"
+                      "2006  1,599.71  [预计]  1,709.68       6.87%\n");
 }
 
 TEST_F(YieldCliFile, TablesAreTheEnginesRecords)
@@ -187,8 +189,8 @@ TEST_F(YieldCliFile, LinesAreTakenInDateOrder)
 
 TEST_F(YieldCliFile, LossIsBookedAsLossWhateverItsSign)
 {
-    const CRun negative = RunText("a,first,2010-01-01,1000\na,loss,2011-01-01,-100\n");
-    const CRun positive = RunText("a,first,2010-01-01,1000\na,loss,2011-01-01,100\n");
+    const CRun negative = RunText("a,first,2010-12-31,1000\na,loss,2011-12-31,-100\n");
+    const CRun positive = RunText("a,first,2010-12-31,1000\na,loss,2011-12-31,100\n");
     EXPECT_EQ(negative.nExit, 0);
     EXPECT_EQ(negative.sOut, positive.sOut);
     EXPECT_NE(negative.sOut.find("900.00"), std::string::npos);
@@ -211,12 +213,12 @@ TEST_F(YieldCliFile, RefusedMovementsAreWarnedAbout)
                            "b,increase,2011-01-01,7\n");
     EXPECT_EQ(r.nExit, 0);
     const std::string f = m_sFile;
+    // The profit of the first investment's own day is part of it: 1,005 from the start.
     EXPECT_EQ(r.sErr, f + ":1: 警告：早于“a”的首次投资，此行被忽略\n" + f +
-                          ":3: 警告：不晚于“a”的首次投资，此行被忽略\n" + f +
                           ":4: 警告：“a”已有首次投资，此行被忽略\n" + f +
                           ":5: 警告：“b”没有首次投资（first），此行不参与计算\n");
     EXPECT_NE(r.sOut.find("b\n（无年度记录）\n"), std::string::npos) << r.sOut;
-    EXPECT_NE(r.sOut.find("[预计]  1,000.00"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find("[预计]  1,005.00"), std::string::npos) << r.sOut;
 }
 
 struct BadLine
@@ -600,7 +602,7 @@ TEST_P(YieldCliRules, PrintsTheWorkedFigures)
             SCOPED_TRACE(sLine);
             EXPECT_EQ(sLine.rfind(std::to_string(row.nYear) + " ", 0), 0u);
             const std::string sEnd =
-                (i + 1 == want.rows.size() ? "[预计]  " : "") + FormatYieldAmount(row.dEnd);
+                (i + 1 == want.rows.size() && !want.bClosed ? "[预计]  " : "") + FormatYieldAmount(row.dEnd);
             EXPECT_NE(sLine.find("  " + FormatYieldAmount(row.dBegin) + "  "), std::string::npos);
             EXPECT_NE(sLine.find("  " + sEnd + "  "), std::string::npos);
             const std::string sYield = ExpectedYieldText(row);
