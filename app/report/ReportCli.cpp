@@ -149,7 +149,7 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
     // one reported, or any other), a folder or a device is refused and left as it is.
     const std::string sXlsx =
         args->sXlsx.empty() ? std::string() : CExportExcel::WorkbookPath(args->sXlsx.c_str()).str();
-    for (const std::string* pPath : {&sXlsx, &args->sPdf, &args->sPng})
+    for (const std::string* pPath : {&args->sXlsx, &sXlsx, &args->sPdf, &args->sPng})
     {
         const CString sRefusal = pPath->empty() ? CString() : CAtomicFile::CheckOutput(pPath->c_str());
         if (!sRefusal.IsEmpty())

@@ -127,6 +127,11 @@ int RunExport(const CString& path, const CString& csv, std::ostream& out, std::o
 
 int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+    {
+        out << kUsage;
+        return 0;
+    }
     if (argc < 3)
     {
         err << kUsage;

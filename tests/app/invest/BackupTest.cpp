@@ -7,6 +7,7 @@
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
 #include "tests/app/invest/ProgramFixture.h"
+#include "tests/support/PlantedStores.h"
 
 #include <sqlite3.h>
 
@@ -161,6 +162,82 @@ TEST_F(BackupTest, AFailedCopyLeavesNothingAndRemovesNoOlderCopy)
     EXPECT_EQ(CTempDir::ReadAll(blocked), "x");
     ASSERT_TRUE(std::filesystem::exists(first));
     EXPECT_EQ(CStoreBackup::List(BackupDir(), path).size(), 1u);
+}
+
+// Backups keep a good copy: a copy made after the clock or the time zone went back is still the
+// newest and is never pruned at once; a damaged store is never copied, so ten opens of it push out
+// no good copy; a symbolic link and the file it names share one set of copies; a store unchanged
+// since its newest copy needs none.
+TEST_F(BackupTest, CopiesStayInTheOrderMadeAndAreOnlyOfGoodStores)
+{
+    const std::string path = MakeDemoStore("books.invest");
+    std::vector<std::filesystem::path> made;
+    {
+        CConnection store;
+        store.Open(path.c_str(), {});
+        CScopedEnv east("TZ", "Asia/Shanghai");
+        ::tzset();
+        for (int i = 0; i < 3; ++i)
+            made.push_back(CStoreBackup::Make(store, BackupDir(), 3));
+        CScopedEnv utc("TZ", "UTC");
+        ::tzset();
+        made.push_back(CStoreBackup::Make(store, BackupDir(), 3));
+    }
+    ::tzset();
+    std::vector<std::filesystem::path> kept = CStoreBackup::List(BackupDir(), path);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.back(), made.back());
+    EXPECT_EQ(kept.front(), made[1]);
+    EXPECT_NE(made.back().string().find("Z.invest"), std::string::npos) << made.back(); // UTC
+
+    // A future copy (a clock that was ahead) does not make the next copy the oldest.
+    const std::string future = kept.front().filename().string();
+    const std::filesystem::path ahead =
+        std::filesystem::path(BackupDir()) /
+        (future.substr(0, future.size() - 30) + "20991231-235959-000000Z.invest");
+    std::filesystem::copy_file(kept.back(), ahead);
+    {
+        CConnection store;
+        store.Open(path.c_str(), {});
+        const std::filesystem::path next = CStoreBackup::Make(store, BackupDir(), 3);
+        kept = CStoreBackup::List(BackupDir(), path);
+        ASSERT_EQ(kept.size(), 3u);
+        EXPECT_EQ(kept.back(), next);
+        EXPECT_EQ(kept[1], ahead);
+    }
+
+    const std::string broken = planted::BrokenIndex(path, File("broken.invest"));
+    std::filesystem::create_symlink("broken.invest", File("link.invest"));
+    const auto before = planted::Folder(BackupDir());
+    {
+        CConnection store;
+        store.Open(File("link.invest").c_str(), {});
+        for (int i = 0; i < 10; ++i)
+        {
+            try
+            {
+                CStoreBackup::Make(store, BackupDir(), 3);
+                ADD_FAILURE() << "a damaged store was copied";
+            }
+            catch (const CStoreError& error)
+            {
+                EXPECT_EQ(error.Error(), STORE_E_DAMAGED);
+                EXPECT_GE(error.Description().Find("已损坏"), 0) << error.Description().GetString();
+            }
+        }
+    }
+    EXPECT_EQ(planted::Folder(BackupDir()), before);
+
+    // The link and its file are one store.
+    std::filesystem::create_symlink("books.invest", File("books-link.invest"));
+    EXPECT_EQ(CStoreBackup::List(BackupDir(), File("books-link.invest")), kept);
+    EXPECT_TRUE(CStoreBackup::IsCurrent(BackupDir(), File("books-link.invest")));
+    {
+        CConnection store;
+        store.Open(path.c_str(), {});
+        store.Execute("UPDATE Currency SET sName='美元' WHERE bMain=1");
+    }
+    EXPECT_FALSE(CStoreBackup::IsCurrent(BackupDir(), path));
 }
 } // namespace
 

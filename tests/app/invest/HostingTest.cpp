@@ -15,6 +15,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ImageList.h"
 #include "tests/app/invest/ProgramFixture.h"
+#include "tests/support/PlantedStores.h"
 #include "tests/support/ScriptedSeam.h"
 
 #include <QAction>
@@ -367,4 +368,59 @@ TEST_F(HostingTest, SetupMenusChangeTheBooksAndTheWindowShowsIt)
     EXPECT_TRUE(m_seam.GetModalRuns().empty());
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "请先打开数据文件。");
+}
+
+// The planted faults of a fault probe for invest --screenshot: a picture named like the store (the
+// picture's name forgotten), a device or a folder, and a damaged or too new store. Each is refused
+// with its exit code and a message that says what happened; no picture and no backup is made, and
+// every file stays as it was. A good picture run opens the store read-only and backs nothing up.
+TEST_F(HostingTest, PlantedFaultsOfAPictureRunAreRefusedAndLeaveEveryFileAsItWas)
+{
+    std::filesystem::create_directories(File("books"));
+    const std::string store = MakeDemoStore("books/books.invest");
+    const std::string broken = planted::BrokenIndex(store, File("books/broken.invest"));
+    const std::string newer = planted::NewerSchema(store, File("books/newer.invest"));
+    std::filesystem::create_directory(File("books/folder"));
+    const std::string settings = File("shot.ini");
+    const std::string picture = File("books/window.png");
+    struct Case
+    {
+        std::string picture;
+        std::string store;
+        int nCode;
+        const char* pszStarts;
+        const char* pszSays;
+    } cases[] = {
+        {store, store, 2, "不能把图片写到“", "这是一个数据文件，不会被覆盖"},
+        {"/dev/full", store, 2, "不能把图片写到“", "这不是普通文件"},
+        {File("books/folder"), store, 2, "不能把图片写到“", "这是一个文件夹"},
+        {picture, broken, 1, "数据文件“", "已损坏"},
+        {picture, newer, 1, "数据文件“", "较新版本"},
+    };
+    const auto before = planted::Folder(File("books"));
+    const auto RunShot = [&](const std::string& sPicture, const std::string& sStore, std::string& said)
+    {
+        std::string args[] = {"invest", "--settings", settings, "--screenshot", sPicture, sStore};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                        args[4].data(), args[5].data(), nullptr};
+        std::ostringstream out, err;
+        const int nCode = RunInvest(6, argv, out, err);
+        said = err.str();
+        return nCode;
+    };
+    for (const Case& c : cases)
+    {
+        std::string said;
+        EXPECT_EQ(RunShot(c.picture, c.store, said), c.nCode) << c.picture << " " << c.store;
+        EXPECT_EQ(said.rfind(c.pszStarts, 0), 0u) << said;
+        EXPECT_NE(said.find(c.pszSays), std::string::npos) << said;
+    }
+    EXPECT_EQ(planted::Folder(File("books")), before);
+    EXPECT_FALSE(std::filesystem::is_regular_file("/dev/full"));
+
+    std::string said;
+    ASSERT_EQ(RunShot(picture, store, said), 0) << said;
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+    EXPECT_EQ(planted::Folder(File("books")).at("books.invest"), before.at("books.invest"));
+    EXPECT_FALSE(std::filesystem::exists(BackupDir()));
 }

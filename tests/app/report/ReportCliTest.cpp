@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "tests/host/Export/XlsxReader.h"
+#include "tests/support/PlantedStores.h"
 #include "tests/support/YieldTables.h"
 
 #include <gtest/gtest.h>
@@ -329,3 +330,43 @@ TEST_F(ReportCliTest, RefusalsSayWhyInOneLineWithTheirCode)
 }
 
 } // namespace
+
+// The planted faults of a fault probe: an output named like the store, another store, a device or a
+// folder, and a damaged or too new store. Each is refused before anything is opened for writing,
+// with its exit code and a message that says first what happened; every file stays as it was.
+TEST_F(ReportCliTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
+{
+    const fs::path dir = s_dir / "faults";
+    fs::create_directories(dir / "folder");
+    const std::string other = planted::Copy(s_store, (dir / "other.invest").string());
+    const std::string newer = planted::NewerSchema(s_store, (dir / "newer.invest").string());
+    const std::string broken = planted::BrokenIndex(s_store, (dir / "broken.invest").string());
+    const std::string folder = (dir / "folder").string();
+    struct Case
+    {
+        std::vector<std::string> words;
+        int nCode;
+        const char* pszStarts;
+        const char* pszSays;
+    } cases[] = {
+        {{s_store, "list", "--png", s_store}, 2, "invest-report：不能写入“", "这是一个数据文件，不会被覆盖"},
+        {{s_store, "group-yield", "--pdf", s_store}, 2, "invest-report：不能写入“", "这是一个数据文件"},
+        {{s_store, "list", "--xlsx", other}, 2, "invest-report：不能写入“", "这是一个数据文件"},
+        {{s_store, "list", "--png", "/dev/full"}, 2, "invest-report：不能写入“", "这不是普通文件"},
+        {{s_store, "list", "--pdf", folder}, 2, "invest-report：不能写入“", "这是一个文件夹"},
+        {{s_store, "list", "--xlsx", folder}, 2, "invest-report：不能写入“", "这是一个文件夹"},
+        {{broken, "list"}, 1, "数据文件“", "已损坏"},
+        {{newer, "group-yield"}, 1, "数据文件“", "较新版本"},
+    };
+    const auto before = planted::Folder(dir);
+    for (const Case& c : cases)
+    {
+        const CRun run = Run(c.words);
+        EXPECT_EQ(run.nCode, c.nCode) << c.words[0] << " " << c.words.back();
+        EXPECT_EQ(run.sErr.rfind(c.pszStarts, 0), 0u) << run.sErr;
+        EXPECT_NE(run.sErr.find(c.pszSays), std::string::npos) << run.sErr;
+        EXPECT_TRUE(run.sOut.empty()) << run.sOut;
+    }
+    EXPECT_EQ(planted::Folder(dir), before);
+    EXPECT_FALSE(fs::is_regular_file("/dev/full"));
+}

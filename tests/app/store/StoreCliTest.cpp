@@ -3,6 +3,7 @@
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
 #include "tests/app/store/StoreCliFixture.h"
+#include "tests/support/PlantedStores.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +295,50 @@ TEST_F(StoreCliTest, CheckListsEveryDamagedFieldAndGoesOn)
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
     EXPECT_EQ(out.find("无法继续"), std::string::npos) << out;
     EXPECT_EQ(m_err.str(), "");
+}
+
+// The planted faults of a fault probe, each refused with its exit code and a message that says first
+// what happened (in Chinese), and with every file of the folder as it was: nothing written over a
+// store, a folder, a device or a file that is there, nothing left behind.
+TEST_F(StoreCliTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
+{
+    const std::string good = File("good.invest");
+    ASSERT_EQ(Run({"demo", good}), 0) << m_err.str();
+    const std::string newer = planted::NewerSchema(good, File("newer.invest"));
+    const std::string broken = planted::BrokenIndex(good, File("broken.invest"));
+    const std::string csv = File("in.csv");
+    std::ofstream(csv) << "investment,kind,date,amount\n新基金,first,2024-01-02,1000.00\n";
+    std::ofstream(File("taken.csv")) << "kept\n";
+    std::filesystem::create_directory(File("folder"));
+    struct Case
+    {
+        std::vector<std::string> args;
+        int nCode;
+        const char* pszStarts; // the first words of what is said
+        const char* pszSays;   // and a part further on
+    } cases[] = {
+        {{"check", newer}, 1, "数据文件的格式版本是 99", "发现 1 处问题"},
+        {{"check", broken}, 1, "数据库完整性检查：", "InvProfit_Invest"},
+        {{"import", broken, csv}, 1, "数据文件“", "已损坏"},
+        {{"import", newer, csv}, 1, "数据文件“", "较新版本"},
+        {{"export", broken, File("out.csv")}, 1, "数据文件“", "以前的备份在"},
+        {{"export", good, good}, 1, "错误：无法导出到“", "文件已存在，不会覆盖"},
+        {{"export", good, File("folder")}, 1, "错误：无法导出到“", "文件已存在"},
+        {{"export", good, File("taken.csv")}, 1, "错误：无法导出到“", "文件已存在"},
+        {{"export", good, "/dev/full"}, 1, "错误：无法导出到“", "文件已存在"},
+        {{"create", good}, 1, "错误：无法创建数据文件“", "文件已存在"},
+        {{"demo", File("folder")}, 1, "错误：无法创建数据文件“", "文件已存在"},
+    };
+    const auto before = planted::Folder(m_dir);
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run(c.args), c.nCode) << c.args[0] << " " << c.args[1];
+        const std::string said = c.args[0] == "check" ? m_out.str() : m_err.str();
+        EXPECT_EQ(said.rfind(c.pszStarts, 0), 0u) << said;
+        EXPECT_NE(said.find(c.pszSays), std::string::npos) << said;
+    }
+    EXPECT_EQ(planted::Folder(m_dir), before);
+    EXPECT_FALSE(std::filesystem::is_regular_file("/dev/full"));
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(m_out.str().rfind("用法", 0), 0u) << m_out.str();
 }

@@ -6,6 +6,7 @@
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
 #include "platform/data/Recordset.h"
+#include "tests/support/PlantedStores.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +224,42 @@ TEST_F(YieldStoreTest, ADamagedLinkRowSpoilsItsInvestmentOnly)
     // Every other investment still has its table of years.
     EXPECT_GT(std::count(out.begin(), out.end(), '%'), 20) << out;
     EXPECT_NE(m_err.str().find(sDamagedName), std::string::npos) << m_err.str();
+}
+
+// The planted faults of a fault probe for invest-yield: a damaged store (an index that no longer
+// matches its table, which the quick check passes), one of a newer schema, a folder and a file that
+// is not a store. Each is refused with its exit code and a message that says first what happened;
+// every file stays as it was.
+TEST_F(YieldStoreTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
+{
+    {
+        CConnection connection;
+        CStoreTool::CreateEmpty(m_path.c_str(), connection);
+        CStoreTool::FillDemo(connection);
+    }
+    const std::string broken = planted::BrokenIndex(m_path, (m_dir / "broken.invest").string());
+    const std::string newer = planted::NewerSchema(m_path, (m_dir / "newer.invest").string());
+    std::filesystem::create_directory(m_dir / "folder");
+    std::ofstream(m_dir / "notes.txt") << "这不是数据文件\n";
+    struct Case
+    {
+        std::string path;
+        const char* pszStarts;
+        const char* pszSays;
+    } cases[] = {
+        {broken, "数据文件“", "已损坏"},
+        {newer, "数据文件“", "较新版本"},
+        {(m_dir / "folder").string(), "“", "不是投资数据文件"},
+        {(m_dir / "notes.txt").string(), "“", "不是投资数据文件"},
+    };
+    const auto before = planted::Folder(m_dir);
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run({"--store", c.path}), 1) << c.path;
+        EXPECT_TRUE(m_out.str().empty()) << m_out.str();
+        const std::string said = m_err.str();
+        EXPECT_EQ(said.rfind(c.pszStarts, 0), 0u) << said;
+        EXPECT_NE(said.find(c.pszSays), std::string::npos) << said;
+    }
+    EXPECT_EQ(planted::Folder(m_dir), before);
 }
