@@ -53,7 +53,7 @@ run_tests() {
   passed_total=$((passed_total + total - failed))
   failed_total=$((failed_total + failed))
   if [ "$status" -ne 0 ]; then
-    grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log"
+    grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^ +Start +[0-9]+: ' "$log"
     summary+=("$label: $failed of $total tests failed (whole output: $log)")
     finish 1
   fi
