@@ -8,6 +8,7 @@
 #include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/Money.h"
+#include "store/CurrencyRates.h"
 
 #include <map>
 #include <set>
@@ -111,20 +112,13 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
                           std::vector<long>* pDamaged)
 {
     // The latest rate of each currency applies to every movement in it, whatever the movement's date.
-    std::unordered_map<int, int> rates;
-    {
-        rs.Open(QueryLatestRates(), conn, adOpenStatic, adLockOptimistic, adCmdText);
-        CRecordsetScope scope(rs);
-        for (; !rs.IsEOF(); rs.MoveNext())
-            rates[rs.GetLong(COL_CURR_ID)] = rs.GetLong(COL_RATE);
-    }
+    const CCurrencyRates rates(conn);
     {
         rs.Open(QueryMainCurrency(), conn, adOpenStatic, adLockOptimistic, adCmdText);
         CRecordsetScope scope(rs);
         if (rs.IsEOF() || !ReadCurrency(rs, currency))
             return false;
     }
-    constexpr double dPerRateUnit = 1.0 / RATE_UNIT;
     // Read first, added after: an investment with a row that cannot be read stays out of the portfolio
     // as a whole.
     struct Item
@@ -148,11 +142,7 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
                 damaged.insert(nInvID);
                 continue;
             }
-            double dMoney = MoneyOf(rs);
-            // A currency without rates, the main currency among them, keeps its amounts.
-            const auto rate = rates.find(rs.GetLong(COL_CURR_ID));
-            if (rate != rates.end())
-                dMoney = (rate->second * dPerRateUnit) * dMoney;
+            const double dMoney = rates.ConvertAtLatestRate(MoneyOf(rs), rs.GetLong(COL_CURR_ID));
             items.push_back({nInvID, ItemTypeOf(rs), rs.GetLong(COL_DATE), dMoney});
         }
     }

@@ -14,5 +14,6 @@ public:
 protected:
     CString GetSubjectName(long nID) override;
     bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) override;
-    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate) override;
+    COverviewTotals ReadOverviewTotals(const struct KSDatePeriod& period, long nOpenDate,
+                                       long nCloseDate) override;
 };

@@ -2,7 +2,7 @@
 // CGroupSummaryDlg_Inv: the monthly and yearly overview of an investment group, every investment of
 // the group and of the groups below it together, converted into the main currency. Besides the rows
 // of one investment's overview it shows, when the figures do not add up, the gains and losses that
-// no movement explains, such as the effect of a change of currency rates.
+// no movement explains, such as the effect of a change of currency rates, to the cent.
 
 #include "summary/SummaryPageDlg_Inv.h"
 
@@ -12,11 +12,10 @@ public:
     explicit CGroupSummaryDlg_Inv(CWnd* pParent = nullptr);
     ~CGroupSummaryDlg_Inv() override;
 
-    // Remainders of this size or smaller are rounding, not gains: no row for them.
-    static constexpr double kOtherGainsThreshold = 0.00001;
-
 protected:
     CString GetSubjectName(long nID) override;
     bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) override;
-    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate) override;
+    COverviewTotals ReadOverviewTotals(const struct KSDatePeriod& period, long nOpenDate,
+                                       long nCloseDate) override;
+    bool ShowsOtherGains() const override { return true; }
 };

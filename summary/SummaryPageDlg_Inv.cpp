@@ -8,6 +8,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
 #include "res/InvestResource.h"
+#include "store/Money.h"
 #include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/StoreErrorReport.h"
@@ -246,6 +247,58 @@ void CSummaryPageDlg_Inv::ShowYearSummary(long nYear)
 {
     ShowSummary(true, KSDatePeriod(nYear, 12, 31, KSDatePeriod::KindYear), MakeDateNumber(nYear - 1, 12, 31),
                 MakeDateNumber(nYear, 12, 31));
+}
+
+void CSummaryPageDlg_Inv::ShowSummary(bool bYear, const KSDatePeriod& period, long nOpenDate, long nCloseDate)
+{
+    PrepareOverview(bYear);
+    const COverviewTotals totals = ReadOverviewTotals(period, nOpenDate, nCloseDate);
+    short nShowFormat = 0;
+    CString sSign;
+    ReadCurrencyShow(totals.nCurrID, nShowFormat, sSign);
+
+    const CMoney s = CMoney::FromConverted(totals.open);
+    const CMoney e = CMoney::FromConverted(totals.close);
+    const CMoney i = CMoney::FromConverted(totals.first) + CMoney::FromConverted(totals.increase);
+    const CMoney w = CMoney::FromConverted(totals.decrease);
+    const CMoney p = CMoney::FromConverted(totals.profit);
+    const CMoney l = CMoney::FromConverted(totals.loss);
+    const CMoney nNetInput = i + w;
+    const CMoney nNetProfit = p + l;
+    // A rule where nothing moved; an amount that only rounds to 0.00 still moved.
+    const bool bNoInput = totals.first + totals.increase == 0;
+    const bool bNoInOut = bNoInput && totals.decrease == 0;
+    const bool bNoProfitLoss = totals.profit == 0 && totals.loss == 0;
+    // The monthly averages of a year divide by twelve, also for a year that is not over yet.
+    auto average = [](CMoney m) { return static_cast<double>(m.Hundredths()) * (1.0 / 1200.0); };
+
+    std::vector<CFigure> figures = {
+        {s.ToUnits(), false},
+        {e.ToUnits(), false},
+        {i.ToUnits(), bNoInput},
+        {w.ToUnits(), totals.decrease == 0},
+        {nNetInput.ToUnits(), bNoInOut},
+    };
+    if (bYear)
+        figures.push_back({average(nNetInput), bNoInOut});
+    figures.push_back({p.ToUnits(), totals.profit == 0});
+    figures.push_back({l.ToUnits(), totals.loss == 0});
+    figures.push_back({nNetProfit.ToUnits(), bNoProfitLoss});
+    if (bYear)
+        figures.push_back({average(nNetProfit), bNoProfitLoss});
+    FillOverview(figures, nShowFormat, sSign);
+
+    // What the movements do not explain closes the balance of the period: opening value + net input
+    // + net profit + other gains = closing value, in the figures as shown.
+    const CMoney o = e - s - (nNetProfit + nNetInput);
+    if (ShowsOtherGains() && !o.IsZero())
+    {
+        const int nRow = static_cast<int>(figures.size()) + 1;
+        m_grid.SetRows(nRow + 1);
+        m_grid.SetCellValue(nRow, 1, "其它盈亏(如汇率转换)");
+        m_grid.SetCellValue(nRow, 2, VX::GetCurrencyShowStr(nShowFormat, sSign, o.ToUnits()));
+    }
+    m_grid.ReDraw();
 }
 
 void CSummaryPageDlg_Inv::PrepareOverview(bool bYear)

@@ -50,10 +50,19 @@ protected:
     virtual CString GetSubjectName(long nID) = 0;
     // Earliest and latest movement date of the subject; false when it has none.
     virtual bool GetSubjectDateBound(long nID, long& nFirst, long& nLast) = 0;
-    // The overview of a month or a year: the movements of the period, and the market values at the
-    // close of the period before it and at its own close.
-    virtual void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate,
-                             long nCloseDate) = 0;
+    // The totals of one period's overview, exact, in hundredths × rate millionths of the currency the
+    // figures are shown in (an investment's own currency counts at RATE_UNIT): the market values at
+    // the close of the period before it and at its own close, and the period's movements of each kind.
+    struct COverviewTotals
+    {
+        long nCurrID = -1;
+        __int128 open = 0, close = 0;
+        __int128 first = 0, increase = 0, decrease = 0, profit = 0, loss = 0;
+    };
+    virtual COverviewTotals ReadOverviewTotals(const struct KSDatePeriod& period, long nOpenDate,
+                                               long nCloseDate) = 0;
+    // Whether the page adds the row of what no movement explains (a group's rate changes).
+    virtual bool ShowsOtherGains() const { return false; }
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -67,6 +76,10 @@ protected:
         double dAmount = 0.0;
         bool bRule = false;
     };
+    // The overview of a month or a year, from the page's totals: every figure rounded to the cent
+    // once, the net figures and what no movement explains summed from the rounded ones, so that the
+    // rows add up as shown.
+    void ShowSummary(bool bYear, const struct KSDatePeriod& period, long nOpenDate, long nCloseDate);
     // Empties the grid to its header, then lays out the rows of a month (8 figures) or a year
     // (10 figures) overview with their labels and colour bands.
     void PrepareOverview(bool bYear);

@@ -1,14 +1,14 @@
 #include "host/Database/CurrencyTable.h"
 
 #include "host/Database/MovementLedger.h"
-#include "host/Database/RateBook.h"
 #include "host/PubModule/VX.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
+#include "store/CurrencyRates.h"
 
 long CCurrencyTable::GetMainCurrencyID()
 {
-    return CRateBook(m_conn).GetMainCurrencyID();
+    return CCurrencyRates(m_conn).GetMainCurrencyID();
 }
 
 BOOL CCurrencyTable::CheckCurrency(const CCurrencyRecord& record, long nSelfID)
@@ -217,5 +217,5 @@ void CCurrencyTable::GetRates(long nCurrID, std::vector<CCurrencyRateRecord>& ra
 
 long CCurrencyTable::GetRate(long nCurrID, long nDate)
 {
-    return CRateBook(m_conn).GetRate(nCurrID, nDate);
+    return CCurrencyRates(m_conn).RateInForceOn(nCurrID, nDate);
 }

@@ -57,7 +57,7 @@ public:
     BOOL DeleteRate(long nRateID);
     // The rates of a currency by start date.
     void GetRates(long nCurrID, std::vector<CCurrencyRateRecord>& rates);
-    // The rate in force on the date, by the rule of CRateBook.
+    // The rate in force on the date, by the rule of CCurrencyRates::RateInForceOn.
     long GetRate(long nCurrID, long nDate);
 
 private:

@@ -1,11 +1,11 @@
 #include "host/Database/InOutTable.h"
 
 #include "host/Database/MovementLedger.h"
-#include "host/Database/RateBook.h"
 #include "platform/data/Recordset.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 #include "store/Money.h"
+#include "store/CurrencyRates.h"
 
 namespace
 {
@@ -90,14 +90,20 @@ long CInOutTable::GetPeriodInOutTotalByType(const KSDatePeriod& period, long nAc
 double CInOutTable::GetPeriodInOutConversionTotalByType(const KSDatePeriod& period,
                                                         const CList<long, long>& listAccountID, short nType)
 {
+    return static_cast<double>(GetPeriodInOutConvertedTotalByType(period, listAccountID, nType)) / 1e8;
+}
+
+__int128 CInOutTable::GetPeriodInOutConvertedTotalByType(const KSDatePeriod& period,
+                                                         const CList<long, long>& listAccountID, short nType)
+{
     long nFirst = 0, nLast = 0;
     if (!period.GetBounds(nFirst, nLast) || listAccountID.IsEmpty())
-        return 0.0;
+        return 0;
     // Account ids are integers, so formatting them into the text cannot change what it does.
     CString sIDs;
     for (POSITION pos = listAccountID.GetHeadPosition(); pos;)
         sIDs.AppendFormat("%s%ld", sIDs.IsEmpty() ? "" : ",", listAccountID.GetNext(pos));
-    const CRateBook rates(m_conn);
+    const CCurrencyRates rates(m_conn);
     CRecordset rs;
     rs.Open(CString::Formatted("SELECT nDate, nInOut, nCurrID FROM InOut WHERE nAccountID IN (%s) "
                                "AND nDate BETWEEN ?1 AND ?2 AND nType=?3",
@@ -105,7 +111,6 @@ double CInOutTable::GetPeriodInOutConversionTotalByType(const KSDatePeriod& peri
             m_conn, {CDbVariant(nFirst), CDbVariant(nLast), CDbVariant(static_cast<int>(nType))});
     __int128 total = 0;
     for (; !rs.IsEOF(); rs.MoveNext())
-        total += static_cast<__int128>(MoneyField(rs, "nInOut").Hundredths()) *
-                 rates.GetRate(rs.GetLong("nCurrID"), rs.GetLong("nDate"));
-    return static_cast<double>(total) / 1e8;
+        total += rates.ConvertInForceOn(MoneyField(rs, "nInOut"), rs.GetLong("nCurrID"), rs.GetLong("nDate"));
+    return total;
 }

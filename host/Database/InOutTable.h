@@ -28,4 +28,7 @@ public:
     // movement converted into the main currency with the rate in force on its own date; units.
     double GetPeriodInOutConversionTotalByType(const KSDatePeriod& period,
                                                const CList<long, long>& listAccountID, short nType);
+    // The same total exact, in hundredths × rate millionths, before any rounding.
+    __int128 GetPeriodInOutConvertedTotalByType(const KSDatePeriod& period,
+                                                const CList<long, long>& listAccountID, short nType);
 };

@@ -1,11 +1,11 @@
 #include "host/Database/InvGroupTable.h"
 
 #include "host/Database/InvestTable.h"
-#include "host/Database/RateBook.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
+#include "store/CurrencyRates.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,7 +258,7 @@ void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& lis
 
 bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)
 {
-    const CRateBook rates(m_conn);
+    const CCurrencyRates rates(m_conn);
     CRecordset rs;
     rs.Open(kGroupValuesSql, m_conn, {CDbVariant(nID), CDbVariant(nDate)});
     total = 0;
@@ -269,16 +269,21 @@ bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)
         const CDbVariant surplus = rs.GetCollect("nSurplus");
         if (surplus.IsNull()) // no movement yet on that date
             continue;
-        total += static_cast<__int128>(surplus.AsInt64()) * rates.GetRate(rs.GetLong("nCurrID"), nDate);
+        total += rates.ConvertInForceOn(CMoney(surplus.AsInt64()), rs.GetLong("nCurrID"), nDate);
     }
     return bAny;
 }
 
 double CInvGroupTable::GetGroupAllInvestSurplusMoney(long nID, long nDate)
 {
+    return static_cast<double>(GetGroupConvertedValue(nID, nDate)) / 1e8;
+}
+
+__int128 CInvGroupTable::GetGroupConvertedValue(long nID, long nDate)
+{
     __int128 total = 0;
     SumConvertedValue(nID, nDate, total);
-    return static_cast<double>(total) / 1e8;
+    return total;
 }
 
 CDbVariant CInvGroupTable::GetTotalMoney(long nID)

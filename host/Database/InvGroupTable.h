@@ -47,6 +47,8 @@ public:
     // balance in its currency on that date, converted with the rate in force on that date (an
     // account shared by two investments counts once).
     double GetGroupAllInvestSurplusMoney(long nID, long nDate);
+    // The same value exact, in hundredths × rate millionths, before any rounding.
+    __int128 GetGroupConvertedValue(long nID, long nDate);
     // Today's market value as an exact decimal (hundredths times rate millionths, scale 8); null
     // when the group holds no investment.
     CDbVariant GetTotalMoney(long nID);

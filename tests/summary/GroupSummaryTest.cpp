@@ -213,37 +213,53 @@ TEST_F(GroupSummaryTest, EveryPeriodBalancesToTheCent)
                 const double dOpen = ParseShown(figures[0]), dClose = ParseShown(figures[1]);
                 const double dFlows = ParseShown(figures[2]) + ParseShown(figures[3]) +
                                       ParseShown(figures[nProfit]) + ParseShown(figures[nProfit + 1]);
-                EXPECT_NEAR(dOpen + dFlows + dOther, dClose, 0.0100001);
+                // To the cent: the figures as shown add up.
+                EXPECT_NEAR(dOpen + dFlows + dOther, dClose, 0.000001);
                 EXPECT_NEAR(ParseShown(figures[4]), ParseShown(figures[2]) + ParseShown(figures[3]),
-                            0.0100001);
+                            0.000001);
+                EXPECT_NEAR(ParseShown(figures[nProfit + 2]),
+                            ParseShown(figures[nProfit]) + ParseShown(figures[nProfit + 1]), 0.000001);
             }
         }
     }
 }
 
-TEST_F(GroupSummaryTest, RemaindersOfTheThresholdOrLessAreNoGains)
+TEST_F(GroupSummaryTest, OtherGainsAreWhatTheRoundedFiguresLeave)
 {
-    // A balance of one hundredth whose rate moves by 1 millionth leaves 0.00000001, by 5000 millionths
-    // 0.00005: only the second passes the threshold of 0.00001.
+    // Each converted figure is rounded to the cent once; what the rounded figures leave is the other
+    // gains, so that the rows add up as shown. An opening value of 1.00 at 0.062 is 0.062 (¥0.06), a
+    // profit of 0.08 is 0.00496 (¥0.00), the closing value of 1.08 is 0.06696 (¥0.07): a cent that no
+    // shown figure explains. Fractions of a cent that round away leave no row.
     struct Case
     {
         const char* pszWhat;
-        long nRateStep;
-        int nRows;
+        long nStart, nProfit, nRateStep;
+        Figures figures;
     };
-    const Case cases[] = {{"far below", 1, 9}, {"just below", 900, 9}, {"above", 5000, 10}};
+    const Case cases[] = {
+        {"fractions that add up to a cent",
+         100,
+         8,
+         0,
+         {"¥0.06", "¥0.07", R, R, R, "¥0.00", R, "¥0.00", "¥0.01"}},
+        {"fractions that round away", 1, 0, 5000, {"¥0.00", "¥0.00", R, R, R, R, R, R}},
+        {"a rate change of a cent", 100, 0, 10000, {"¥0.06", "¥0.07", R, R, R, R, R, R, "¥0.01"}},
+    };
     long nDay = 1;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszWhat);
         const long nCurr = AddCurrency(c.pszWhat, "#");
         SetRate(nCurr, 20020101, 62000);
-        SetRate(nCurr, 20030710, 62000 + c.nRateStep);
+        if (c.nRateStep != 0)
+            SetRate(nCurr, 20030710, 62000 + c.nRateStep);
         const long nGroup = AddGroup(m_nRoot, c.pszWhat);
-        AddInvest(c.pszWhat, 20030100 + nDay++, 1, nCurr, {nGroup});
+        const long nInvest = AddInvest(c.pszWhat, 20030100 + nDay++, c.nStart, nCurr, {nGroup});
+        if (c.nProfit != 0)
+            AddMove<CInvProfitTable>(nInvest, 20030715, c.nProfit);
         ShowPeriod(nGroup, 2003, 7);
-        EXPECT_EQ(GroupGrid().GetRows(), c.nRows);
-        EXPECT_EQ(SummaryFigures(GroupGrid())[2], R);
+        EXPECT_EQ(SummaryFigures(GroupGrid()), c.figures);
+        EXPECT_EQ(SummaryLabels(GroupGrid()).back() == kOther, c.figures.size() == 9);
     }
 }
 

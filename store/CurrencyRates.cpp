@@ -1,10 +1,11 @@
-#include "host/Database/RateBook.h"
+#include "store/CurrencyRates.h"
 
 #include "platform/data/Recordset.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 
-CRateBook::CRateBook(CConnection& connection)
+CCurrencyRates::CCurrencyRates(CConnection& connection)
 {
     CRecordset rs;
     rs.Open("SELECT nID FROM Currency WHERE bMain<>0 ORDER BY nID LIMIT 1", connection, CDbParams{});
@@ -17,7 +18,7 @@ CRateBook::CRateBook(CConnection& connection)
         m_mapRates[rs.GetLong("nCurrID")].emplace_back(rs.GetLong("nStartDate"), rs.GetLong("nRate"));
 }
 
-long CRateBook::GetRate(long nCurrID, long nDate) const
+long CCurrencyRates::RateInForceOn(long nCurrID, long nDate) const
 {
     if (nCurrID == m_nMainCurrID)
         return RATE_UNIT;
@@ -31,4 +32,19 @@ long CRateBook::GetRate(long nCurrID, long nDate) const
     if (after == rates.begin())
         return rates.front().second;
     return std::prev(after)->second;
+}
+
+std::optional<long> CCurrencyRates::LatestRate(long nCurrID) const
+{
+    auto it = m_mapRates.find(nCurrID);
+    if (it == m_mapRates.end() || it->second.empty())
+        return std::nullopt;
+    return it->second.back().second;
+}
+
+double CCurrencyRates::ConvertAtLatestRate(double dUnits, long nCurrID) const
+{
+    constexpr double dPerRateUnit = 1.0 / RATE_UNIT;
+    const std::optional<long> rate = LatestRate(nCurrID);
+    return rate ? (static_cast<double>(*rate) * dPerRateUnit) * dUnits : dUnits;
 }
