@@ -80,6 +80,9 @@ public:
         (void)ptScreen;
         return 0;
     }
+    // Tells the person in passing what a command did ("已导出到 …"), in the main window's status bar;
+    // nothing waits for it. Without a window (the default) nobody is told.
+    virtual void ShowStatus(const CString& text) { (void)text; }
 };
 
 // The seam in force: the installed one, or the console seam.

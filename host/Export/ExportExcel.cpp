@@ -1,6 +1,7 @@
 #include "host/Export/ExportExcel.h"
 
 #include "host/Export/GridWorkbook.h"
+#include "host/PubModule/VX.h"
 #include "platform/AtomicFile.h"
 #include "platform/Seam.h"
 
@@ -23,17 +24,7 @@ CString CExportExcel::WorkbookPath(const CString& sChosen)
 
 CString CExportExcel::SuggestedFileName(const CString& sTitle)
 {
-    CString sName;
-    for (int i = 0; i < sTitle.GetLength(); ++i)
-    {
-        const char ch = sTitle[i];
-        // A title such as "投资（A/B）列表" must not become a path into another folder.
-        sName += (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < ' ') ? '_' : ch;
-    }
-    sName.Trim();
-    if (sName.IsEmpty() || sName == "." || sName == "..")
-        sName = "导出";
-    return sName + ".xlsx";
+    return VX::FileNameFor(sTitle, ".xlsx");
 }
 
 bool CExportExcel::ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid& grid,
@@ -55,8 +46,8 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
 {
     const CString sTitle(title);
     CString sPath;
-    if (!VXGetUserSeam().ChooseSaveFile("导出到 Excel", SuggestedFileName(sTitle), "Excel 工作簿 (*.xlsx)",
-                                        sPath) ||
+    if (!VXGetUserSeam().ChooseSaveFile("导出到 Excel", VX::OutputPathFor(SuggestedFileName(sTitle)),
+                                        "Excel 工作簿 (*.xlsx)", sPath) ||
         sPath.IsEmpty())
         return false;
     sPath = WorkbookPath(sPath);
@@ -86,5 +77,7 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
             MB_OK | MB_ICONSTOP);
         return false;
     }
+    VX::RememberOutputFolder(sPath);
+    VXGetUserSeam().ShowStatus("已导出到 " + sPath);
     return true;
 }

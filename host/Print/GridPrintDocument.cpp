@@ -1,5 +1,6 @@
 #include "host/Print/GridPrintDocument.h"
 
+#include "host/PubModule/VX.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QString>
 
 #include <algorithm>
@@ -258,9 +260,19 @@ int CGridPrintDocument::RunPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog* pDialog = CreatePreviewDialog(printer, m_pParentWidget);
+    // Without a printer the print goes to a PDF file: it starts in the folder used last.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(Q(VX::OutputPathFor(VX::FileNameFor(m_sTitle, ".pdf"))));
     const int nResult = pDialog->exec();
     delete pDialog;
-    return nResult == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (nResult != QDialog::Accepted)
+        return IDCANCEL;
+    const QString sFile = printer.outputFileName();
+    m_sPrintedTo = sFile.isEmpty() ? CString(printer.printerName().toUtf8().constData())
+                                   : CString(sFile.toUtf8().constData());
+    if (!sFile.isEmpty())
+        VX::RememberOutputFolder(m_sPrintedTo);
+    return IDOK;
 }
 
 bool CGridPrintDocument::WritePdf(const CString& path)
@@ -295,5 +307,7 @@ bool CGridPrintDocument::WritePdf(const CString& path)
         m_sError = file.GetError();
         return false;
     }
+    m_sPrintedTo = path;
+    VX::RememberOutputFolder(path);
     return true;
 }

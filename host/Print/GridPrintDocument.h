@@ -34,6 +34,8 @@ public:
     bool WritePdf(const CString& path) override;
     // Why the last WritePdf failed, for the person.
     const CString& GetLastError() const { return m_sError; }
+    // Where the last print went: the PDF file, or the printer's name; empty before one.
+    const CString& GetPrintedTo() const { return m_sPrintedTo; }
 
     // The preview dialog, not yet shown (for the interactive run and for screenshots). The printer
     // must outlive the dialog.
@@ -63,4 +65,5 @@ private:
     CString m_sSecond;
     QWidget* m_pParentWidget;
     CString m_sError;
+    CString m_sPrintedTo;
 };

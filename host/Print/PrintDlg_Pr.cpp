@@ -27,11 +27,18 @@ BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* titl
     if (pszDirect != nullptr && *pszDirect != '\0')
     {
         if (document.WritePdf(pszDirect))
+        {
+            VXGetUserSeam().ShowStatus("已打印到 " + document.GetPrintedTo());
             return TRUE;
+        }
         AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect,
                                          document.GetLastError().GetString()),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    return VXGetUserSeam().PrintPreview(document) == IDOK ? TRUE : FALSE;
+    if (VXGetUserSeam().PrintPreview(document) != IDOK)
+        return FALSE;
+    if (!document.GetPrintedTo().IsEmpty())
+        VXGetUserSeam().ShowStatus("已打印到 " + document.GetPrintedTo());
+    return TRUE;
 }

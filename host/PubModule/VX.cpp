@@ -1,9 +1,13 @@
 #include "host/PubModule/VX.h"
 
+#include "host/PubModule/VXVariant.h"
+#include "platform/data/Profile.h"
 #include "store/NumberFormat.h"
 #include "store/DateNumber.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 COleDateTime VX::NumToDate(long nDate)
 {
@@ -56,4 +60,49 @@ CString VX::GetCurrencyShowStr(short nShowFormat, CString sSign, double amount)
         break;
     }
     return text;
+}
+
+namespace
+{
+constexpr char kOutputSection[] = "Output";
+constexpr char kOutputFolderKey[] = "LastFolder";
+} // namespace
+
+CString VX::OutputPathFor(const CString& sFileName)
+{
+    const CString& sSettings = VXGetVariant().m_strIniFile;
+    if (sSettings.IsEmpty())
+        return sFileName;
+    char szFolder[4096] = {};
+    GetPrivateProfileStringA(kOutputSection, kOutputFolderKey, "", szFolder, sizeof szFolder,
+                             sSettings.GetString());
+    std::error_code ec;
+    if (szFolder[0] != '/' || !std::filesystem::is_directory(szFolder, ec))
+        return sFileName;
+    return CString((std::filesystem::path(szFolder) / sFileName.str()).string());
+}
+
+void VX::RememberOutputFolder(const CString& sWrittenFile)
+{
+    const CString& sSettings = VXGetVariant().m_strIniFile;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(sWrittenFile.str(), ec).parent_path();
+    if (sSettings.IsEmpty() || ec || folder.empty())
+        return;
+    WritePrivateProfileStringA(kOutputSection, kOutputFolderKey, folder.string().c_str(),
+                               sSettings.GetString());
+}
+
+CString VX::FileNameFor(const CString& sTitle, const char* pszExtension)
+{
+    CString sName;
+    for (int i = 0; i < sTitle.GetLength(); ++i)
+    {
+        const char ch = sTitle[i];
+        sName += (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < ' ') ? '_' : ch;
+    }
+    sName.Trim();
+    if (sName.IsEmpty() || sName == "." || sName == "..")
+        sName = "导出";
+    return sName + pszExtension;
 }

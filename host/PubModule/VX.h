@@ -43,4 +43,13 @@ public:
                                      int nDefault, int nMaxWidth);
     static int GetAndSetGridColWidth(CKestrelGrid* pGrid, int nCol, const char* section, const char* key,
                                      int nDefault, int nMaxWidth);
+
+    // Printing to a file and exporting start in the folder the person used last for either, kept in
+    // the context's settings file. The file name in that folder (just the name while none is known
+    // or the folder is gone); the folder of a file written, remembered.
+    static CString OutputPathFor(const CString& sFileName);
+    // A file name made of a title and an extension (".xlsx"): a title such as "投资（A/B）列表" must
+    // not become a path into another folder; an empty title gives "导出".
+    static CString FileNameFor(const CString& sTitle, const char* pszExtension);
+    static void RememberOutputFolder(const CString& sWrittenFile);
 };

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -147,6 +149,17 @@ int CQtSeam::PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScre
     std::unique_ptr<QMenu> pMenu(VXCreatePopupMenu(items, ActiveWindow()));
     QAction* pChosen = pMenu->exec(QPoint(ptScreen.x, ptScreen.y));
     return pChosen != nullptr ? pChosen->data().toInt() : 0;
+}
+
+void CQtSeam::ShowStatus(const CString& text)
+{
+    // The program's main window is the one with a status bar.
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pMain = qobject_cast<QMainWindow*>(pWidget); pMain != nullptr && pMain->isVisible())
+        {
+            pMain->statusBar()->showMessage(VXToQString(text), 15000);
+            return;
+        }
 }
 
 int CQtSeam::PrintPreview(IPrintDocument& document)

@@ -20,6 +20,7 @@ public:
     bool ChooseOpenFile(const CString& title, const CString& filter, CString& path) override;
     int PrintPreview(IPrintDocument& document) override;
     int PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen) override;
+    void ShowStatus(const CString& text) override;
 
     // The process's one Qt seam.
     static CQtSeam& Instance();

@@ -466,7 +466,10 @@ TEST_F(CommandsTest, ListIsPrintedAndExportedAsShown)
     m_seam.QueueFile(CString(xlsx));
     Press(CInvestDlg_Inv::kBtnExport);
     ASSERT_EQ(m_seam.GetFileRequests().size(), 1u);
-    EXPECT_EQ(m_seam.GetFileRequests()[0].sSuggested.str(), "投资（股票）列表.xlsx");
+    // Both start in the folder used last, and the status bar says where the file went.
+    EXPECT_EQ(m_seam.GetFileRequests()[0].sSuggested.str(), (m_dir / "投资（股票）列表.xlsx").string());
+    EXPECT_EQ(m_seam.GetStatuses(),
+              (std::vector<CString>{CString("已打印到 " + pdf), CString("已导出到 " + xlsx)}));
     if (outtest::HaveTool("unzip"))
     {
         const outtest::XlsxBook book(xlsx);

@@ -42,6 +42,7 @@ void CScriptedSeam::ClearRecords()
     m_fileRequests.clear();
     m_previews.clear();
     m_menus.clear();
+    m_statuses.clear();
 }
 
 void CScriptedSeam::QueueMenuChoice(int nID)

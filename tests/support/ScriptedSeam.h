@@ -80,6 +80,8 @@ public:
     const std::vector<CFileRecord>& GetFileRequests() const { return m_fileRequests; }
     const std::vector<CPreviewRecord>& GetPreviews() const { return m_previews; }
     const std::vector<CMenuRecord>& GetMenus() const { return m_menus; }
+    // What the status bar was told, in order.
+    const std::vector<CString>& GetStatuses() const { return m_statuses; }
     void ClearRecords();
 
     // The answer a person who just presses Enter would give.
@@ -92,6 +94,7 @@ public:
     bool ChooseOpenFile(const CString& title, const CString& filter, CString& path) override;
     int PrintPreview(IPrintDocument& document) override;
     int PopupMenu(const std::vector<CMenuItem>& items, const CPoint& ptScreen) override;
+    void ShowStatus(const CString& text) override { m_statuses.push_back(text); }
 
 private:
     bool NextFile(CFileRecord& record, CString& path);
@@ -109,4 +112,5 @@ private:
     std::vector<CPreviewRecord> m_previews;
     std::deque<int> m_menuChoices;
     std::vector<CMenuRecord> m_menus;
+    std::vector<CString> m_statuses;
 };

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QTableView>
@@ -639,7 +641,9 @@ TEST_F(CaseDetailTest, PrintAndExportCarryTheInvestmentsNameInTheTitle)
     m_seam.QueueFile(CString(xlsx));
     Press(4);
     ASSERT_EQ(m_seam.GetFileRequests().size(), 1u);
-    EXPECT_EQ(m_seam.GetFileRequests()[0].sSuggested.str(), "投资（招商银行）明细表.xlsx");
+    // The folder of the print before it.
+    EXPECT_EQ(std::filesystem::path(m_seam.GetFileRequests()[0].sSuggested.str()).filename().string(),
+              "投资（招商银行）明细表.xlsx");
     ASSERT_TRUE(std::filesystem::exists(xlsx));
     if (outtest::HaveTool("unzip"))
     {

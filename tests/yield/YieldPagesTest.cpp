@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -444,7 +446,9 @@ TEST_F(GroupYieldPageTest, PrintAndExportCarryTheGroupsNameOrAllInvestments)
         m_seam.QueueFile(CString(xlsx));
         Press(2);
         ASSERT_EQ(m_seam.GetFileRequests().size(), 1u);
-        EXPECT_EQ(m_seam.GetFileRequests()[0].sSuggested.str(), std::string(c.pszTitle) + ".xlsx");
+        // In the folder of the export before, if there was one.
+        EXPECT_EQ(std::filesystem::path(m_seam.GetFileRequests()[0].sSuggested.str()).filename().string(),
+                  std::string(c.pszTitle) + ".xlsx");
         ASSERT_TRUE(std::filesystem::exists(xlsx));
         if (outtest::HaveTool("unzip"))
         {
@@ -469,7 +473,9 @@ TEST_F(CaseYieldPageTest, PrintAndExportCarryTheInvestmentsName)
     m_seam.QueueFile(CString(xlsx));
     Press(2);
     ASSERT_EQ(m_seam.GetFileRequests().size(), 1u);
-    EXPECT_EQ(m_seam.GetFileRequests()[0].sSuggested.str(), "（招商银行）年化收益率.xlsx");
+    // The folder of the print before it.
+    EXPECT_EQ(std::filesystem::path(m_seam.GetFileRequests()[0].sSuggested.str()).filename().string(),
+              "（招商银行）年化收益率.xlsx");
     EXPECT_TRUE(std::filesystem::exists(xlsx));
 }
 
