@@ -103,6 +103,7 @@ long CInvestTable::Insert(const CInvestRecord& record, CMovementLedger& ledger, 
     sName.Trim();
     m_conn.Execute("INSERT INTO Account (sName) VALUES (?1)", {CDbVariant(sName)});
     nAccountID = static_cast<long>(m_conn.GetLastInsertId());
+    ledger.AppendTo(nAccountID);
     const long nInID = ledger.Insert(INOUT_TYPE_FIRST_INVEST, record.nDate, record.nMoney, nAccountID,
                                      record.nCurrID, record.sRemark);
     m_conn.Execute("INSERT INTO Invest (nInID, sRemark) VALUES (?1, ?2)",
@@ -238,13 +239,22 @@ CString CInvestTable::GetName(long nID)
 bool CInvestTable::ReadDateBound(CConnection& connection, const char* pszInvests, const CDbParams& params,
                                  long& nFirst, long& nLast)
 {
+    // Every later movement of an investment is dated after its opening, so the earliest date is the
+    // earliest opening. The latest is found on each investment's own account and currency, walking its
+    // index from the end: the first of the investment's own kinds there (not the incoming side of
+    // another investment's withdrawal, which is positive; household movements take no investment kind)
+    // is its latest movement. Neither reads the investments' many movements one by one.
     CRecordset rs;
-    rs.Open(CString::Formatted(
-                "WITH inv(nInvID) AS (%s) "
-                "SELECT MIN(InOut.nDate) AS nFirst, MAX(InOut.nDate) AS nLast FROM InOut WHERE InOut.nID IN ("
-                "SELECT m.nMoveID FROM " SQL_INVEST_MOVES " AS m WHERE m.nInvID IN (SELECT nInvID FROM inv))",
-                pszInvests),
-            connection, params);
+    rs.Open(
+        CString::Formatted(
+            "WITH inv(nInvID) AS (%s), own AS (SELECT InOut.nAccountID, InOut.nCurrID, InOut.nDate FROM " SQL_INVEST_OPENING
+            " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (SELECT nInvID FROM inv)) "
+            "SELECT MIN(own.nDate) AS nFirst, MAX((SELECT o.nDate FROM InOut o WHERE "
+            "o.nAccountID=own.nAccountID AND o.nCurrID=own.nCurrID AND (o.nType IN (%d, %d, %d, %d) OR "
+            "(o.nType=%d AND o.nInOut<0)) ORDER BY o.nDate DESC, o.nSerial DESC LIMIT 1)) AS nLast FROM own",
+            pszInvests, INOUT_TYPE_FIRST_INVEST, INOUT_TYPE_INCREASE, INOUT_TYPE_PROFIT, INOUT_TYPE_LOSS,
+            INOUT_TYPE_DECREASE),
+        connection, params);
     if (rs.IsEOF() || rs.GetCollect("nFirst").IsNull())
         return false;
     nFirst = rs.GetLong("nFirst");

@@ -430,6 +430,8 @@ BOOL CMovementImport::WriteBulk(const CString& sSource, const CPlan& plan, const
     // plan, the serials from one counter, and every touched balance series recomputed once at the end.
     CMovementLedger ledger(m_conn);
     ledger.CountSerials();
+    if (summary.bNewCashAccount && nCashID >= 0)
+        ledger.AppendTo(nCashID);
     CInvestTable invests(m_conn);
     CInvIncTable increases(m_conn);
     CInvDecTable decreases(m_conn);

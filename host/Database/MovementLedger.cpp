@@ -49,13 +49,30 @@ long CMovementLedger::Insert(short nType, long nDate, long nInOut, long nAccount
                              const CString& sRemark)
 {
     const long nSerial = TakeSerial(nDate);
+    // On an account of this run the movement is the latest of its series: its balance is the one
+    // before plus the amount. One that would leave the range is left to Recompute, which says so.
+    std::int64_t nSurplus = 0;
+    bool bTouch = true;
+    if (m_setAppended.count(nAccountID))
+    {
+        std::int64_t& nBalance = m_mapBalance[{nAccountID, nCurrID}];
+        if (CMoney::IsInRange(nBalance + nInOut))
+        {
+            nBalance += nInOut;
+            nSurplus = nBalance;
+            bTouch = false;
+        }
+        else
+            m_setAppended.erase(nAccountID);
+    }
     m_conn.Execute(
         "INSERT INTO InOut (nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark) "
-        "VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6, ?7)",
-        {CDbVariant(static_cast<int>(nType)), CDbVariant(nDate), CDbVariant(nInOut), CDbVariant(nSerial),
-         CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(sRemark)});
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+        {CDbVariant(static_cast<int>(nType)), CDbVariant(nDate), CDbVariant(nInOut), CDbVariant(nSurplus),
+         CDbVariant(nSerial), CDbVariant(nAccountID), CDbVariant(nCurrID), CDbVariant(sRemark)});
     const long nID = static_cast<long>(m_conn.GetLastInsertId());
-    Touch(nAccountID, nCurrID, nDate);
+    if (bTouch)
+        Touch(nAccountID, nCurrID, nDate);
     return nID;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 struct CMovementRow
@@ -32,7 +33,8 @@ public:
 
     // Movements, by id; false when there is no such row.
     bool Read(long nID, CMovementRow& row) const;
-    // Inserts a movement as the latest of its day; answers its id. Balances follow at Recompute.
+    // Inserts a movement as the latest of its day; answers its id. Balances follow at Recompute (on an
+    // account of AppendTo at once).
     long Insert(short nType, long nDate, long nInOut, long nAccountID, long nCurrID, const CString& sRemark);
     // Changes a movement. A movement that moves to another day gets a new serial of that day.
     void Update(long nID, long nDate, long nInOut, long nAccountID, long nCurrID, const CString& sRemark);
@@ -49,6 +51,9 @@ public:
     // From now on Insert takes serials from a counter per day that this ledger keeps, read from the
     // store once per day: for a run of inserts in which this ledger writes every new movement.
     void CountSerials() { m_bCountSerials = true; }
+    // The account was made in this run and has no movement yet: its movements go in in date and serial
+    // order (each the latest of its series), so Insert sets each balance itself.
+    void AppendTo(long nAccountID) { m_setAppended.insert(nAccountID); }
     // After a Recompute that failed: the movement whose balance would have left the range.
     long GetOutOfRangeID() const { return m_nOutOfRangeID; }
 
@@ -61,6 +66,8 @@ private:
     bool m_bCountSerials = false;
     std::map<long, long> m_mapLastSerial; // date -> the last serial given on it
     long m_nOutOfRangeID = -1;
+    std::set<long> m_setAppended;
+    std::map<std::pair<long, long>, std::int64_t> m_mapBalance; // (account, currency) -> latest balance
 };
 
 // Checks shared by the writing operations.

@@ -198,8 +198,8 @@ TEST_F(CaseSummaryTest, StoreErrorInTheHostsTablesEndsTheProgramWithTheStopBox)
         bool bRefresh; // else a month is chosen in the tree built before the store broke
     };
     const Case cases[] = {
-        {"date range of an investment", "ALTER TABLE InvLoss RENAME TO Gone", false, true},
-        {"date range of a group", "ALTER TABLE InvLoss RENAME TO Gone", true, true},
+        {"date range of an investment", "ALTER TABLE Invest RENAME TO Gone", false, true},
+        {"date range of a group", "ALTER TABLE Invest RENAME TO Gone", true, true},
         {"movements of an investment's month", "ALTER TABLE InOut RENAME TO Gone", false, false},
         {"movements of a group's month", "ALTER TABLE InOut RENAME TO Gone", true, false},
     };

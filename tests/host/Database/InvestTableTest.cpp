@@ -179,6 +179,18 @@ TEST_F(InvestTableTest, SurplusAndDateBounds)
     ASSERT_TRUE(t.GetInvestDateBound(inv, first, last));
     EXPECT_EQ(first, 20100105);
     EXPECT_EQ(last, 20101231);
+    // Later movements on its account that are not its own leave its dates: another investment's
+    // withdrawal into it, and a household movement.
+    const long other = AddInvest("基金", 20090105, 10000);
+    AddWithdrawal(other, 20110601, 1000, inv == other ? cash : t.GetAccountID(inv));
+    long nID = -1;
+    ASSERT_TRUE(CInOutTable(m_conn).Add(1, 20120101, t.GetAccountID(inv), m_nCny, 100, "", nID));
+    ASSERT_TRUE(t.GetInvestDateBound(inv, first, last));
+    EXPECT_EQ(first, 20100105);
+    EXPECT_EQ(last, 20101231);
+    ASSERT_TRUE(t.GetInvestDateBound(other, first, last));
+    EXPECT_EQ(first, 20090105);
+    EXPECT_EQ(last, 20110601);
     EXPECT_FALSE(t.GetInvestDateBound(4711, first, last));
     EXPECT_EQ(t.GetSurplus(4711, 20101231), 0);
     EXPECT_EQ(t.GetAccountID(4711), -1);

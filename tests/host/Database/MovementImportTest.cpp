@@ -183,15 +183,15 @@ TEST_F(MovementImportTest, TheFirstBadLineIsReportedAndNothingIsWritten)
 // their own with movements before and after the file's, a cash account with withdrawals on both
 // sides of the file's, and household movements on the file's days (serials are unique per day across
 // the whole store, so they take the first numbers of those days).
-void FillBooksBeforeImport(MovementImportTest& t, long nUsd, long nCny, long& nOwn, long& nCash)
+void FillBooksBeforeImport(MovementImportTest& t, long nCny, bool bCash)
 {
-    (void)nUsd;
     CInOutTable household(t.Connection());
     long nWages = -1;
     CAccountTable(t.Connection()).Add("工资卡", nWages);
-    nCash = -1;
-    CAccountTable(t.Connection()).Add("现金", nCash);
-    long nID = -1;
+    long nCash = nWages;
+    if (bCash)
+        CAccountTable(t.Connection()).Add("现金", nCash);
+    long nOwn = -1, nID = -1;
     for (long nDate : {20100105L, 20100301L, 20100510L, 20101231L})
         EXPECT_TRUE(household.Add(1, nDate, nWages, nCny, 500000, "工资", nID));
     CInvestRecord own;
@@ -296,27 +296,30 @@ TEST_F(MovementImportTest, BulkAndRowByRowWritesStoreTheSameRows)
                              "已有,loss,2010-12-31,1.00\n"
                              "基金,profit,2010-12-31,12.34\n"
                              "美股,loss,2010-12-31,-2.00,$\n";
-    std::string snapshots[2];
-    for (int i = 0; i < 2; ++i)
+    // Books with a cash account that holds withdrawals already, and books whose cash account the
+    // import makes.
+    for (const bool bCash : {true, false})
     {
-        if (i > 0)
+        std::string snapshots[2];
+        for (int i = 0; i < 2; ++i)
         {
             HostFixture::TearDown();
             HostFixture::SetUp();
             m_nUsd = AddCurrency("美元", "$");
             SetRate(m_nUsd, 20100101, 6500000);
+            FillBooksBeforeImport(*this, m_nCny, bCash);
+            CImportSummary summary;
+            ASSERT_TRUE(Import(text, summary, i == 0 ? EImportWrite::RowByRow : EImportWrite::Bulk))
+                << m_sError;
+            EXPECT_EQ(summary.nNewInvests, 2);
+            EXPECT_EQ(summary.nExistingInvests, 1);
+            EXPECT_EQ(summary.bNewCashAccount, !bCash);
+            EXPECT_TRUE(Problems().empty()) << Problems().front().GetString();
+            snapshots[i] = Snapshot();
         }
-        long nOwn = -1, nCash = -1;
-        FillBooksBeforeImport(*this, m_nUsd, m_nCny, nOwn, nCash);
-        CImportSummary summary;
-        ASSERT_TRUE(Import(text, summary, i == 0 ? EImportWrite::RowByRow : EImportWrite::Bulk)) << m_sError;
-        EXPECT_EQ(summary.nNewInvests, 2);
-        EXPECT_EQ(summary.nExistingInvests, 1);
-        EXPECT_TRUE(Problems().empty()) << Problems().front().GetString();
-        snapshots[i] = Snapshot();
+        EXPECT_EQ(snapshots[1], snapshots[0]) << (bCash ? "with" : "without") << " a cash account";
+        EXPECT_EQ(Scalar("SELECT MAX(nSerial) FROM InOut WHERE nDate=20100510"), 1 + 3 * 2);
     }
-    EXPECT_EQ(snapshots[1], snapshots[0]);
-    EXPECT_EQ(Scalar("SELECT MAX(nSerial) FROM InOut WHERE nDate=20100510"), 1 + 3 * 2);
 }
 
 // A new investment's name follows the books' rule, as the entry dialogs and the accounts table do;
