@@ -10,6 +10,7 @@
 #include "host/Database/InvestTable.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
+#include "store/CurrencyRates.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
 
@@ -30,14 +31,14 @@ BenchStore& Store()
 }
 
 // Runs a query text as the pages do: open, read every row to the end, close.
-void RunQuery(benchmark::State& state, const CString& sql)
+void RunQuery(benchmark::State& state, const CString& sql, const CDbParams& params = {})
 {
     BenchStore& s = Store();
     CRecordset rs;
     long nRows = 0;
     for (auto _ : state)
     {
-        rs.Open(sql, s.conn);
+        rs.Open(sql, s.conn, params);
         nRows = 0;
         for (; !rs.IsEOF(); rs.MoveNext())
             ++nRows;
@@ -50,57 +51,59 @@ void RunQuery(benchmark::State& state, const CString& sql)
 
 static void BM_ListSubGroupsOfRoot(benchmark::State& state)
 {
-    RunQuery(state, QueryListSubGroups(Store().nRoot));
+    RunQuery(state, QueryListSubGroups(), {Store().nRoot});
 }
 BENCHMARK(BM_ListSubGroupsOfRoot)->Unit(benchmark::kMillisecond);
 
 static void BM_ListInvestmentsOfGroup(benchmark::State& state)
 {
-    RunQuery(state, QueryListInvestments(Store().nSubGroup + 1)); // a leaf group below the first top group
+    RunQuery(state, QueryListInvestments(),
+             {Store().nSubGroup + 1}); // a leaf group below the first top group
 }
 BENCHMARK(BM_ListInvestmentsOfGroup)->Unit(benchmark::kMillisecond);
 
 static void BM_ListInvestmentsOfRoot(benchmark::State& state)
 {
-    RunQuery(state, QueryListInvestments(Store().nRoot));
+    RunQuery(state, QueryListInvestments(), {Store().nRoot});
 }
 BENCHMARK(BM_ListInvestmentsOfRoot)->Unit(benchmark::kMillisecond);
 
 static void BM_CurrentMarketValueOfRoot(benchmark::State& state)
 {
-    RunQuery(state, QueryCurrentMarketValue(Store().nRoot));
+    RunQuery(state, QueryCurrentMarketValue(), {Store().nRoot});
 }
 BENCHMARK(BM_CurrentMarketValueOfRoot)->Unit(benchmark::kMillisecond);
 
 static void BM_CurrentMarketValueOfGroup(benchmark::State& state)
 {
-    RunQuery(state, QueryCurrentMarketValue(Store().nSubGroup));
+    RunQuery(state, QueryCurrentMarketValue(), {Store().nSubGroup});
 }
 BENCHMARK(BM_CurrentMarketValueOfGroup)->Unit(benchmark::kMillisecond);
 
 static void BM_CaseDetail(benchmark::State& state)
 {
-    RunQuery(state, QueryCaseDetail(Store().nInvest));
+    RunQuery(state, QueryCaseDetail(), {Store().nInvest});
 }
 BENCHMARK(BM_CaseDetail)->Unit(benchmark::kMillisecond);
 
 static void BM_CaseYieldMovements(benchmark::State& state)
 {
-    RunQuery(state, QueryCaseYieldMovements(Store().nInvest));
+    RunQuery(state, QueryCaseYieldMovements(), {Store().nInvest});
 }
 BENCHMARK(BM_CaseYieldMovements)->Unit(benchmark::kMillisecond);
 
 static void BM_GroupYieldMovementsOfRoot(benchmark::State& state)
 {
-    RunQuery(state, QueryGroupYieldMovements(Store().nRoot));
+    RunQuery(state, QueryGroupYieldMovements(), {Store().nRoot});
 }
 BENCHMARK(BM_GroupYieldMovementsOfRoot)->Unit(benchmark::kMillisecond);
 
-static void BM_LatestRates(benchmark::State& state)
+static void BM_CurrencyRates(benchmark::State& state)
 {
-    RunQuery(state, QueryLatestRates());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CCurrencyRates(Store().conn).LatestRate(1));
 }
-BENCHMARK(BM_LatestRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurrencyRates)->Unit(benchmark::kMillisecond);
 
 static void BM_GetSurplus(benchmark::State& state)
 {

@@ -65,11 +65,11 @@ static void BM_CaseDetailQueriesOfBiggestInvestment(benchmark::State& state)
     long nRows = 0;
     for (auto _ : state)
     {
-        rs.Open(QueryCaseDetailCurrency(nInvest), conn);
+        rs.Open(QueryCaseDetailCurrency(), conn, {CDbVariant(nInvest)});
         benchmark::DoNotOptimize(rs.GetShort("nShowFormat"));
         benchmark::DoNotOptimize(rs.GetString("sSign"));
         rs.Close();
-        rs.Open(QueryCaseDetail(nInvest), conn);
+        rs.Open(QueryCaseDetail(), conn, {CDbVariant(nInvest)});
         nRows = 0;
         for (; !rs.IsEOF(); rs.MoveNext(), ++nRows)
         {

@@ -102,7 +102,7 @@ static void BM_CaseYieldMovementsQuery(benchmark::State& state)
     CRecordset rs;
     for (auto _ : state)
     {
-        rs.Open(QueryCaseYieldMovements(bench::LargeStore().nBiggest), Conn());
+        rs.Open(QueryCaseYieldMovements(), Conn(), {CDbVariant(bench::LargeStore().nBiggest)});
         state.counters["rows"] = rs.GetRecordCount();
         rs.Close();
     }
@@ -140,7 +140,7 @@ static void BM_GroupYieldMovementsQuery(benchmark::State& state)
     CRecordset rs;
     for (auto _ : state)
     {
-        rs.Open(QueryGroupYieldMovements(nGroup), Conn());
+        rs.Open(QueryGroupYieldMovements(), Conn(), {CDbVariant(nGroup)});
         state.counters["rows"] = rs.GetRecordCount();
         rs.Close();
     }

@@ -15,34 +15,16 @@
 #include "platform/Seam.h"
 #include "platform/data/TransScope.h"
 #include "res/InvestResource.h"
+#include "store/PageLoading.h"
 #include "store/Money.h"
 #include "store/NumberFormat.h"
 #include "store/DateNumber.h"
-#include "store/Queries.h"
 #include "store/StoreErrorReport.h"
 
 #include <unordered_map>
 
 namespace
 {
-
-// Opens a query on the shared recordset the way every list query is opened.
-void OpenShared(CRecordset& rs, const CString& sql)
-{
-    rs.Open(sql, InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
-}
-
-// Steps through the result to count it, then back to the first row if there was one.
-int CountRecords(CRecordset& rs)
-{
-    int nCount = 0;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        ++nCount;
-    if (nCount > 0)
-        rs.MoveFirst();
-    return nCount;
-}
-
 // A group total as the list shows it: 2 decimals cut, not rounded, with thousands separators;
 // empty when the host knows none.
 CString FormatTotal(const CDbVariant& total)
@@ -278,63 +260,57 @@ void CInvestDlg_Inv::UpdateGrid(long nID, bool bIsGroup)
 
 void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
 {
+    CConnection& conn = InvestConnection();
     CRecordset& rs = InvestRecordset();
     const int nFixRows = m_list.GetFixRows();
 
     // Direct sub-groups by name.
     {
-        OpenShared(rs, QueryListSubGroups(nGroupID));
-        CRecordsetScope closer(rs);
-        const int nCount = CountRecords(rs);
-        m_list.SetRows(nFixRows + nCount);
-        for (int nRow = nFixRows; !rs.IsEOF(); rs.MoveNext(), ++nRow)
+        const std::vector<CListGroupRow> groups = LoadListSubGroups(conn, rs, nGroupID);
+        m_list.SetRows(nFixRows + static_cast<int>(groups.size()));
+        int nRow = nFixRows;
+        for (const CListGroupRow& group : groups)
         {
-            const long nSubID = rs.GetLong("nID");
-            AttachRowRecord(nRow, true, nSubID);
-            m_list.SetCellValue(nRow, 1, rs.GetString("sName"));
+            AttachRowRecord(nRow, true, group.nID);
+            m_list.SetCellValue(nRow, 1, group.sName);
             m_list.SetRowNoFixBackColor(nRow, kSubGroupBackColor);
-            if (bIsGroup && nSubID == nID)
+            if (bIsGroup && group.nID == nID)
                 FocusRow(nRow);
+            ++nRow;
         }
     }
 
-    // The group's own investments; the account map tells the market-value records their row.
+    // The group's own investments; the account map tells the market values their row.
     std::unordered_map<long, int> accountRows;
     {
-        OpenShared(rs, QueryListInvestments(nGroupID));
-        CRecordsetScope closer(rs);
-        const int nFirst = m_list.GetRows();
-        const int nCount = CountRecords(rs);
-        m_list.SetRows(nFirst + nCount);
-        for (int nRow = nFirst; !rs.IsEOF(); rs.MoveNext(), ++nRow)
+        const std::vector<CListInvestRow> invests = LoadListInvestments(conn, rs, nGroupID);
+        int nRow = m_list.GetRows();
+        m_list.SetRows(nRow + static_cast<int>(invests.size()));
+        for (const CListInvestRow& invest : invests)
         {
-            const long nInvestID = rs.GetLong("nID");
-            AttachRowRecord(nRow, false, nInvestID);
-            m_list.SetCellValue(nRow, 3, VX::NumToDateString(rs.GetLong("nDate")));
-            m_list.SetCellValue(nRow, 1, rs.GetString("sAccount"));
+            AttachRowRecord(nRow, false, invest.nID);
+            m_list.SetCellValue(nRow, 3, VX::NumToDateString(invest.nDate));
+            m_list.SetCellValue(nRow, 1, invest.sAccount);
             m_list.SetCellValue(nRow, 4,
-                                VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
-                                                       MoneyField(rs, "nMoney").ToUnits()));
+                                VX::GetCurrencyShowStr(invest.currency.nShowFormat, invest.currency.sSign,
+                                                       invest.money.ToUnits()));
             // A later investment on the same account takes the entry over.
-            accountRows[rs.GetLong("nAccountID")] = nRow;
-            if (!bIsGroup && nInvestID == nID)
+            accountRows[invest.nAccountID] = nRow;
+            if (!bIsGroup && invest.nID == nID)
                 FocusRow(nRow);
+            ++nRow;
         }
     }
 
     // The latest balance of each of those accounts, per currency.
+    for (const CListValueRow& value : LoadListMarketValues(conn, rs, nGroupID))
     {
-        OpenShared(rs, QueryCurrentMarketValue(nGroupID));
-        CRecordsetScope closer(rs);
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            const auto it = accountRows.find(rs.GetLong("nAccountID"));
-            if (it == accountRows.end())
-                continue;
-            m_list.SetCellValue(it->second, 2,
-                                VX::GetCurrencyShowStr(rs.GetShort("nShowFormat"), rs.GetString("sSign"),
-                                                       MoneyField(rs, "nSurplus").ToUnits()));
-        }
+        const auto it = accountRows.find(value.nAccountID);
+        if (it == accountRows.end())
+            continue;
+        m_list.SetCellValue(it->second, 2,
+                            VX::GetCurrencyShowStr(value.currency.nShowFormat, value.currency.sSign,
+                                                   value.surplus.ToUnits()));
     }
 
     CInvGroupTable groupTable(InvestConnection());
@@ -530,10 +506,8 @@ void CInvestDlg_Inv::OnDelete()
     int nMovements = 0;
     try
     {
-        CRecordset& rs = InvestRecordset();
-        OpenShared(rs, QueryCaseDetail(nInvestID));
-        CRecordsetScope closer(rs);
-        nMovements = CountRecords(rs);
+        nMovements =
+            static_cast<int>(LoadCaseDetail(InvestConnection(), InvestRecordset(), nInvestID).size());
     }
     catch (const CStoreError& error)
     {
@@ -554,14 +528,7 @@ void CInvestDlg_Inv::OnDelete()
         accountTable.EnableCtnTrans(0);
         CTransScope trans(conn); // undone on every way out but the commit
 
-        long nAccountID = -1;
-        {
-            CRecordset& rs = InvestRecordset();
-            OpenShared(rs, QueryInvestDeleteAccount(nInvestID));
-            CRecordsetScope closer(rs);
-            if (!rs.IsEOF())
-                nAccountID = rs.GetLong("nAccountID");
-        }
+        const long nAccountID = LoadInvestAccountID(conn, InvestRecordset(), nInvestID);
         if (!investTable.Delete(nInvestID))
         {
             trans.Rollback();

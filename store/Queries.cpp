@@ -7,96 +7,88 @@
 static_assert(YIELD_ITEM_FIRST_INVEST == 0 && YIELD_ITEM_PROFIT_LOSS == 1 && YIELD_ITEM_INCREASE == 2 &&
               YIELD_ITEM_DECREASE == 3);
 
+// The investments that belong to group ?1 itself; a sub-select.
+#define SQL_GROUP_MEMBERS "SELECT nInvID FROM InvAtGroup WHERE nGroupID=?1"
+
 // The orders below name every column after the ones that matter, so that rows which tie on date and
 // serial (movements of different investments) always come in one order.
 
-CString QueryListSubGroups(long groupId)
+CString QueryListSubGroups()
 {
-    return CString::Formatted(
-        R"(SELECT InvGroup.* FROM InvGroup, (SELECT sGrade AS sParent FROM InvGroup WHERE nID=%ld) AS p WHERE )" SQL_GRADE_CHILD_OF(
-            "sGrade", "p.sParent") R"( ORDER BY sName)",
-        groupId);
+    return R"(SELECT InvGroup.* FROM InvGroup, (SELECT sGrade AS sParent FROM InvGroup WHERE nID=?1) AS p )"
+           R"(WHERE )" SQL_GRADE_CHILD_OF("sGrade", "p.sParent") R"( ORDER BY sName)";
 }
 
-CString QueryGroupMembership(long groupId)
+CString QueryGroupMembership()
 {
-    return CString::Formatted("SELECT nInvID FROM InvAtGroup WHERE nGroupID=%ld", groupId);
+    return SQL_GROUP_MEMBERS;
 }
 
-CString QueryListInvestments(long groupId)
+CString QueryListInvestments()
 {
-    return CString::Formatted(
-        R"(SELECT Invest.*, InOut.nDate, InOut.nInOut AS nMoney, InOut.nAccountID, [Account].sName AS sAccount, )"
-        R"([Currency].nShowFormat, [Currency].sSign FROM ()" SQL_INVEST_OPENING
-        R"( LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID) LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID )"
-        R"(WHERE Invest.nID IN (%s))",
-        QueryGroupMembership(groupId).GetString());
+    return R"(SELECT Invest.*, InOut.nDate, InOut.nInOut AS nMoney, InOut.nAccountID, )"
+           R"([Account].sName AS sAccount, [Currency].nShowFormat, [Currency].sSign FROM ()" SQL_INVEST_OPENING
+           R"( LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID) )"
+           R"(LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID WHERE Invest.nID IN ()" SQL_GROUP_MEMBERS
+           ")";
 }
 
-CString QueryCurrentMarketValue(long groupId)
+CString QueryCurrentMarketValue()
 {
     // The outer condition matches account and currency as well as date and serial: otherwise the latest
     // (date, serial) of one account also picks up another account's movement with the same date and
     // serial, which gives that account a stale balance or a second row. The latest dates are looked for on
     // the group's accounts only, so the answer costs what the group holds, not what the whole store holds.
-    const CString members = QueryGroupMembership(groupId);
-    return CString::Formatted(
-        R"(SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT )"
-        R"(Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, (SELECT )"
-        R"(max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN (SELECT nAccountID FROM )" SQL_INVEST_OPENING
-        R"( WHERE Invest.nID IN(%s)) GROUP BY nAccountID, nCurrID) AS aaa WHERE )"
-        R"((InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) )"
-        R"(GROUP BY InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate) AS bbb WHERE InOut.nDate=bbb.nMaxDate and )"
-        R"(InOut.nSerial=bbb.nMaxSerial AND InOut.nAccountID=bbb.nAccountID AND InOut.nCurrID=bbb.nCurrID AND )"
-        R"(InOut.nAccountID IN (SELECT nAccountID FROM )" SQL_INVEST_OPENING
-        R"( WHERE Invest.nID IN(%s))) AS cc LEFT JOIN [Currency] ON cc.nCurrID=Currency.nID)",
-        members.GetString(), members.GetString());
+    return R"(SELECT cc.*, [Currency].nShowFormat, [Currency].sSign FROM (SELECT InOut.* FROM InOut,(SELECT )"
+           R"(Max(InOut.nSerial) AS nMaxSerial, InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate FROM InOut, )"
+           R"((SELECT max(nDate) as nMaxDate, nAccountID, nCurrID FROM InOut WHERE nAccountID IN )"
+           R"((SELECT nAccountID FROM )" SQL_INVEST_OPENING R"( WHERE Invest.nID IN()" SQL_GROUP_MEMBERS
+           R"()) GROUP BY nAccountID, nCurrID) AS aaa WHERE )"
+           R"((InOut.nAccountID=[aaa].nAccountID AND InOut.nCurrID=aaa.nCurrID AND InOut.nDate=[aaa].[nMaxDate]) )"
+           R"(GROUP BY InOut.nAccountID, InOut.nCurrID, aaa.nMaxDate) AS bbb WHERE InOut.nDate=bbb.nMaxDate and )"
+           R"(InOut.nSerial=bbb.nMaxSerial AND InOut.nAccountID=bbb.nAccountID AND InOut.nCurrID=bbb.nCurrID AND )"
+           R"(InOut.nAccountID IN (SELECT nAccountID FROM )" SQL_INVEST_OPENING
+           R"( WHERE Invest.nID IN()" SQL_GROUP_MEMBERS
+           R"())) AS cc LEFT JOIN [Currency] ON cc.nCurrID=Currency.nID)";
 }
 
-CString QueryInvestDeleteAccount(long investId)
+CString QueryInvestDeleteAccount()
 {
-    return CString::Formatted("SELECT * FROM " SQL_INVEST_OPENING " WHERE Invest.nID=%ld", investId);
+    return "SELECT * FROM " SQL_INVEST_OPENING " WHERE Invest.nID=?1";
 }
 
-CString QueryCaseDetailCurrency(long investId)
+CString QueryCaseDetailCurrency()
 {
-    return CString::Formatted("SELECT [Currency].nShowFormat, [Currency].sSign FROM " SQL_INVEST_OPENING
-                              " LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID WHERE Invest.nID=%ld",
-                              investId);
+    return "SELECT [Currency].nShowFormat, [Currency].sSign FROM " SQL_INVEST_OPENING
+           " LEFT JOIN [Currency] ON InOut.nCurrID=Currency.nID WHERE Invest.nID=?1";
 }
 
-CString QueryCaseDetail(long investId)
+CString QueryCaseDetail()
 {
-    return CString::Formatted(
-        R"(SELECT InOut.nType, m.nLinkID AS nID, InOut.nDate, InOut.nInOut AS nInOut, InOut.nSurplus, )"
-        R"([Account].sName AS sAccount, InOut.sRemark, InOut.nSerial FROM )" SQL_INVEST_MOVES
-        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nMoveID LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID )"
-        R"(WHERE m.nInvID=%ld ORDER BY InOut.nDate DESC, InOut.nSerial DESC, InOut.nType, m.nLinkID, )"
-        R"(InOut.nInOut, InOut.nSurplus, sAccount, InOut.sRemark)",
-        investId);
+    return R"(SELECT InOut.nType, m.nLinkID AS nID, InOut.nDate, InOut.nInOut AS nInOut, InOut.nSurplus, )"
+           R"([Account].sName AS sAccount, InOut.sRemark, InOut.nSerial FROM )" SQL_INVEST_MOVES
+           R"( AS m LEFT JOIN InOut ON InOut.nID=m.nMoveID LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID )"
+           R"(WHERE m.nInvID=?1 ORDER BY InOut.nDate DESC, InOut.nSerial DESC, InOut.nType, m.nLinkID, )"
+           R"(InOut.nInOut, InOut.nSurplus, sAccount, InOut.sRemark)";
 }
 
-CString QueryInvestName(long investId)
+CString QueryInvestName()
 {
-    return CString::Formatted("SELECT [Account].sName FROM " SQL_INVEST_OPENING
-                              " LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID WHERE [Invest].nID=%ld",
-                              investId);
+    return "SELECT [Account].sName FROM " SQL_INVEST_OPENING
+           " LEFT JOIN [Account] ON InOut.nAccountID=[Account].nID WHERE [Invest].nID=?1";
 }
 
-CString QueryCaseYieldCurrency(long investId)
+CString QueryCaseYieldCurrency()
 {
-    return CString::Formatted("SELECT [Currency].* FROM " SQL_INVEST_OPENING
-                              " LEFT JOIN [Currency] ON InOut.nCurrID=[Currency].nID WHERE Invest.nID=%ld",
-                              investId);
+    return "SELECT [Currency].* FROM " SQL_INVEST_OPENING
+           " LEFT JOIN [Currency] ON InOut.nCurrID=[Currency].nID WHERE Invest.nID=?1";
 }
 
-CString QueryCaseYieldMovements(long investId)
+CString QueryCaseYieldMovements()
 {
-    return CString::Formatted(
-        R"(SELECT InOut.nID, m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial FROM )" SQL_INVEST_MOVES
-        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID=%ld )"
-        R"(ORDER BY InOut.nDate, InOut.nSerial, InOut.nID, nType, InOut.nInOut)",
-        investId);
+    return R"(SELECT InOut.nID, m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nSerial FROM )" SQL_INVEST_MOVES
+           R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID=?1 )"
+           R"(ORDER BY InOut.nDate, InOut.nSerial, InOut.nID, nType, InOut.nInOut)";
 }
 
 CString QueryEveryCaseYieldHead()
@@ -113,41 +105,33 @@ CString QueryEveryCaseYieldMovements()
            R"(ORDER BY m.nInvID, InOut.nDate, InOut.nSerial, InOut.nID, nType, InOut.nInOut)";
 }
 
-CString QueryLatestRates()
-{
-    return "SELECT [CurrencyRate].* FROM [CurrencyRate] RIGHT JOIN (SELECT max(nStartDate) AS nLastDate, "
-           "nCurrID "
-           "FROM [CurrencyRate] GROUP BY nCurrID) AS aa ON CurrencyRate.nStartDate=aa.nLastDate AND "
-           "CurrencyRate.nCurrID=aa.nCurrID ";
-}
-
 CString QueryMainCurrency()
 {
     return "SELECT * FROM [Currency] WHERE bMain=true";
 }
 
-CString QueryGroupInvestmentsSubSelect(long groupId)
+CString QueryGroupInvestmentsSubSelect()
 {
-    return CString::Formatted(SQL_GROUP_INVESTMENTS("%ld"), groupId);
+    return SQL_GROUP_INVESTMENTS("?1");
 }
 
-CString QueryGroupYieldMovements(long groupId)
+CString QueryGroupYieldMovements()
 {
-    return CString::Formatted(
-        R"(SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial FROM )" SQL_INVEST_MOVES
-        R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID IN (%s) )"
-        R"(ORDER BY InOut.nDate, InOut.nSerial, nType, InOut.nInOut, InOut.nCurrID, m.nInvID)",
-        QueryGroupInvestmentsSubSelect(groupId).GetString());
+    return R"(SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial )"
+           R"(FROM )" SQL_INVEST_MOVES
+           R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID IN ()" SQL_GROUP_INVESTMENTS(
+               "?1") R"() ORDER BY InOut.nDate, InOut.nSerial, nType, InOut.nInOut, InOut.nCurrID, )"
+                     R"(m.nInvID)";
 }
 
-CString QueryGroupRow(long groupId)
+CString QueryGroupRow()
 {
-    return CString::Formatted("SELECT * FROM InvGroup WHERE nID=%ld", groupId);
+    return "SELECT * FROM InvGroup WHERE nID=?1";
 }
 
-CString QueryCurrencyById(long currencyId)
+CString QueryCurrencyById()
 {
-    return CString::Formatted("SELECT * FROM [Currency] WHERE nID=%ld", currencyId);
+    return "SELECT * FROM [Currency] WHERE nID=?1";
 }
 
 CString QueryAllGroups()

@@ -1,50 +1,49 @@
 #pragma once
 // Every query text the module runs, one function each, named for what it reads. The texts keep the
-// form the pages were written against (brackets, RIGHT JOIN, true, LIKE with _ and %); SQLite only
-// needs || where text is joined. Identifiers are formatted in as integers, which cannot change what
-// the SQL does; nothing a person typed ever goes through here.
+// form the pages were written against (brackets, true); the identifier a text asks for (a group's or
+// an investment's or a currency's) is its bound parameter ?1, never part of the text.
 
 #include "platform/String.h"
 
 // Direct sub-groups of a group (grade code followed by exactly two characters), by name.
 // Columns: InvGroup.*
-CString QueryListSubGroups(long groupId);
+CString QueryListSubGroups();
 
 // The identifiers of the investments that belong to the group itself (not to its sub-groups); a
 // sub-select for the list queries.
-CString QueryGroupMembership(long groupId);
+CString QueryGroupMembership();
 
 // The investments of the group itself with their first investment, its account and currency.
 // Columns: Invest.*, nDate, nMoney, nAccountID, sAccount, nShowFormat, sSign
-CString QueryListInvestments(long groupId);
+CString QueryListInvestments();
 
 // For every account that holds one of the group's investments, and every currency on it: the latest
 // movement (latest date, then highest serial), whose nSurplus is the current market value.
 // Columns: InOut.* (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, sRemark),
 // nShowFormat, sSign
-CString QueryCurrentMarketValue(long groupId);
+CString QueryCurrentMarketValue();
 
 // The investment joined with its opening movement; nAccountID is the investment's own account.
-CString QueryInvestDeleteAccount(long investId);
+CString QueryInvestDeleteAccount();
 
 // The currency of the investment. Columns: nShowFormat, sSign
-CString QueryCaseDetailCurrency(long investId);
+CString QueryCaseDetailCurrency();
 
 // Every movement on the investment's own account, newest first (date, then serial, descending): the
 // opening movement, the incoming side of increases, the outgoing side of withdrawals, profits, losses.
 // Columns: nType, nID (of Invest or the link row), nDate, nInOut, nSurplus, sAccount, sRemark, nSerial
-CString QueryCaseDetail(long investId);
+CString QueryCaseDetail();
 
 // The investment's name: the name of its own account. Columns: sName
-CString QueryInvestName(long investId);
+CString QueryInvestName();
 
 // The investment's currency, every column. Columns: Currency.*
-CString QueryCaseYieldCurrency(long investId);
+CString QueryCaseYieldCurrency();
 
 // The investment's movements as yield items, oldest first, labelled with the yield engine's kinds;
 // a withdrawal is read through its incoming (positive) side.
 // Columns: nID, nType (YIELD_ITEM_*), nDate, nInOut, nSerial
-CString QueryCaseYieldMovements(long investId);
+CString QueryCaseYieldMovements();
 
 // Every investment's name and currency, as QueryInvestName and QueryCaseYieldCurrency give them one by
 // one, ordered by investment. Columns: nInvID, sName, nShowFormat, sSign (the last three null where the
@@ -55,25 +54,21 @@ CString QueryEveryCaseYieldHead();
 // investment and then as there. Columns: nID, nType, nDate, nInOut, nSerial, nInvID
 CString QueryEveryCaseYieldMovements();
 
-// The rate with the latest start date of every currency that has rates.
-// Columns: CurrencyRate.* (nID, nCurrID, nStartDate, nRate)
-CString QueryLatestRates();
-
 // Columns: Currency.*
 CString QueryMainCurrency();
 
 // The distinct investments of the group and of every group below it; a sub-select.
-CString QueryGroupInvestmentsSubSelect(long groupId);
+CString QueryGroupInvestmentsSubSelect();
 
 // The movements of every investment of the group and the groups below it as yield items, oldest first.
 // Columns: nType (YIELD_ITEM_*), nDate, nInOut, nCurrID, nInvID, nSerial
-CString QueryGroupYieldMovements(long groupId);
+CString QueryGroupYieldMovements();
 
 // Columns: InvGroup.* (nID, sName, sGrade)
-CString QueryGroupRow(long groupId);
+CString QueryGroupRow();
 
 // Columns: Currency.*
-CString QueryCurrencyById(long currencyId);
+CString QueryCurrencyById();
 
 // Every group, for finding one by its path of names. Columns: nID, sName, sGrade
 CString QueryAllGroups();

@@ -58,12 +58,12 @@ bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUn
                          CYieldCurrency& currency)
 {
     {
-        rs.Open(QueryCaseYieldCurrency(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+        rs.Open(QueryCaseYieldCurrency(), conn, {CDbVariant(nInvID)});
         CRecordsetScope scope(rs);
         if (rs.IsEOF() || !ReadCurrency(rs, currency))
             return false;
     }
-    rs.Open(QueryCaseYieldMovements(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+    rs.Open(QueryCaseYieldMovements(), conn, {CDbVariant(nInvID)});
     CRecordsetScope scope(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
         serial.AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)), MoneyOf(rs));
@@ -131,7 +131,7 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
     std::vector<Item> items;
     std::set<long> damaged;
     {
-        rs.Open(QueryGroupYieldMovements(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+        rs.Open(QueryGroupYieldMovements(), conn, {CDbVariant(nGroupID)});
         CRecordsetScope scope(rs);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -163,14 +163,14 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
 
 CString LoadInvestYieldName(CConnection& conn, CRecordset& rs, long nInvID)
 {
-    rs.Open(QueryInvestName(nInvID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+    rs.Open(QueryInvestName(), conn, {CDbVariant(nInvID)});
     CRecordsetScope scope(rs);
     return rs.IsEOF() ? CString() : rs.GetString(COL_NAME);
 }
 
 CString LoadGroupYieldName(CConnection& conn, CRecordset& rs, long nGroupID)
 {
-    rs.Open(QueryGroupRow(nGroupID), conn, adOpenStatic, adLockOptimistic, adCmdText);
+    rs.Open(QueryGroupRow(), conn, {CDbVariant(nGroupID)});
     CRecordsetScope scope(rs);
     if (rs.IsEOF())
         return CString();

@@ -8,9 +8,9 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
 #include "res/InvestResource.h"
+#include "store/PageLoading.h"
 #include "store/Money.h"
 #include "store/DateNumber.h"
-#include "store/Queries.h"
 #include "store/StoreErrorReport.h"
 
 namespace
@@ -334,10 +334,9 @@ void CSummaryPageDlg_Inv::ReadCurrencyShow(long nCurrID, short& nShowFormat, CSt
     CRecordset& rs = InvestRecordset();
     try
     {
-        rs.Open(QueryCurrencyById(nCurrID), InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
-        nShowFormat = rs.GetShort("nShowFormat");
-        sSign = rs.GetString("sSign");
-        rs.Close();
+        const CCurrencyShow show = LoadCurrencyShow(InvestConnection(), rs, nCurrID);
+        nShowFormat = show.nShowFormat;
+        sSign = show.sSign;
     }
     catch (const CStoreError& error)
     {

@@ -13,10 +13,11 @@
 #include "platform/Seam.h"
 #include "platform/data/Recordset.h"
 #include "res/InvestResource.h"
+#include "store/PageLoading.h"
 #include "store/Money.h"
-#include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/StoreErrorReport.h"
+#include "store/YieldLoading.h"
 
 #include <algorithm>
 
@@ -236,47 +237,34 @@ void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
 
 void CCaseDetailDlg_Inv::Refill(long nInvestID)
 {
+    CConnection& conn = InvestConnection();
     CRecordset& rs = InvestRecordset();
-    short nShowFormat = 0;
-    CString sSign;
-    {
-        CRecordsetScope scope(rs);
-        rs.Open(QueryCaseDetailCurrency(nInvestID), InvestConnection(), adOpenStatic, adLockOptimistic,
-                adCmdText);
-        // An identifier that names no investment (gone meanwhile) has no movements to list.
-        if (rs.IsEOF())
-            return;
-        nShowFormat = rs.GetShort(COL_SHOW_FORMAT);
-        sSign = rs.GetString(COL_SIGN);
-    }
+    // An identifier that names no investment (gone meanwhile) has no movements to list.
+    const std::optional<CCurrencyShow> currency = LoadCaseDetailCurrency(conn, rs, nInvestID);
+    if (!currency)
+        return;
+    const short nShowFormat = currency->nShowFormat;
+    const CString& sSign = currency->sSign;
 
-    CRecordsetScope scope(rs);
-    rs.Open(QueryCaseDetail(nInvestID), InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
-    int nCount = 0;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        ++nCount;
-    if (nCount > 0)
-        rs.MoveFirst();
-    m_grid.SetRows(1 + nCount);
-    m_rowInfo.reserve(static_cast<size_t>(nCount));
-
-    for (int nRow = 1; !rs.IsEOF(); rs.MoveNext(), ++nRow)
+    const std::vector<CDetailRow> rows = LoadCaseDetail(conn, rs, nInvestID);
+    m_grid.SetRows(1 + static_cast<int>(rows.size()));
+    m_rowInfo.reserve(rows.size());
+    int nRow = 1;
+    for (const CDetailRow& row : rows)
     {
         auto pInfo = std::make_unique<DetailRowInfo>();
-        pInfo->nID = rs.GetLong(COL_ID);
-        pInfo->nType = rs.GetShort(COL_TYPE);
+        pInfo->nID = row.nID;
+        pInfo->nType = row.nType;
         m_grid.SetRowData(nRow, reinterpret_cast<unsigned long>(pInfo.get()));
-        const short nType = pInfo->nType;
         m_rowInfo.push_back(std::move(pInfo));
 
-        m_grid.SetCellValue(nRow, kColDate, VX::NumToDateString(rs.GetLong(COL_DATE)));
-        m_grid.SetCellValue(nRow, kColRemark, rs.GetString(COL_REMARK));
-        m_grid.SetCellValue(nRow, kColMoney,
-                            VX::GetCurrencyShowStr(nShowFormat, sSign, MoneyField(rs, COL_INOUT).ToUnits()));
-        m_grid.SetCellValue(
-            nRow, kColSurplus,
-            VX::GetCurrencyShowStr(nShowFormat, sSign, MoneyField(rs, COL_SURPLUS).ToUnits()));
-        m_grid.SetCellValue(nRow, kColType, KindText(nType));
+        m_grid.SetCellValue(nRow, kColDate, VX::NumToDateString(row.nDate));
+        m_grid.SetCellValue(nRow, kColRemark, row.sRemark);
+        m_grid.SetCellValue(nRow, kColMoney, VX::GetCurrencyShowStr(nShowFormat, sSign, row.inOut.ToUnits()));
+        m_grid.SetCellValue(nRow, kColSurplus,
+                            VX::GetCurrencyShowStr(nShowFormat, sSign, row.surplus.ToUnits()));
+        m_grid.SetCellValue(nRow, kColType, KindText(row.nType));
+        ++nRow;
     }
 }
 
@@ -471,11 +459,7 @@ void CCaseDetailDlg_Inv::PrintOrExport(bool bExport)
     CString sName;
     try
     {
-        CRecordset& rs = InvestRecordset();
-        CRecordsetScope scope(rs);
-        rs.Open(QueryInvestName(nInvestID), InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
-        if (!rs.IsEOF())
-            sName = rs.GetString(COL_NAME);
+        sName = LoadInvestYieldName(InvestConnection(), InvestRecordset(), nInvestID);
     }
     catch (const CStoreError& error)
     {

@@ -283,7 +283,7 @@ TEST_F(MainWndTest, MarketValueGoesToTheRowOfTheInvestmentsAccount)
     CString lastForUsdAccount;
     {
         CRecordset rs;
-        rs.Open(QueryCurrentMarketValue(m_nRoot), Conn());
+        rs.Open(QueryCurrentMarketValue(), Conn(), {CDbVariant(m_nRoot)});
         int nRecords = 0;
         for (; !rs.IsEOF(); rs.MoveNext())
             if (rs.GetLong("nAccountID") == AccountOf(iUsd))

@@ -1,3 +1,4 @@
+#include "store/CurrencyRates.h"
 #include "store/Queries.h"
 #include "store/StoreSql.h"
 #include "StoreFixture.h"
@@ -65,9 +66,9 @@ protected:
         AddMember(4, m_g0101);
     }
 
-    std::string SortedColumn(const CString& sql, const char* column)
+    std::string SortedColumn(const CString& sql, const char* column, const CDbParams& params)
     {
-        std::vector<Row> rows = Read(sql, {column});
+        std::vector<Row> rows = Read(sql, {column}, params);
         std::vector<long> values;
         for (const Row& r : rows)
             values.push_back(std::stol(r.at(column)));
@@ -143,14 +144,14 @@ TEST_F(QueriesTest, SubGroupsAreDirectChildrenByName)
         {m_g0101, "科技"},     {m_g010101, ""}, {m_g02, ""}, {999, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Column(QueryListSubGroups(c.group), "sName"), c.names) << c.group;
+        EXPECT_EQ(Column(QueryListSubGroups(), "sName", {c.group}), c.names) << c.group;
 }
 
 TEST_F(QueriesTest, ListInvestmentsOfTheGroupItself)
 {
     std::vector<Row> rows =
-        Read(QueryListInvestments(m_g02),
-             {"nID", "nInID", "nDate", "nMoney", "nAccountID", "sAccount", "nShowFormat", "sSign"});
+        Read(QueryListInvestments(),
+             {"nID", "nInID", "nDate", "nMoney", "nAccountID", "sAccount", "nShowFormat", "sSign"}, {m_g02});
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.at("nID") < b.at("nID"); });
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (Row{{"nID", "2"},
@@ -164,12 +165,12 @@ TEST_F(QueriesTest, ListInvestmentsOfTheGroupItself)
     EXPECT_EQ(rows[1].at("nDate"), "20200101");
     EXPECT_EQ(rows[1].at("nAccountID"), "2");
 
-    EXPECT_EQ(SortedColumn(QueryListInvestments(m_g01), "nID"), "1"); // not the members of 0101
+    EXPECT_EQ(SortedColumn(QueryListInvestments(), "nID", {m_g01}), "1"); // not the members of 0101
     std::set<std::string> signs;
-    for (const Row& r : Read(QueryListInvestments(m_g0101), {"nID", "sSign"}))
+    for (const Row& r : Read(QueryListInvestments(), {"nID", "sSign"}, {m_g0101}))
         signs.insert(r.at("nID") + r.at("sSign"));
     EXPECT_EQ(signs, (std::set<std::string>{"3¥", "4$"}));
-    EXPECT_EQ(SortedColumn(QueryListInvestments(m_root), "nID"), "");
+    EXPECT_EQ(SortedColumn(QueryListInvestments(), "nID", {m_root}), "");
 }
 
 TEST_F(QueriesTest, CurrentMarketValueIsTheLatestMovementPerAccountAndCurrency)
@@ -178,7 +179,7 @@ TEST_F(QueriesTest, CurrentMarketValueIsTheLatestMovementPerAccountAndCurrency)
     {
         std::set<std::string> out;
         for (const Row& r :
-             Read(QueryCurrentMarketValue(group), {"nID", "nAccountID", "nCurrID", "nSurplus", "sSign"}))
+             Read(QueryCurrentMarketValue(), {"nID", "nAccountID", "nCurrID", "nSurplus", "sSign"}, {group}))
             out.insert(r.at("nAccountID") + "/" + r.at("nCurrID") + ":" + r.at("nSurplus") + r.at("sSign") +
                        "#" + r.at("nID"));
         return out;
@@ -211,11 +212,11 @@ TEST_F(StoreTest, MarketValueNeverMatchesAnotherAccountsLatestMovement)
     auto surpluses = [&](const CString& sql)
     {
         std::multiset<std::string> out;
-        for (const Row& r : Read(sql, {"nAccountID", "nSurplus"}))
+        for (const Row& r : Read(sql, {"nAccountID", "nSurplus"}, {group}))
             out.insert(r.at("nAccountID") + ":" + r.at("nSurplus"));
         return out;
     };
-    CString mended = QueryCurrentMarketValue(group);
+    CString mended = QueryCurrentMarketValue();
     EXPECT_EQ(surpluses(mended), (std::multiset<std::string>{"1:1000", "2:300"}));
 
     // Without the account and currency match the stale balance of account 2 comes back as well.
@@ -226,8 +227,9 @@ TEST_F(StoreTest, MarketValueNeverMatchesAnotherAccountsLatestMovement)
 
 TEST_F(QueriesTest, CaseDetailIsNewestFirstOnTheInvestmentsOwnAccount)
 {
-    std::vector<Row> rows = Read(QueryCaseDetail(1), {"nType", "nID", "nDate", "nInOut", "nSurplus",
-                                                      "sAccount", "sRemark", "nSerial"});
+    std::vector<Row> rows =
+        Read(QueryCaseDetail(),
+             {"nType", "nID", "nDate", "nInOut", "nSurplus", "sAccount", "sRemark", "nSerial"}, {1});
     ASSERT_EQ(rows.size(), 6u); // the withdrawal's receiving side on the bank card is not listed
     const char* expected[][4] = {
         // nType, nID (of the investment or the link row), nInOut, nSurplus
@@ -245,12 +247,13 @@ TEST_F(QueriesTest, CaseDetailIsNewestFirstOnTheInvestmentsOwnAccount)
     EXPECT_EQ(rows[0].at("nSerial"), "3"); // same day: the higher serial first
     EXPECT_EQ(rows[1].at("sRemark"), "取现");
     EXPECT_EQ(rows[5].at("sRemark"), "首次买入");
-    EXPECT_TRUE(Read(QueryCaseDetail(99), {"nType"}).empty());
+    EXPECT_TRUE(Read(QueryCaseDetail(), {"nType"}, {99}).empty());
 }
 
 TEST_F(QueriesTest, CaseYieldMovementsCarryTheEnginesKinds)
 {
-    std::vector<Row> rows = Read(QueryCaseYieldMovements(1), {"nID", "nType", "nDate", "nInOut", "nSerial"});
+    std::vector<Row> rows =
+        Read(QueryCaseYieldMovements(), {"nID", "nType", "nDate", "nInOut", "nSerial"}, {1});
     std::string ids, kinds, amounts;
     for (const Row& r : rows)
     {
@@ -262,7 +265,7 @@ TEST_F(QueriesTest, CaseYieldMovementsCarryTheEnginesKinds)
     EXPECT_EQ(ids, "101,102,103,104,106,107,");
     EXPECT_EQ(kinds, "0,1,1,2,3,1,");
     EXPECT_EQ(amounts, "100000,5000,-2000,50000,30000,1000,");
-    EXPECT_EQ(Column(QueryCaseYieldMovements(4), "nType"), "0,1");
+    EXPECT_EQ(Column(QueryCaseYieldMovements(), "nType", {4}), "0,1");
 }
 
 TEST_F(QueriesTest, GroupInvestmentsCoverTheGroupsBelowEachOnce)
@@ -276,13 +279,14 @@ TEST_F(QueriesTest, GroupInvestmentsCoverTheGroupsBelowEachOnce)
         {m_root, "1,2,3,4"}, {m_g01, "1,3,4"}, {m_g0101, "3,4"}, {m_g010101, ""}, {m_g02, "2,3"}, {999, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SortedColumn(QueryGroupInvestmentsSubSelect(c.group), "nInvID"), c.investments) << c.group;
+        EXPECT_EQ(SortedColumn(QueryGroupInvestmentsSubSelect(), "nInvID", {c.group}), c.investments)
+            << c.group;
 }
 
 TEST_F(QueriesTest, GroupYieldMovementsInDateOrderWithCurrencyAndInvestment)
 {
     std::vector<Row> rows =
-        Read(QueryGroupYieldMovements(m_g0101), {"nType", "nDate", "nInOut", "nCurrID", "nInvID"});
+        Read(QueryGroupYieldMovements(), {"nType", "nDate", "nInOut", "nCurrID", "nInvID"}, {m_g0101});
     ASSERT_EQ(rows.size(), 4u);
     const char* expected[][5] = {
         {"0", "20200101", "100000", "1", "3"},
@@ -299,30 +303,30 @@ TEST_F(QueriesTest, GroupYieldMovementsInDateOrderWithCurrencyAndInvestment)
             << i;
 
     // The root: every investment once, although investment 3 is in two groups.
-    EXPECT_EQ(Column(QueryGroupYieldMovements(m_root), "nInvID"), "2,3,1,4,1,3,4,1,1,1,1");
-    EXPECT_EQ(Column(QueryGroupYieldMovements(m_root), "nType"), "0,0,0,0,1,1,1,1,2,3,1");
+    EXPECT_EQ(Column(QueryGroupYieldMovements(), "nInvID", {m_root}), "2,3,1,4,1,3,4,1,1,1,1");
+    EXPECT_EQ(Column(QueryGroupYieldMovements(), "nType", {m_root}), "0,0,0,0,1,1,1,1,2,3,1");
 }
 
 TEST_F(QueriesTest, RatesCurrenciesGroupsAndNames)
 {
-    std::set<std::string> rates;
-    for (const Row& r : Read(QueryLatestRates(), {"nCurrID", "nStartDate", "nRate"}))
-        rates.insert(r.at("nCurrID") + "@" + r.at("nStartDate") + "=" + r.at("nRate"));
-    EXPECT_EQ(rates, (std::set<std::string>{"2@20220101=6500000", "3@20210101=900000"}));
+    const CCurrencyRates rates(m_db);
+    EXPECT_EQ(rates.LatestRate(2), 6500000);
+    EXPECT_EQ(rates.LatestRate(3), 900000);
+    EXPECT_FALSE(rates.LatestRate(1).has_value());
 
     EXPECT_EQ(Read(QueryMainCurrency(), {"nID", "sName", "nShowFormat", "sSign"}),
               (std::vector<Row>{{{"nID", "1"}, {"sName", "人民币"}, {"nShowFormat", "0"}, {"sSign", "¥"}}}));
-    EXPECT_EQ(Read(QueryCurrencyById(2), {"sName", "nShowFormat", "sSign", "bMain"}),
+    EXPECT_EQ(Read(QueryCurrencyById(), {"sName", "nShowFormat", "sSign", "bMain"}, {2}),
               (std::vector<Row>{{{"sName", "美元"}, {"nShowFormat", "1"}, {"sSign", "$"}, {"bMain", "0"}}}));
-    EXPECT_EQ(Read(QueryCaseDetailCurrency(4), {"nShowFormat", "sSign"}),
+    EXPECT_EQ(Read(QueryCaseDetailCurrency(), {"nShowFormat", "sSign"}, {4}),
               (std::vector<Row>{{{"nShowFormat", "1"}, {"sSign", "$"}}}));
-    EXPECT_EQ(Read(QueryCaseYieldCurrency(2), {"nID", "sSign"}),
+    EXPECT_EQ(Read(QueryCaseYieldCurrency(), {"nID", "sSign"}, {2}),
               (std::vector<Row>{{{"nID", "1"}, {"sSign", "¥"}}}));
 
-    EXPECT_EQ(Read(QueryGroupRow(m_root), {"sName", "sGrade"}),
+    EXPECT_EQ(Read(QueryGroupRow(), {"sName", "sGrade"}, {m_root}),
               (std::vector<Row>{{{"sName", "我的投资"}, {"sGrade", ""}}}));
-    EXPECT_EQ(Column(QueryGroupRow(m_g0101), "sGrade"), "0101");
-    EXPECT_EQ(Column(QueryInvestName(3), "sName"), "基金账户");
-    EXPECT_TRUE(Read(QueryInvestName(99), {"sName"}).empty());
-    EXPECT_EQ(Column(QueryInvestDeleteAccount(4), "nAccountID"), "4");
+    EXPECT_EQ(Column(QueryGroupRow(), "sGrade", {m_g0101}), "0101");
+    EXPECT_EQ(Column(QueryInvestName(), "sName", {3}), "基金账户");
+    EXPECT_TRUE(Read(QueryInvestName(), {"sName"}, {99}).empty());
+    EXPECT_EQ(Column(QueryInvestDeleteAccount(), "nAccountID", {4}), "4");
 }

@@ -74,10 +74,11 @@ protected:
 
     // Every row of the query, the named columns as text (null as "NULL"), through the shared
     // recordset's own steps: count to the end, back to the first, read, close.
-    std::vector<Row> Read(const CString& sql, const std::vector<const char*>& columns)
+    std::vector<Row> Read(const CString& sql, const std::vector<const char*>& columns,
+                          const CDbParams& params = {})
     {
         CRecordset rs;
-        rs.Open(sql, m_db, adOpenStatic, adLockOptimistic, adCmdText);
+        rs.Open(sql, m_db, params);
         int count = 0;
         while (!rs.IsEOF())
         {
@@ -104,10 +105,10 @@ protected:
     }
 
     // One column of every row, joined with ",".
-    std::string Column(const CString& sql, const char* column)
+    std::string Column(const CString& sql, const char* column, const CDbParams& params = {})
     {
         std::string out;
-        for (const Row& row : Read(sql, {column}))
+        for (const Row& row : Read(sql, {column}, params))
             out += (out.empty() ? "" : ",") + row.at(column);
         return out;
     }
