@@ -13,6 +13,8 @@
 #include "host/Setup/CurrencySetupDlg_Oper.h"
 #include "host/Setup/GroupSetupDlg_Oper.h"
 #include "host/Setup/ImportDlg_Oper.h"
+#include "platform/AtomicFile.h"
+#include "main/InvestDlg_Inv.h"
 #include "platform/Seam.h"
 #include "platform/data/StoreError.h"
 
@@ -28,7 +30,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QStyle>
+#include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
@@ -85,6 +89,17 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
 
     m_pStatusPath = new QLabel(this);
     statusBar()->addWidget(m_pStatusPath, 1);
+    m_pStatusSelection = new QLabel(this);
+    m_pStatusSelection->setObjectName(QStringLiteral("selectionStatus"));
+    statusBar()->addPermanentWidget(m_pStatusSelection);
+    // The figures follow the selection once the events of a click or a key are done.
+    m_pSelectionTimer = new QTimer(this);
+    m_pSelectionTimer->setSingleShot(true);
+    m_pSelectionTimer->setInterval(0);
+    connect(m_pSelectionTimer, &QTimer::timeout, this, [this]() { UpdateSelectionStatus(); });
+    m_pGridInFocus = std::make_unique<CGridInFocus>(this);
+    // The tree, the list and the pages below them stay usable down to this size.
+    setMinimumSize(820, 560);
     UpdateTitle();
     RestoreGeometry();
 }
@@ -114,6 +129,25 @@ void CInvestFrame::CreateFileMenu()
 
     m_pRecentMenu = m_pFileMenu->addMenu(Q("最近打开(&R)"));
     UpdateRecentMenu();
+
+    m_pSaveAsAction = m_pFileMenu->addAction(Q("另存为(&A)…"));
+    m_pSaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_pSaveAsAction->setStatusTip(Q("把当前数据文件复制为另一个文件，并打开那个文件"));
+    connect(m_pSaveAsAction, &QAction::triggered, this, [this]() { SaveStoreAs(); });
+    m_pCloseAction = m_pFileMenu->addAction(Q("关闭(&C)"));
+    m_pCloseAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_pCloseAction->setStatusTip(Q("关闭当前数据文件，回到开始的选择"));
+    connect(m_pCloseAction, &QAction::triggered, this, [this]() { CloseToStart(); });
+
+    m_pFileMenu->addSeparator();
+    m_pPrintAction = m_pFileMenu->addAction(Q("打印(&P)…"));
+    m_pPrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_pPrintAction->setStatusTip(Q("打印当前表格"));
+    connect(m_pPrintAction, &QAction::triggered, this, [this]() { PrintOrExportFocusedGrid(false); });
+    m_pExportAction = m_pFileMenu->addAction(Q("导出(&E)…"));
+    m_pExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_pExportAction->setStatusTip(Q("把当前表格导出为 Excel 工作簿"));
+    connect(m_pExportAction, &QAction::triggered, this, [this]() { PrintOrExportFocusedGrid(true); });
 
     m_pFileMenu->addSeparator();
     QAction* pImport = m_pFileMenu->addAction(Q("导入投资记录(&I)…"));
@@ -216,6 +250,11 @@ bool CInvestFrame::ImportMovements()
 void CInvestFrame::CreateHelpMenu()
 {
     m_pHelpMenu = menuBar()->addMenu(Q("帮助(&H)"));
+    QAction* pManual = m_pHelpMenu->addAction(Q("使用说明(&M)"));
+    pManual->setShortcut(QKeySequence(Qt::Key_F1));
+    pManual->setStatusTip(Q("本程序的使用说明"));
+    connect(pManual, &QAction::triggered, this, [this]() { ShowManual(); });
+    m_pHelpMenu->addSeparator();
     QAction* pAbout = m_pHelpMenu->addAction(Q("关于(&A)…"));
     pAbout->setMenuRole(QAction::AboutRole);
     connect(pAbout, &QAction::triggered, this, [this]() { ShowAbout(); });
@@ -466,7 +505,94 @@ void CInvestFrame::ShowModule()
         return;
     CString message;
     if (!m_pModule->Show(*m_pWorkspace, message))
+    {
         AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // The status bar follows the list's focus row and the tree's group.
+    if (CInvestDlg_Inv* pDlg = m_pModule->GetWindow())
+    {
+        if (QTableView* pView = pDlg->m_list.GetTableView())
+            connect(pView->selectionModel(), &QItemSelectionModel::currentChanged, m_pSelectionTimer,
+                    [this]() { m_pSelectionTimer->start(); });
+        if (auto* pTree = qobject_cast<QTreeWidget*>(pDlg->m_tree.GetWidget()))
+            connect(pTree, &QTreeWidget::currentItemChanged, m_pSelectionTimer,
+                    [this]() { m_pSelectionTimer->start(); });
+    }
+    m_pSelectionTimer->start();
+}
+
+void CInvestFrame::UpdateSelectionStatus()
+{
+    CInvestDlg_Inv* pDlg = m_pModule != nullptr ? m_pModule->GetWindow() : nullptr;
+    m_pStatusSelection->setText(pDlg != nullptr && pDlg->IsWindow() ? Q(VXSelectionStatusText(*pDlg))
+                                                                    : QString());
+}
+
+bool CInvestFrame::PrintOrExportFocusedGrid(bool bExport)
+{
+    if (!CheckStoreOpen())
+        return false;
+    return m_pGridInFocus->Press(m_pModule != nullptr ? m_pModule->GetWindow() : nullptr,
+                                 bExport ? "导出" : "打印");
+}
+
+bool CInvestFrame::SaveStoreAs()
+{
+    if (!CheckStoreOpen())
+        return false;
+    const std::filesystem::path current = m_storePath.str();
+    const std::string suggested =
+        (current.parent_path() / (current.stem().string() + "（副本）" + current.extension().string()))
+            .string();
+    CString path;
+    if (!VXGetUserSeam().ChooseSaveFile("另存为", CString(suggested), kStoreFilter, path))
+        return false;
+    path = FullPath(path);
+    std::error_code ec;
+    if (std::filesystem::equivalent(path.str(), current, ec) || path == m_storePath)
+    {
+        AfxMessageBox("这就是当前打开的数据文件，请另选一个文件名。", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    // Written whole beside the target and put in place at the end: a failure leaves no half copy,
+    // and a name that is another store, a folder or a device is refused.
+    CAtomicFile file(path, CAtomicFile::Output);
+    CString sError = file.GetError();
+    if (file.IsOpen())
+    {
+        try
+        {
+            CStoreBackup::Copy(VXGetVariant().m_connection, file.GetTempPath().str());
+            if (!file.Commit())
+                sError = file.GetError();
+        }
+        catch (const CStoreError& error)
+        {
+            sError = error.Description();
+        }
+    }
+    if (!sError.IsEmpty())
+    {
+        AfxMessageBox(CString::Formatted("无法另存为“%s”：\r\n%s", path.GetString(), sError.GetString()),
+                      MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return OpenStore(path);
+}
+
+void CInvestFrame::CloseToStart()
+{
+    CloseModule();
+    CloseStore();
+    m_pStatusSelection->clear();
+    if (!ChooseStore())
+        close();
+}
+
+QWidget* CInvestFrame::ShowManual()
+{
+    return VXShowManual(this, m_pManual);
 }
 
 void CInvestFrame::CloseModule()

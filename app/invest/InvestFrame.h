@@ -4,10 +4,12 @@
 // through the host contract: created on the store's connection, sized with the workspace, refreshed
 // when data may have changed outside it, destroyed before the store changes.
 
+#include "app/invest/FrameCommands.h"
 #include "app/invest/HostSettings.h"
 #include "platform/String.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -60,6 +62,17 @@ public:
     // whenever the frame becomes the active window again. True when it refreshed.
     bool RefreshIfChangedOutside();
     void ShowAbout();
+    // 文件 → 打印… (Ctrl+P) and 导出… (Ctrl+E): the command of the grid in focus, as its button.
+    bool PrintOrExportFocusedGrid(bool bExport);
+    // 文件 → 另存为…: a consistent copy of the open store in a file the person names, then opened.
+    bool SaveStoreAs();
+    // 文件 → 关闭: the store closes and the start dialog asks what to open; leaving it ends the program.
+    void CloseToStart();
+    // 帮助 → 使用说明 (F1): the manual in a window of its own.
+    QWidget* ShowManual();
+    // The status bar's figures of the selection in the module's list.
+    void UpdateSelectionStatus();
+    QLabel* GetSelectionStatus() const { return m_pStatusSelection; }
 
     // The open store's path, empty when none is open.
     const CString& GetStorePath() const { return m_storePath; }
@@ -127,4 +140,12 @@ private:
     QAction* m_pRefreshAction = nullptr;
     QAction* m_pQuitAction = nullptr;
     QLabel* m_pStatusPath = nullptr;
+    QLabel* m_pStatusSelection = nullptr;
+    QTimer* m_pSelectionTimer = nullptr;
+    std::unique_ptr<CGridInFocus> m_pGridInFocus;
+    QPointer<QWidget> m_pManual;
+    QAction* m_pPrintAction = nullptr;
+    QAction* m_pExportAction = nullptr;
+    QAction* m_pSaveAsAction = nullptr;
+    QAction* m_pCloseAction = nullptr;
 };

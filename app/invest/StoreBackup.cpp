@@ -160,6 +160,13 @@ std::filesystem::path CStoreBackup::Make(CConnection& store, const std::filesyst
     return target;
 }
 
+void CStoreBackup::Copy(CConnection& store, const std::filesystem::path& target)
+{
+    if (!store.IsOpen())
+        throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
+    CopyInto(store.GetHandle(), target);
+}
+
 bool CStoreBackup::IsCurrent(const std::filesystem::path& dir, const std::filesystem::path& storePath)
 {
     const std::vector<std::filesystem::path> copies = List(dir, storePath);

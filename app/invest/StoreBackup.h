@@ -13,6 +13,10 @@ class CStoreBackup
 public:
     static constexpr int kKeep = 10;
 
+    // One consistent copy of the open store into the file target (an empty or new file), as a backup
+    // is made; 另存为 writes it to a temporary file that is then put in place. Raises CStoreError.
+    static void Copy(CConnection& store, const std::filesystem::path& target);
+
     // Copies the open store into dir (created when missing), then removes all but the nKeep newest
     // copies of that store (never the one just made). Only a store that passes the database's full
     // integrity check is copied, so every copy kept is a good one. Answers the new copy's path; raises

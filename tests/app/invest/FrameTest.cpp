@@ -236,8 +236,13 @@ TEST_F(FrameTest, MenusCarryTheirCommandsAndShortcuts)
         {"文件(&F)/新建数据文件(&N)…", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"文件(&F)/打开数据文件(&O)…", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"文件(&F)/最近打开(&R)", QKeySequence()},
+        {"文件(&F)/另存为(&A)…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"文件(&F)/关闭(&C)", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {"文件(&F)/打印(&P)…", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"文件(&F)/导出(&E)…", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"文件(&F)/退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"查看(&V)/刷新(&R)", QKeySequence(Qt::Key_F5)},
+        {"帮助(&H)/使用说明(&M)", QKeySequence(Qt::Key_F1)},
         {"帮助(&H)/关于(&A)…", QKeySequence()},
     };
     for (const Case& c : cases)
