@@ -231,6 +231,14 @@ bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CY
     sText = std::move(all).str();
     if (sText.compare(0, 3, "\xEF\xBB\xBF") == 0)
         sText.erase(0, 3); // a byte-order mark, as spreadsheet programs write
+    // A store given where the movements file belongs (the two names swapped): said so, not taken
+    // for a text in another encoding.
+    if (sText.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0)
+    {
+        error.nLine = 0;
+        error.sText = "这是一个投资数据文件，不是收支文件（CSV）";
+        return false;
+    }
     // UTF-16 (as some spreadsheet programs save "Unicode text"): a byte-order mark or zero bytes.
     const std::string_view sFirst = std::string_view(sText).substr(0, sText.find('\n'));
     if (sFirst.compare(0, 2, "\xFF\xFE") == 0 || sFirst.compare(0, 2, "\xFE\xFF") == 0 ||

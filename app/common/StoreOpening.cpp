@@ -81,6 +81,16 @@ bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly,
                 OpenPersonStore(connection, path, bReadOnly);
             else
                 OpenStoreFile(connection, path, bReadOnly);
+            // SQLite opens a file it may not write read-only without a word; a tool that is to write
+            // says so now, before anything is read from the other files.
+            if (!bReadOnly && sqlite3_db_readonly(connection.GetHandle(), "main") == 1)
+            {
+                connection.Close();
+                sMessage = StoreMessageLine(
+                    CString::Formatted("数据文件“%s”不能写入：%s。文件没有被修改。", path.GetString(),
+                                       StoreWriteProblem(SQLITE_READONLY).GetString()));
+                return false;
+            }
             return true;
         }
         catch (const CStoreError& error)
@@ -91,6 +101,18 @@ bool OpenToolStore(const CString& path, CConnection& connection, bool bReadOnly,
     }
     sMessage = StoreMessageLine(sMessage);
     return false;
+}
+
+CString StoreWriteProblem(int code)
+{
+    const int nPrimary = code & 0xff;
+    const char* pszWhy = nPrimary == SQLITE_FULL       ? "磁盘已满"
+                         : nPrimary == SQLITE_READONLY ? "数据文件是只读的，或没有写入它的权限"
+                         : nPrimary == SQLITE_CANTOPEN ? "数据文件所在的文件夹不能写入（无法创建日志文件）"
+                         : nPrimary == SQLITE_IOERR ? "读写数据文件时出错（磁盘已满或已损坏）"
+                         : nPrimary == SQLITE_BUSY || nPrimary == SQLITE_LOCKED ? "数据文件正被另一个程序使用"
+                                                                                : "数据文件无法写入";
+    return CString::Formatted("%s（技术信息：%s）", pszWhy, sqlite3_errstr(code));
 }
 
 CString StoreMessageLine(const CString& message)

@@ -40,6 +40,10 @@ void OpenStoreFile(CConnection& connection, const CString& path, bool bReadOnly)
 // page (about a second for a million movements); sqlite3_interrupt stops it with SQLITE_INTERRUPT.
 void CheckStoreIntegrity(CConnection& connection);
 
+// Why a write to an open store failed, in Chinese, from the store's error code (a full disk, a
+// read-only file, a folder that takes no journal), SQLite's own text after it.
+CString StoreWriteProblem(int code);
+
 // A message of several lines on one, for a terminal (its lines joined by a blank, as the desktop
 // program does when nobody sits at it).
 CString StoreMessageLine(const CString& message);

@@ -77,8 +77,13 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
     CImportSummary summary;
     if (!import.Import(csv, movements, summary))
     {
-        err << import.GetError().GetString() << "\n"
-            << "没有导入任何记录。\n";
+        // A fault of the store (not of a line of the file) names the store, and says why first.
+        if (import.GetStoreErrorCode() != 0)
+            err << "无法导入到数据文件“" << path.GetString() << "”："
+                << StoreWriteProblem(import.GetStoreErrorCode()).GetString() << "\n";
+        else
+            err << import.GetError().GetString() << "\n";
+        err << "没有导入任何记录。\n";
         return 1;
     }
     out << "已导入：" << summary.nMovements << " 笔收支，新建投资 " << summary.nNewInvests << " 项";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -111,6 +112,12 @@ struct CMovementImport::CPlan
 bool CMovementImport::ReadFile(const CString& sPath, std::vector<CYieldMovement>& movements, CString& sError,
                                CString* psNote)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(sPath.str(), ec))
+    {
+        sError.Format("%s: 无法读取：这是一个目录", sPath.GetString());
+        return false;
+    }
     std::ifstream in(sPath.GetString(), std::ios::binary);
     if (!in)
     {

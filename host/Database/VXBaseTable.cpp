@@ -22,6 +22,7 @@ BOOL CVXBaseTable::Fail(const CString& strError)
 BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
 {
     m_strError.Empty();
+    m_nStoreError = 0;
     // Our connection nests: inside a caller's transaction BeginTrans opens a savepoint, so with
     // EnableCtnTrans(0) the work lands in the caller's transaction while a refusal can still take
     // back exactly what this operation wrote. Without a caller's transaction it is one of its own.
@@ -35,6 +36,7 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     catch (const CStoreError& e)
     {
         m_strError = DescribeStoreError(e);
+        m_nStoreError = e.Error();
         return FALSE;
     }
     try
@@ -50,6 +52,7 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     catch (const CStoreError& e)
     {
         m_strError = DescribeStoreError(e);
+        m_nStoreError = e.Error();
     }
     catch (...)
     {

@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 #include "platform/data/Connection.h"
 
+#include <cstdint>
 #include <functional>
 
 class CStoreError;
@@ -31,6 +32,9 @@ public:
 
     // The reason of the last failed operation, empty after a successful one.
     CString GetError() const { return m_strError; }
+    // The store's error code when the last operation failed on the store itself (a full disk, a
+    // read-only file), 0 when it was refused for what it asked or succeeded.
+    std::int32_t GetStoreErrorCode() const { return m_nStoreError; }
 
     CConnection& GetConnection() const { return m_conn; }
 
@@ -46,4 +50,5 @@ protected:
     CConnection& m_conn;
     int m_bCtnTrans = 1;
     CString m_strError;
+    std::int32_t m_nStoreError = 0;
 };

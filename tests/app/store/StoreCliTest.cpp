@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,7 +310,8 @@ TEST_F(StoreCliTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
     const std::string csv = File("in.csv");
     std::ofstream(csv) << "investment,kind,date,amount\n新基金,first,2024-01-02,1000.00\n";
     std::ofstream(File("taken.csv")) << "kept\n";
-    std::filesystem::create_directory(File("folder"));
+    const std::string folder = File("folder");
+    std::filesystem::create_directory(folder);
     struct Case
     {
         std::vector<std::string> args;
@@ -328,11 +330,13 @@ TEST_F(StoreCliTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
         {{"export", good, "/dev/full"}, 1, "错误：无法导出到“", "文件已存在"},
         {{"create", good}, 1, "错误：无法创建数据文件“", "文件已存在"},
         {{"demo", File("folder")}, 1, "错误：无法创建数据文件“", "文件已存在"},
+        {{"import", good, good}, 1, good.c_str(), "这是一个投资数据文件，不是收支文件"},
+        {{"import", good, folder}, 1, folder.c_str(), "这是一个目录"},
     };
     const auto before = planted::Folder(m_dir);
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Run(c.args), c.nCode) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(Run(c.args), c.nCode) << c.args[0] << " " << c.args[1] << " " << m_err.str();
         const std::string said = c.args[0] == "check" ? m_out.str() : m_err.str();
         EXPECT_EQ(said.rfind(c.pszStarts, 0), 0u) << said;
         EXPECT_NE(said.find(c.pszSays), std::string::npos) << said;
@@ -341,4 +345,40 @@ TEST_F(StoreCliTest, PlantedFaultsAreRefusedAndLeaveEveryFileAsItWas)
     EXPECT_FALSE(std::filesystem::is_regular_file("/dev/full"));
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_EQ(m_out.str().rfind("用法", 0), 0u) << m_out.str();
+}
+
+// A disk that fills during an import (here the process's file size limit, which the kernel answers as
+// it answers a full disk): the message names the store, says why first, and nothing is written.
+TEST_F(StoreCliTest, AFullDiskDuringAnImportNamesTheStoreAndWritesNothing)
+{
+    const std::string store = File("books.invest");
+    ASSERT_EQ(Run({"demo", store}), 0) << m_err.str();
+    const std::string csv = File("movements.csv");
+    {
+        std::ofstream out(csv);
+        out << "investment,kind,date,amount\n";
+        for (int i = 0; i < 400; ++i)
+            out << "新基金" << i << ",first,2024-01-02,1000.00\n";
+    }
+    const std::string before = planted::Bytes(store);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t nLimit = static_cast<rlim_t>(before.size()) + 4096;
+        const struct rlimit limit = {nLimit, nLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int nCode = Run({"import", store, csv});
+        const std::string said = m_err.str();
+        ::_exit(nCode == 1 && said.rfind("无法导入到数据文件“" + store + "”：", 0) == 0 &&
+                        said.find("没有导入任何记录。") != std::string::npos
+                    ? 0
+                    : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(planted::Bytes(store), before);
+    EXPECT_EQ(Run({"check", store}), 0) << m_out.str();
 }
