@@ -1,0 +1,96 @@
+#include "engine/SinceStartYield.h"
+
+#include "engine/ComputeWindow.h"
+#include "engine/InvestCompute.h"
+
+#include <algorithm>
+#include <cmath>
+
+CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSerial*>& members, double dEndTime,
+                                            double dValue)
+{
+    using InvestEngineDetail::kHalfCent;
+    using Outcome = CInvestSerial::YieldOutcome;
+    CSinceStartFigures figures;
+    figures.dValue = dValue;
+
+    std::vector<InvestCompute::ChangeInfo> flows;
+    double dBooked = 0.0; // every member's booked value after its last item
+    for (const CInvestSerial* pSerial : members)
+    {
+        if (!pSerial->m_bHasFirst)
+            continue;
+        for (const auto& entry : pSerial->m_mapItem)
+        {
+            const CInvestSerial::ItemInfo& item = *entry.second;
+            if (item.dTime > dEndTime)
+                break;
+            switch (item.nType)
+            {
+            case CInvestSerial::FirstInvest:
+            case CInvestSerial::Increase:
+                figures.dMoneyIn += item.dMoney;
+                dBooked += item.dMoney;
+                flows.push_back({item.dMoney, item.dTime});
+                break;
+            case CInvestSerial::Decrease:
+                figures.dMoneyOut += item.dMoney;
+                dBooked -= item.dMoney;
+                flows.push_back({-item.dMoney, item.dTime});
+                break;
+            case CInvestSerial::ProfitLoss:
+                dBooked += item.dMoney;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (flows.empty())
+        return figures;
+
+    // One change per moment, in time order: the bisection walks them at every step.
+    std::stable_sort(flows.begin(), flows.end(),
+                     [](const InvestCompute::ChangeInfo& a, const InvestCompute::ChangeInfo& b)
+                     { return a.dTime < b.dTime; });
+    std::vector<InvestCompute::ChangeInfo> merged;
+    for (const InvestCompute::ChangeInfo& c : flows)
+    {
+        if (!merged.empty() && merged.back().dTime == c.dTime)
+            merged.back().dMoney += c.dMoney;
+        else
+            merged.push_back(c);
+    }
+
+    figures.dGain = figures.dMoneyOut + dValue - figures.dMoneyIn;
+    if (figures.dMoneyIn > kHalfCent)
+    {
+        figures.dReturn = figures.dGain / figures.dMoneyIn;
+        figures.returnOutcome = Outcome::Solved;
+    }
+
+    figures.dBeginTime = merged.front().dTime;
+    figures.bClosed = std::fabs(dValue) <= kHalfCent && std::fabs(dBooked) <= kHalfCent;
+    figures.dEndTime = figures.bClosed ? merged.back().dTime : std::max(dEndTime, merged.back().dTime);
+    if (figures.dEndTime <= figures.dBeginTime)
+        return figures; // no time to measure a rate over
+
+    std::vector<InvestCompute::ChangeInfo*> pointers;
+    for (InvestCompute::ChangeInfo& c : merged)
+        pointers.push_back(&c);
+    const InvestEngineDetail::ChangeSpan span{pointers.data(), pointers.size(), true};
+    const double dEndValue = figures.bClosed ? 0.0 : dValue;
+    const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
+        0.0, dEndValue, figures.dBeginTime, figures.dEndTime, span, InvestEngineDetail::WindowEnd::Closed);
+    figures.dYield = solve.dRate;
+    if (InvestEngineDetail::IsSolved(solve))
+        figures.yieldOutcome = Outcome::Solved;
+    else
+        figures.yieldOutcome =
+            InvestEngineDetail::TimeMoney(0.0, figures.dBeginTime, figures.dEndTime,
+                                          InvestEngineDetail::kHighestRate, span,
+                                          InvestEngineDetail::WindowEnd::Closed) < dEndValue
+                ? Outcome::AboveUpperBound
+                : Outcome::NotComputable;
+    return figures;
+}
