@@ -2,6 +2,7 @@
 
 #include "engine/ComputeWindow.h"
 #include "engine/InvestCompute.h"
+#include "engine/YearUnitTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,22 +76,24 @@ CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSeria
     if (figures.dEndTime <= figures.dBeginTime)
         return figures; // no time to measure a rate over
 
+    // The first moment's money is the begin value; every later flow grows from its own moment on.
     std::vector<InvestCompute::ChangeInfo*> pointers;
-    for (InvestCompute::ChangeInfo& c : merged)
-        pointers.push_back(&c);
+    for (std::size_t i = 1; i < merged.size(); ++i)
+        pointers.push_back(&merged[i]);
     const InvestEngineDetail::ChangeSpan span{pointers.data(), pointers.size(), true};
     const double dEndValue = figures.bClosed ? 0.0 : dValue;
     const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
-        0.0, dEndValue, figures.dBeginTime, figures.dEndTime, span, InvestEngineDetail::WindowEnd::Closed);
+        merged.front().dMoney, dEndValue, figures.dBeginTime, figures.dEndTime, span,
+        InvestEngineDetail::Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
     figures.dYield = solve.dRate;
     if (InvestEngineDetail::IsSolved(solve))
         figures.yieldOutcome = Outcome::Solved;
     else
-        figures.yieldOutcome =
-            InvestEngineDetail::TimeMoney(0.0, figures.dBeginTime, figures.dEndTime,
-                                          InvestEngineDetail::kHighestRate, span,
-                                          InvestEngineDetail::WindowEnd::Closed) < dEndValue
-                ? Outcome::AboveUpperBound
-                : Outcome::NotComputable;
+        figures.yieldOutcome = solve.bAboveBracket ? Outcome::AboveUpperBound : Outcome::NotComputable;
     return figures;
+}
+
+double YearUnitTimeOfDate(const COleDateTime& date)
+{
+    return InvestEngineDetail::YearUnitTime(date);
 }

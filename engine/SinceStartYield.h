@@ -8,6 +8,7 @@
 // figure for today, which the caller reads where the lists read it.
 
 #include "engine/InvestSerial.h"
+#include "platform/OleDateTime.h"
 
 #include <vector>
 
@@ -29,3 +30,7 @@ struct CSinceStartFigures
 // Items after dEndTime are left out. dValue is the value at dEndTime.
 CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSerial*>& members, double dEndTime,
                                             double dValue);
+
+// The moment at which the year-unit series put a movement of that date: "today" and month ends are
+// measured on the same clock as the movements.
+double YearUnitTimeOfDate(const COleDateTime& date);

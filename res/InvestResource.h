@@ -14,10 +14,16 @@ enum : UINT
     IDD_GROUP_YEAR_YIELD = 28005, // yearly yield of a group
     IDD_CASE_SUMMARY = 28006,     // monthly and yearly overview of one investment
     IDD_GROUP_SUMMARY = 28007,    // monthly and yearly overview of a group
+    IDD_CASE_CHART = 28008,       // charts of one investment
+    IDD_GROUP_CHART = 28009,      // charts of a group
 
     // Controls. The same ids are reused by every template that has such a control.
     IDC_INVEST_TREE = 28000,
     IDC_INVEST_GRID = 28001,
     IDC_INVEST_BTNROW = 28002,
     IDC_INVEST_TAB = 28007,
+    IDC_INVEST_CHART_VALUE = 28010,
+    IDC_INVEST_CHART_YEARS = 28011,
+    IDC_INVEST_CHART_SHARES = 28012,
+    IDC_INVEST_SINCE = 28013,
 };

@@ -90,5 +90,7 @@ std::vector<CDlgTemplate> InvestDialogTemplates()
         GridPage(IDD_GROUP_YEAR_YIELD),
         SummaryPage(IDD_CASE_SUMMARY),
         SummaryPage(IDD_GROUP_SUMMARY),
+        GridPage(IDD_CASE_CHART),
+        GridPage(IDD_GROUP_CHART),
     };
 }

@@ -1,11 +1,12 @@
 #pragma once
 // CInvestCaseDlg_Inv: one investment (a "case") below the investment list, in three tabs: its
-// movements, its year-by-year yield and its monthly and yearly overview.
+// movements, its year-by-year yield, its monthly and yearly overview, and its charts.
 
 #include "summary/CaseSummaryDlg_Inv.h"
 #include "views/CaseDetailDlg_Inv.h"
 #include "views/InvestTabContainerDlg_Inv.h"
 #include "yield/CaseYearYieldDlg_Inv.h"
+#include "yield/ChartPageDlg_Inv.h"
 
 class CInvestCaseDlg_Inv : public CInvestTabContainerDlg_Inv
 {
@@ -16,6 +17,7 @@ public:
         kTabDetail = 0,
         kTabYield = 1,
         kTabSummary = 2,
+        kTabChart = 3,
     };
 
     explicit CInvestCaseDlg_Inv(CWnd* pParentWnd = nullptr);
@@ -27,9 +29,11 @@ public:
     CCaseDetailDlg_Inv& GetDetailPage() { return m_detailDlg; }
     CCaseYearYieldDlg_Inv& GetYieldPage() { return m_yieldDlg; }
     CCaseSummaryDlg_Inv& GetSummaryPage() { return m_summaryDlg; }
+    CCaseChartDlg_Inv& GetChartPage() { return m_chartDlg; }
 
 private:
     CCaseDetailDlg_Inv m_detailDlg;
     CCaseYearYieldDlg_Inv m_yieldDlg;
     CCaseSummaryDlg_Inv m_summaryDlg;
+    CCaseChartDlg_Inv m_chartDlg;
 };

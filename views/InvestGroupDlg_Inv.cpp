@@ -7,6 +7,7 @@ CInvestGroupDlg_Inv::CInvestGroupDlg_Inv(CWnd* pParentWnd)
 {
     AddPage(" 年化收益率 ", m_yieldDlg, IDD_GROUP_YEAR_YIELD);
     AddPage(" 月度/年度概况 ", m_summaryDlg, IDD_GROUP_SUMMARY);
+    AddPage(" 图   表 ", m_chartDlg, IDD_GROUP_CHART);
 }
 
 CInvestGroupDlg_Inv::~CInvestGroupDlg_Inv()

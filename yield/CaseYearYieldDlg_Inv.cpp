@@ -4,6 +4,7 @@
 #include "frame/ModuleContext.h"
 #include "res/InvestResource.h"
 #include "store/YieldLoading.h"
+#include "yield/ChartData.h"
 
 CCaseYearYieldDlg_Inv::CCaseYearYieldDlg_Inv(CWnd* pParentWnd)
     : CYearYieldPageDlg_Inv(IDD_CASE_YEAR_YIELD, pParentWnd,
@@ -22,6 +23,8 @@ void CCaseYearYieldDlg_Inv::Refill(long nInvestID)
     FillRows(
         serial.m_vecYield, [&](int nYear) { return serial.GetYieldOutcome(nYear); }, currency,
         serial.IsClosed());
+    if (serial.m_bHasFirst)
+        SetSinceText(SinceStartText(CaseSinceStart(serial, nInvestID), currency));
 }
 
 CString CCaseYearYieldDlg_Inv::LoadTitleName(long nInvestID)

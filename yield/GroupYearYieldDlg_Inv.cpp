@@ -4,6 +4,7 @@
 #include "frame/ModuleContext.h"
 #include "res/InvestResource.h"
 #include "store/YieldLoading.h"
+#include "yield/ChartData.h"
 
 CGroupYearYieldDlg_Inv::CGroupYearYieldDlg_Inv(CWnd* pParentWnd)
     : CYearYieldPageDlg_Inv(IDD_GROUP_YEAR_YIELD, pParentWnd,
@@ -23,6 +24,8 @@ void CGroupYearYieldDlg_Inv::Refill(long nGroupID)
     FillRows(
         portfolio.m_vecYield, [&](int nYear) { return portfolio.GetYieldOutcome(nYear); }, currency,
         portfolio.IsClosed());
+    if (!portfolio.m_vecYield.IsEmpty())
+        SetSinceText(SinceStartText(GroupSinceStart(portfolio, nGroupID), currency));
 }
 
 CString CGroupYearYieldDlg_Inv::LoadTitleName(long nGroupID)

@@ -12,6 +12,7 @@
 #include "store/StoreErrorReport.h"
 #include "store/YieldLoading.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -82,6 +83,8 @@ BOOL CYearYieldPageDlg_Inv::OnInitDialog()
         m_grid.SetColAlignment(nCol, KSGRID_ALIGN_RIGHT);
     }
 
+    m_lineSince.Create(this, CRect(0, 0, 10, 10), IDC_INVEST_SINCE);
+
     CRect rc;
     GetClientRect(&rc);
     UpdateSize(rc.Width(), rc.Height());
@@ -106,7 +109,11 @@ void CYearYieldPageDlg_Inv::OnDestroy()
 
 void CYearYieldPageDlg_Inv::UpdateSize(int cx, int cy)
 {
-    LayoutButtonRowAndGrid(m_btnRow, m_grid, cx, cy);
+    // The grid keeps the Part's place above the line since the start.
+    LayoutButtonRowAndGrid(m_btnRow, m_grid, cx, std::max<int>(kButtonRowHeight, cy - kSinceLineHeight));
+    if (m_lineSince.IsWindow())
+        m_lineSince.MoveWindow(6, std::max<int>(kButtonRowHeight, cy - kSinceLineHeight), std::max(0, cx - 6),
+                               kSinceLineHeight);
 }
 
 void CYearYieldPageDlg_Inv::UpdateShow(INT_PTR)
@@ -114,6 +121,7 @@ void CYearYieldPageDlg_Inv::UpdateShow(INT_PTR)
     const long nID = GetSubjectID();
     m_grid.Invalidate(TRUE);
     m_grid.SetRows(m_grid.GetFixRows());
+    m_lineSince.SetWindowText("");
     try
     {
         Refill(nID);

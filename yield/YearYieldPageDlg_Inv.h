@@ -12,6 +12,7 @@
 #include "host/VXCtrl/IBtnRowCtrl.h"
 #include "platform/Array.h"
 #include "platform/String.h"
+#include "platform/ui/Static.h"
 
 #include <functional>
 
@@ -46,6 +47,11 @@ public:
 
     CBtnRowCtrl& GetButtonRow() { return m_btnRow; }
     CKestrelGrid& GetGrid() { return m_grid; }
+    // The line under the grid: the figures since the start ("成立以来 …"), empty with the grid's header
+    // alone.
+    CString GetSinceText() const { return m_lineSince.GetWindowText(); }
+    // Its height, below the grid.
+    static constexpr int kSinceLineHeight = 24;
 
 protected:
     // The texts a page names its subject with.
@@ -73,6 +79,8 @@ protected:
     void FillRows(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
                   const std::function<CInvestSerial::YieldOutcome(int nYear)>& outcomeOf,
                   const CYieldCurrency& currency, bool bClosed);
+    // The line under the grid.
+    void SetSinceText(const CString& sText) { m_lineSince.SetWindowText(sText); }
 
 private:
     void PrintOrExport(bool bExport);
@@ -80,4 +88,5 @@ private:
     CPageTexts m_texts;
     CBtnRowCtrl m_btnRow;
     CKestrelGrid m_grid;
+    CStatic m_lineSince;
 };

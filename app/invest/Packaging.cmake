@@ -53,9 +53,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies are read from the binaries by dpkg-shlibdeps (dpkg-dev; without it CPack
 # quietly leaves them out, which scripts/check_package.sh refuses). What is loaded at run time is
-# named here: the Qt platform plugins, Qt's own Chinese texts and a Chinese font.
+# named here: the Qt platform plugins, Qt's own Chinese texts and a Chinese font; Qt Charts and Qt
+# Svg (the chart pages) are named too, so that the package says what it draws with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-zenhei, libqt6charts6, libqt6svg6")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -43,6 +43,7 @@ const CViewName kViews[] = {
     {"group-yield", EReportView::GroupYield, false, false},
     {"group-summary", EReportView::GroupSummary, false, true},
     {"groups", EReportView::Groups, false, false},
+    {"chart", EReportView::Chart, false, false},
 };
 
 } // namespace
@@ -96,6 +97,13 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
             pTarget = &args.sPdf;
         else if (word == "--png")
             pTarget = &args.sPng;
+        else if (word == "--svg")
+            pTarget = &args.sSvg;
+        else if (word == "--twr")
+        {
+            args.bTwr = true;
+            continue;
+        }
         else if (word == "--today")
         {
             if (i + 1 >= argc || !ParseReportDate(argv[i + 1], args.nToday))
@@ -185,6 +193,21 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
     }
     if (!rest.empty())
         args.sSubject = rest.front();
+    if (args.bTwr && args.nView != EReportView::Yield && args.nView != EReportView::GroupYield)
+    {
+        sError = "--twr 只用于 yield 和 group-yield（时间加权收益率一列）";
+        return std::nullopt;
+    }
+    if (!args.sSvg.empty() && args.nView != EReportView::Chart)
+    {
+        sError = "--svg 只用于 chart；其他视图可用 --png 保存图片";
+        return std::nullopt;
+    }
+    if (args.nView == EReportView::Chart && !args.sXlsx.empty())
+    {
+        sError = "chart 是图表页，图表页的导出是图片，不能用 --xlsx；请用 --png 或 --svg";
+        return std::nullopt;
+    }
     // The overviews have no 打印 or 导出 button: say so before anything opens, rather than that the
     // file could not be written.
     if (pView->bPeriod && (!args.sXlsx.empty() || !args.sPdf.empty()))
@@ -210,6 +233,7 @@ const char* ReportUsage()
            "  group-yield [分组]           分组的年化收益率\n"
            "  group-summary [分组] 期间    分组的月度/年度概况\n"
            "  groups                       列出所有分组的编号、名称和路径（不打开窗口）\n"
+           "  chart [投资|分组]            投资或分组的图表页（先按投资查找，再按分组；不指定时为根分组）\n"
            "\n"
            "分组：编号，或从根开始以 / 连接的名称路径（如 \"股票/A股\"）；不指定时为根分组。\n"
            "投资：编号，或名称（即其账户名称，须唯一；名称重复时列出各候选及其编号）。\n"
@@ -217,12 +241,16 @@ const char* ReportUsage()
            "选项：\n"
            "  --xlsx 文件        像“导出”按钮一样把视图的表格导出为 Excel 工作簿（概况视图没有导出）\n"
            "  --pdf 文件         像“打印”按钮一样把视图的表格打印为 PDF（概况视图没有打印）\n"
-           "  --png 文件         把显示该视图的整个主窗口保存为图片\n"
+           "  --png 文件         把显示该视图的整个主窗口保存为图片；chart 时像“导出”一样只保存图表\n"
+           "  --svg 文件         （仅 chart）把图表保存为 SVG 矢量图\n"
+           "  --twr              （仅 yield、group-yield）加一列时间加权收益率，并在末行给出成立以来的数字\n"
            "  --today YYYY-MM-DD 模块当作今天的日期（概况树的最后一年、记住的期间）\n"
            "  --help             显示本说明\n"
            "\n"
            "不给文件选项时，表格以 UTF-8 文本写到标准输出：每个表格行一行（含表头行，不含第 0 列），\n"
            "单元格之间以一个制表符分隔，文字与表格中显示的完全相同。说明和警告写到标准错误。\n"
+           "chart 不给文件时输出它的数据：先是“月末、市值、投入本金”各行，空一行，再是“年份、年化收益率、\n"
+           "时间加权收益率”各行。\n"
            "\n"
            "退出码：0 成功；1 数据文件不是投资数据文件或读取出错；2 命令、分组、投资、期间或日期有误。\n"
            "数据文件只以只读方式打开，不会被修改；输出文件要么完整写成，要么不留下。\n";

@@ -15,6 +15,7 @@ enum class EReportView
     GroupYield,
     GroupSummary,
     Groups, // the store's groups with their ids and paths, read without the window
+    Chart, // an investment or a group
 };
 
 struct CReportPeriod
@@ -33,6 +34,8 @@ struct CReportArgs
     std::string sXlsx;
     std::string sPdf;
     std::string sPng;
+    std::string sSvg;  // chart only
+    bool bTwr = false; // yield and group-yield: the time-weighted column
     // Date number (year × 10000 + month × 100 + day) the module takes as today; 0: the clock.
     long nToday = 0;
     bool bHelp = false;

@@ -149,7 +149,7 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
     // one reported, or any other), a folder or a device is refused and left as it is.
     const std::string sXlsx =
         args->sXlsx.empty() ? std::string() : CExportExcel::WorkbookPath(args->sXlsx.c_str()).str();
-    for (const std::string* pPath : {&args->sXlsx, &sXlsx, &args->sPdf, &args->sPng})
+    for (const std::string* pPath : {&args->sXlsx, &sXlsx, &args->sPdf, &args->sPng, &args->sSvg})
     {
         const CString sRefusal = pPath->empty() ? CString() : CAtomicFile::CheckOutput(pPath->c_str());
         if (!sRefusal.IsEmpty())
@@ -168,6 +168,7 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
         err << sStoreProblem.GetString() << "\n";
         return kStoreExitCode;
     }
+    bool bChartGroup = true;
     try
     {
         if (args->nView == EReportView::Groups)
@@ -180,8 +181,18 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
         }
         const bool bInvestment = args->nView == EReportView::Detail || args->nView == EReportView::Yield ||
                                  args->nView == EReportView::Summary;
-        const CStoreSubject subject = bInvestment ? FindStoreInvestment(variant.m_connection, args->sSubject)
-                                                  : FindStoreGroup(variant.m_connection, args->sSubject);
+        CStoreSubject subject = bInvestment ? FindStoreInvestment(variant.m_connection, args->sSubject)
+                                            : FindStoreGroup(variant.m_connection, args->sSubject);
+        // The chart page shows an investment or a group: a name is looked up as an investment first.
+        if (args->nView == EReportView::Chart && !args->sSubject.empty())
+        {
+            const CStoreSubject investment = FindStoreInvestment(variant.m_connection, args->sSubject);
+            if (investment.bFound)
+                subject = investment;
+            else if (!subject.bFound)
+                subject.sError = investment.sError + "；也没有这个分组";
+            bChartGroup = !investment.bFound;
+        }
         if (!subject.bFound)
         {
             err << "invest-report：" << subject.sError << "\n";
@@ -221,7 +232,7 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
             err << "invest-report：无法创建投资窗口\n";
             nResult = 1;
         }
-        else if (!view.Show(*args, nSubjectID, sError))
+        else if (!view.Show(*args, nSubjectID, sError, bChartGroup))
         {
             err << "invest-report：" << sError << "\n";
             nResult = 2;
@@ -250,14 +261,36 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
                 }
                 seam.m_sPdfPath.clear();
             }
-            CString sPngError;
-            if (!args->sPng.empty() && nResult == 0 && !view.SavePicture(args->sPng, sPngError))
+            const bool bChart = args->nView == EReportView::Chart;
+            for (const std::string& sPicture : {args->sPng, args->sSvg})
             {
-                err << "invest-report：无法保存图片“" << args->sPng << "”：" << sPngError.GetString() << "\n";
-                nResult = 1;
+                if (sPicture.empty() || nResult != 0)
+                    continue;
+                std::string sWhy;
+                CString sPngError;
+                const bool bSaved = bChart ? view.SaveChart(sPicture, sWhy) : view.SavePicture(sPicture, sPngError);
+                if (!bSaved)
+                {
+                    err << "invest-report：无法保存图片“" << sPicture << "”："
+                        << (bChart ? sWhy : std::string(sPngError.GetString())) << "\n";
+                    nResult = 1;
+                }
             }
-            if (args->sXlsx.empty() && args->sPdf.empty() && args->sPng.empty())
-                out << view.GridText();
+            if (args->sXlsx.empty() && args->sPdf.empty() && args->sPng.empty() && args->sSvg.empty())
+            {
+                std::string sText;
+                if (bChart)
+                    out << view.ChartText();
+                else if (!args->bTwr)
+                    out << view.GridText();
+                else if (view.YieldTextWithTwr(sText, sError))
+                    out << sText;
+                else
+                {
+                    err << "invest-report：" << sError << "\n";
+                    nResult = 1;
+                }
+            }
         }
     }
     VXSetUserSeam(pPrevious);

@@ -4,8 +4,12 @@
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "host/VXCtrl/PMTabCtrl.h"
 #include "main/InvestDlg_Inv.h"
+#include "host/Chart/WindowPicture.h"
 #include "platform/ui/PictureFile.h"
 #include "platform/ui/TreeCtrl.h"
+#include "store/DateNumber.h"
+#include "yield/ChartPageDlg_Inv.h"
+#include "yield/YearYieldPageDlg_Inv.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -110,7 +114,7 @@ bool CReportView::Create(int nWidth, int nHeight)
     return true;
 }
 
-bool CReportView::Show(const CReportArgs& args, long nSubjectID, std::string& sError)
+bool CReportView::Show(const CReportArgs& args, long nSubjectID, std::string& sError, bool bGroup)
 {
     bool bShown = false;
     switch (args.nView)
@@ -138,6 +142,10 @@ bool CReportView::Show(const CReportArgs& args, long nSubjectID, std::string& sE
         break;
     case EReportView::Groups: // read from the store alone, never through the window
         sError = "分组列表不在窗口中显示";
+        break;
+    case EReportView::Chart:
+        bShown = (bGroup ? FocusGroupRow(nSubjectID, sError) : FocusInvestRow(nSubjectID, sError)) &&
+                 ChooseTab("图表", sError);
         break;
     }
     if (!bShown)
@@ -337,4 +345,85 @@ bool CReportView::SavePicture(const std::string& sPath, CString& sError)
 {
     LetWindowsSettle();
     return SavePictureFile(m_pTop->GetWidget()->grab(), sPath.c_str(), sError);
+}
+
+CChartPageDlg_Inv* CReportView::GetChartPage() const
+{
+    return m_pGrid ? dynamic_cast<CChartPageDlg_Inv*>(m_pGrid->GetParent()) : nullptr;
+}
+
+std::string CReportView::ChartText() const
+{
+    std::string text;
+    CChartPageDlg_Inv* pPage = GetChartPage();
+    if (!pPage)
+        return text;
+    text += "月末\t市值\t投入本金\n";
+    for (const CChartLinePoint& p : pPage->GetValueChart().GetLinePoints())
+        text += std::string(DateNumberText(p.nDate).GetString()) + "\t" + p.sValueText.GetString() + "\t" +
+                p.sInputText.GetString() + "\n";
+    text += "\n";
+    CKestrelGrid& grid = pPage->GetGrid();
+    for (int nRow = 0; nRow < grid.GetRows(); ++nRow)
+        text += std::string(grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYear).GetString()) + "\t" +
+                grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYield).GetString() + "\t" +
+                grid.GetCellValue(nRow, CChartPageDlg_Inv::kColTwr).GetString() + "\n";
+    return text;
+}
+
+bool CReportView::SaveChart(const std::string& sPath, std::string& sError)
+{
+    CChartPageDlg_Inv* pPage = GetChartPage();
+    if (!pPage)
+    {
+        sError = "窗口中没有图表页";
+        return false;
+    }
+    LetWindowsSettle();
+    CString sWhy;
+    if (CWindowPicture::Write(*pPage, CChartPageDlg_Inv::kButtonRowHeight, pPage->LoadTitle(), sPath.c_str(),
+                              sWhy))
+        return true;
+    sError = sWhy.GetString();
+    return false;
+}
+
+bool CReportView::YieldTextWithTwr(std::string& sText, std::string& sError)
+{
+    auto* pYield = m_pGrid ? dynamic_cast<CYearYieldPageDlg_Inv*>(m_pGrid->GetParent()) : nullptr;
+    if (!pYield)
+    {
+        sError = "窗口中没有年化收益率页";
+        return false;
+    }
+    CKestrelGrid* pYieldGrid = m_pGrid;
+    const std::string sSince = pYield->GetSinceText().GetString();
+    if (!ChooseTab("图表", sError))
+        return false;
+    CKestrelGrid* pChartGrid = FindPageGrid();
+    auto* pChart = pChartGrid ? dynamic_cast<CChartPageDlg_Inv*>(pChartGrid->GetParent()) : nullptr;
+    if (!pChart)
+    {
+        sError = "窗口中没有图表页";
+        return false;
+    }
+    sText.clear();
+    for (int nRow = 0; nRow < pYieldGrid->GetRows(); ++nRow)
+    {
+        for (int nCol = 1; nCol < pYieldGrid->GetCols(); ++nCol)
+            sText += std::string(nCol > 1 ? "\t" : "") + pYieldGrid->GetCellValue(nRow, nCol).GetString();
+        // The same year's row of the chart page's table (row 0 is both headers).
+        const CString sYear = pYieldGrid->GetCellValue(nRow, CYearYieldPageDlg_Inv::kColYear);
+        for (int r = 0; r < pChartGrid->GetRows(); ++r)
+            if (nRow == 0 ? r == 0 : pChartGrid->GetCellValue(r, CChartPageDlg_Inv::kColYear) == sYear)
+            {
+                sText +=
+                    std::string("\t") + pChartGrid->GetCellValue(r, CChartPageDlg_Inv::kColTwr).GetString();
+                break;
+            }
+        sText += "\n";
+    }
+    if (!sSince.empty())
+        sText += sSince + "\n";
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class CChartPageDlg_Inv;
 class CInvestDlg_Inv;
 class CKestrelGrid;
 class CWnd;
@@ -23,9 +24,10 @@ public:
 
     // Creates the main window on the context's open store at width × height pixels.
     bool Create(int nWidth, int nHeight);
-    // Shows the view. nSubjectID: the group (list and group views) or the investment. False with a
-    // one-line reason when the view cannot be reached (a period outside the summary tree, say).
-    bool Show(const CReportArgs& args, long nSubjectID, std::string& sError);
+    // Shows the view. nSubjectID: the group (list and group views) or the investment; for the chart
+    // view bGroup says which. False with a one-line reason when the view cannot be reached (a period
+    // outside the summary tree, say).
+    bool Show(const CReportArgs& args, long nSubjectID, std::string& sError, bool bGroup = false);
 
     // The grid of the shown view, or null.
     CKestrelGrid* GetGrid() const { return m_pGrid; }
@@ -37,6 +39,17 @@ public:
     bool PressButton(const char* pszText);
     // A picture of the whole main window; false with the reason when it cannot be written.
     bool SavePicture(const std::string& sPath, CString& sError);
+
+    // The chart page shown, or null.
+    CChartPageDlg_Inv* GetChartPage() const;
+    // The chart page's series as text: "月末\t市值\t投入本金" and a line per month end, an empty line,
+    // then "年份\t年化收益率\t时间加权收益率" and a line per year, the texts as the page shows them.
+    std::string ChartText() const;
+    // The chart page's picture as 导出 writes it (SVG for a name ending in .svg); false with the reason.
+    bool SaveChart(const std::string& sPath, std::string& sError);
+    // The yield grid with the chart page's time-weighted yield of each year as a last column, and the
+    // yield page's line since the start as the last line. Leaves the chart tab shown.
+    bool YieldTextWithTwr(std::string& sText, std::string& sError);
 
     CInvestDlg_Inv* GetMainWnd() const { return m_pMain.get(); }
 

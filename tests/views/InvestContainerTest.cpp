@@ -109,13 +109,14 @@ TEST_F(InvestContainerTest, TabsCarryTheirPagesAndOnlyTheFirstIsInView)
     };
     const Expected cases[] = {
         {m_pCase.get(),
-         {" 明   细 ", " 年化收益率 ", " 月度/年度概况 "},
-         {&m_pCase->GetDetailPage(), &m_pCase->GetYieldPage(), &m_pCase->GetSummaryPage()},
-         {IDD_CASE_DETAIL, IDD_CASE_YEAR_YIELD, IDD_CASE_SUMMARY}},
+         {" 明   细 ", " 年化收益率 ", " 月度/年度概况 ", " 图   表 "},
+         {&m_pCase->GetDetailPage(), &m_pCase->GetYieldPage(), &m_pCase->GetSummaryPage(),
+          &m_pCase->GetChartPage()},
+         {IDD_CASE_DETAIL, IDD_CASE_YEAR_YIELD, IDD_CASE_SUMMARY, IDD_CASE_CHART}},
         {m_pGroup.get(),
-         {" 年化收益率 ", " 月度/年度概况 "},
-         {&m_pGroup->GetYieldPage(), &m_pGroup->GetSummaryPage()},
-         {IDD_GROUP_YEAR_YIELD, IDD_GROUP_SUMMARY}},
+         {" 年化收益率 ", " 月度/年度概况 ", " 图   表 "},
+         {&m_pGroup->GetYieldPage(), &m_pGroup->GetSummaryPage(), &m_pGroup->GetChartPage()},
+         {IDD_GROUP_YEAR_YIELD, IDD_GROUP_SUMMARY, IDD_GROUP_CHART}},
     };
     for (const Expected& c : cases)
     {
@@ -196,7 +197,7 @@ TEST_F(InvestContainerTest, OnlyTheVisibleCasePageIsRefreshed)
     EXPECT_EQ(SummaryTree(m_pCase->GetSummaryPage()).GetCount(), 0u);
 
     ChooseTab(*m_pCase, CInvestCaseDlg_Inv::kTabYield);
-    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(Years(yield), (std::vector<std::string>{"2005", "2006"}));
 
     // With the yield tab in view the detail page keeps what it showed.
@@ -208,15 +209,24 @@ TEST_F(InvestContainerTest, OnlyTheVisibleCasePageIsRefreshed)
     // Choosing the detail tab shows the same investment, as the store holds it now.
     AddMove<CInvLossTable>(nB, 20080305, 1000);
     ChooseTab(*m_pCase, CInvestCaseDlg_Inv::kTabDetail);
-    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{true, false, false, false}));
     ASSERT_EQ(detail.GetGrid().GetRows(), 5);
     EXPECT_EQ(detail.GetGrid().GetCellValue(1, CCaseDetailDlg_Inv::kColType).str(), "亏损");
 
     ChooseTab(*m_pCase, CInvestCaseDlg_Inv::kTabSummary);
-    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{false, false, true, false}));
     CTreeCtrl& tree = SummaryTree(m_pCase->GetSummaryPage());
     ASSERT_NE(tree.GetRootItem(), nullptr);
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).str(), "基金乙");
+
+    // The chart page drew nothing while hidden; chosen, it draws the investment in view.
+    CCaseChartDlg_Inv& chart = m_pCase->GetChartPage();
+    EXPECT_FALSE(chart.GetData().bHasSubject);
+    ChooseTab(*m_pCase, CInvestCaseDlg_Inv::kTabChart);
+    EXPECT_EQ(Visible(*m_pCase), (std::vector<bool>{false, false, false, true}));
+    ASSERT_TRUE(chart.GetData().bHasSubject);
+    EXPECT_EQ(chart.GetYearChart().GetBars().size(), 2u);
+    EXPECT_EQ(chart.GetYearChart().GetBars().front().sLabel.str(), "2007");
     EXPECT_EQ(m_pMain->m_nUpdateShow, 0);
 }
 
@@ -275,7 +285,7 @@ TEST_F(InvestContainerTest, EachNewGroupRefreshesThePageInView)
     CTreeCtrl& tree = SummaryTree(m_pGroup->GetSummaryPage());
     EXPECT_EQ(tree.GetCount(), 0u);
     ChooseTab(*m_pGroup, CInvestGroupDlg_Inv::kTabSummary);
-    EXPECT_EQ(Visible(*m_pGroup), (std::vector<bool>{false, true}));
+    EXPECT_EQ(Visible(*m_pGroup), (std::vector<bool>{false, true, false}));
     ASSERT_NE(tree.GetRootItem(), nullptr);
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).str(), "股票");
 

@@ -202,11 +202,13 @@ template <class Fixture> void ExpectGridAndButtons(Fixture& t)
     row.GetWindowRect(&rcRow);
     grid.GetWindowRect(&rcGrid);
     EXPECT_EQ(rcRow, CRect(0, 0, 640, 44));
-    EXPECT_EQ(rcGrid, CRect(0, 44, 640, 400));
+    // The line since the start takes the bottom band below the grid.
+    const int nLine = CYearYieldPageDlg_Inv::kSinceLineHeight;
+    EXPECT_EQ(rcGrid, CRect(0, 44, 640, 400 - nLine));
     // Resized with its container.
     t.m_pContainer->MoveWindow(0, 0, 500, 300);
     grid.GetWindowRect(&rcGrid);
-    EXPECT_EQ(rcGrid, CRect(0, 44, 500, 300));
+    EXPECT_EQ(rcGrid, CRect(0, 44, 500, 300 - nLine));
 }
 
 TEST_F(CaseYieldPageTest, GridHasItsHeadersAlignmentsAndButtons)

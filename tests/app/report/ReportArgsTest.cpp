@@ -51,7 +51,7 @@ TEST(ReportArgs, MalformedWordsAreRefusedWithOneLine)
 {
     const std::vector<std::vector<const char*>> cases = {
         {"s.invest"},                                  // no view
-        {"s.invest", "chart"},                         // unknown view
+        {"s.invest", "pie"},                           // unknown view
         {"s.invest", "detail"},                        // investment missing
         {"s.invest", "yield", "a", "b"},               // one word too many
         {"s.invest", "list", "a", "b"},                // a list takes one group at most
@@ -66,6 +66,9 @@ TEST(ReportArgs, MalformedWordsAreRefusedWithOneLine)
         {"s.invest", "list", "--colour"},
         {"s.invest", "summary", "a", "2024", "--pdf", "a.pdf"},    // the overviews neither print
         {"--xlsx", "a.xlsx", "s.invest", "group-summary", "2023"}, // nor export
+        {"s.invest", "list", "--twr"},                             // the time-weighted column is the yields'
+        {"s.invest", "yield", "a", "--svg", "a.svg"},              // a vector picture is the chart's
+        {"s.invest", "chart", "a", "--xlsx", "a.xlsx"},            // the chart exports a picture
     };
     for (const auto& words : cases)
     {
@@ -79,7 +82,7 @@ TEST(ReportArgs, MalformedWordsAreRefusedWithOneLine)
 TEST(ReportArgs, HelpWinsOverEverythingElse)
 {
     std::string error;
-    auto args = Parse({"s.invest", "chart", "--help"}, error);
+    auto args = Parse({"s.invest", "pie", "--help"}, error);
     ASSERT_TRUE(args);
     EXPECT_TRUE(args->bHelp);
     EXPECT_NE(std::string(ReportUsage()).find("group-summary"), std::string::npos);

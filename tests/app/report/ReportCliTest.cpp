@@ -294,7 +294,7 @@ TEST_F(ReportCliTest, RefusalsSayWhyInOneLineWithTheirCode)
         int nCode;
     };
     const std::vector<Case> cases = {
-        {{s_store, "chart"}, 2},
+        {{s_store, "pie"}, 2},
         {{s_store, "list", "没有的分组"}, 2},
         {{s_store, "list", "99999"}, 2},
         {{s_store, "detail", "没有的投资"}, 2},
