@@ -15,7 +15,7 @@ enum class EReportView
     GroupYield,
     GroupSummary,
     Groups, // the store's groups with their ids and paths, read without the window
-    Chart, // an investment or a group
+    Chart,  // an investment or a group
 };
 
 struct CReportPeriod

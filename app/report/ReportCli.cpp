@@ -268,7 +268,8 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
                     continue;
                 std::string sWhy;
                 CString sPngError;
-                const bool bSaved = bChart ? view.SaveChart(sPicture, sWhy) : view.SavePicture(sPicture, sPngError);
+                const bool bSaved =
+                    bChart ? view.SaveChart(sPicture, sWhy) : view.SavePicture(sPicture, sPngError);
                 if (!bSaved)
                 {
                     err << "invest-report：无法保存图片“" << sPicture << "”："

@@ -5,7 +5,7 @@
 
 #include "tests/main/MainWndFixture.h"
 
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/AccountTable.h"
 #include "store/DateNumber.h"
 #include "store/NumberFormat.h"
