@@ -189,9 +189,9 @@ void CValuePath::ClosePeriod(double dTime, double dEndValue, double dEndFlow)
         for (InvestCompute::ChangeInfo& c : scaled)
             pointers.push_back(&c);
         const InvestEngineDetail::ChangeSpan span{pointers.data(), pointers.size(), true};
-        const InvestEngineDetail::YieldSolve solve =
-            InvestEngineDetail::SolveYield(m_dStartValue, dEndValue, 0.0, 1.0, span,
-                                           InvestEngineDetail::Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
+        const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
+            m_dStartValue, dEndValue, 0.0, 1.0, span, InvestEngineDetail::Window::ThroughEnd,
+            InvestEngineDetail::Growth::LogExp);
         bKnown = InvestEngineDetail::IsSolved(solve) && solve.dRate >= -1.0;
         if (bKnown)
             dLog = std::log1p(solve.dRate) / dSpan;

@@ -227,7 +227,8 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
     for (const CInvestSerial* pSerial : members)
         twr.AddMember(*pSerial);
     FillYears(
-        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, twr, portfolio.IsClosed());
+        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, twr,
+        portfolio.IsClosed());
 
     const long nToday = TodayDateNumber();
     CInvGroupTable groups(InvestConnection());

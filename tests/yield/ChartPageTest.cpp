@@ -74,7 +74,8 @@ protected:
     void ExpectSeriesOfTheOtherPages(Container& container, CChartPageDlg_Inv& chart, CKestrelGrid& yieldGrid,
                                      CWnd& summaryPage, const std::string& sListValue, int nListCut)
     {
-        const CChartData& data = chart.GetData();
+        // A copy: choosing the chart tab again below refreshes the page's own.
+        const CChartData data = chart.GetData();
         ASSERT_TRUE(data.bHasSubject);
         const auto yields = YieldCells(yieldGrid);
         ASSERT_EQ(data.years.size(), yields.size());
@@ -94,7 +95,12 @@ protected:
                 EXPECT_NEAR(dDrawn, data.years[i].dYield * 100.0, 1e-9);
             else
                 EXPECT_EQ(dDrawn, 0.0);
-            EXPECT_EQ(projected[i] != 0.0, i + 1 == yields.size() && dDrawn != 0.0);
+            // Hatched exactly where the yield page marks its end value as projected.
+            const bool bMarked =
+                yieldGrid.GetCellValue(static_cast<int>(i) + 1, 3).str().rfind(YIELD_PROJECTED_PREFIX, 0) ==
+                0;
+            EXPECT_EQ(data.years[i].bProjected, bMarked);
+            EXPECT_EQ(projected[i] != 0.0, bMarked && dDrawn != 0.0);
         }
 
         // The value line is drawn from the month ends.
@@ -103,10 +109,13 @@ protected:
         for (std::size_t i = 0; i < drawn.size(); ++i)
             EXPECT_EQ(drawn[i].second, data.months[i].dValue);
 
-        // Each year end against the year overview.
+        // Each year end against the year overview, as the chart's tooltip shows it.
+        const std::vector<CChartLinePoint> points = chart.GetValueChart().GetLinePoints();
+        ASSERT_EQ(points.size(), data.months.size());
         int nChecked = 0;
-        for (const CChartMonth& m : data.months)
+        for (std::size_t i = 0; i < data.months.size(); ++i)
         {
+            const CChartMonth& m = data.months[i];
             if (m.nDate % 10000 != 1231)
                 continue;
             const long nYear = m.nDate / 10000;
@@ -115,7 +124,7 @@ protected:
             CKestrelGrid& summary = SummaryGrid(summaryPage);
             ASSERT_GE(summary.GetRows(), 3) << nYear;
             ASSERT_EQ(summary.GetCellValue(2, 1).str(), "年末市值");
-            EXPECT_EQ(Hundredths(summary.GetCellValue(2, 2).str()), Cents(m.dValue)) << nYear;
+            EXPECT_EQ(summary.GetCellValue(2, 2).str(), points[i].sValueText.str()) << nYear;
             // Back to the chart, so that the next period comes with the next choice of the tab.
             container.GetTabCtrl().GetTabBar()->setCurrentIndex(Container::kTabChart);
             ++nChecked;
@@ -124,8 +133,12 @@ protected:
         container.GetTabCtrl().GetTabBar()->setCurrentIndex(Container::kTabChart);
         ASSERT_FALSE(data.months.empty());
         EXPECT_EQ(data.months.back().nDate, TodayDateNumber());
-        // A group's total in the list is cut at the cent, not rounded.
-        EXPECT_LE(std::llabs(Cents(data.months.back().dValue) - Hundredths(sListValue)), nListCut);
+        // An investment's market value in the list is the tooltip's text; a group's total is the figure
+        // alone, cut at the cent, not rounded.
+        if (nListCut == 0)
+            EXPECT_EQ(points.back().sValueText.str(), sListValue);
+        else
+            EXPECT_LE(std::llabs(Cents(data.months.back().dValue) - Hundredths(sListValue)), nListCut);
     }
 };
 
