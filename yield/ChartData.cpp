@@ -5,9 +5,9 @@
 #include "frame/ModuleContext.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
-#include "host/Database/RateBook.h"
 #include "host/PubModule/VX.h"
 #include "platform/data/Recordset.h"
+#include "store/CurrencyRates.h"
 #include "store/DateNumber.h"
 #include "store/NumberFormat.h"
 #include "store/Queries.h"
@@ -150,7 +150,7 @@ std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
     }
 
     CInvestTable invest(InvestConnection());
-    const CRateBook rates(InvestConnection());
+    const CCurrencyRates rates(InvestConnection());
     std::set<long> counted;
     std::vector<CChartShareRow> shares;
     for (const auto& [sName, ids] : parts)
@@ -159,7 +159,7 @@ std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
         for (long nInvID : ids)
             if (counted.insert(nInvID).second)
                 total += static_cast<__int128>(invest.GetSurplus(nInvID, nToday)) *
-                         rates.GetRate(invest.GetCurrencyID(nInvID), nToday);
+                         rates.RateInForceOn(invest.GetCurrencyID(nInvID), nToday);
         shares.push_back({sName, static_cast<double>(total) / 1e8});
     }
     return shares;
