@@ -9,6 +9,7 @@
 #include "platform/data/Recordset.h"
 #include "store/CurrencyRates.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 #include "store/NumberFormat.h"
 #include "store/Queries.h"
 
@@ -19,6 +20,13 @@
 namespace
 {
 using Outcome = CInvestSerial::YieldOutcome;
+
+// A group's value on the date as the overviews and the list show it: converted exactly, rounded to the
+// cent once.
+double GroupValueOn(CInvGroupTable& groups, long nGroupID, long nDate)
+{
+    return CMoney::FromConverted(groups.GetGroupConvertedValue(nGroupID, nDate)).ToUnits();
+}
 
 double TimeOfDateNumber(long nDate)
 {
@@ -160,7 +168,7 @@ std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
             if (counted.insert(nInvID).second)
                 total += static_cast<__int128>(invest.GetSurplus(nInvID, nToday)) *
                          rates.RateInForceOn(invest.GetCurrencyID(nInvID), nToday);
-        shares.push_back({sName, static_cast<double>(total) / 1e8});
+        shares.push_back({sName, CMoney::FromConverted(total).ToUnits()});
     }
     return shares;
 }
@@ -179,7 +187,7 @@ CSinceStartFigures GroupSinceStart(const CMultiInvestSerial& portfolio, long nGr
     const long nToday = TodayDateNumber();
     CInvGroupTable groups(InvestConnection());
     return ComputeSinceStartFigures(MembersOf(portfolio), TimeOfDateNumber(nToday),
-                                    groups.GetGroupAllInvestSurplusMoney(nGroupID, nToday));
+                                    GroupValueOn(groups, nGroupID, nToday));
 }
 
 void LoadCaseChartData(long nInvID, CChartData& data)
@@ -239,8 +247,7 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
         const std::vector<long> dates = MonthEnds(nFirst, nToday);
         const std::vector<double> inputs = InputsAt(members, dates);
         for (std::size_t i = 0; i < dates.size(); ++i)
-            data.months.push_back(
-                {dates[i], groups.GetGroupAllInvestSurplusMoney(nGroupID, dates[i]), inputs[i]});
+            data.months.push_back({dates[i], GroupValueOn(groups, nGroupID, dates[i]), inputs[i]});
     }
     data.shares = LoadShares(nGroupID, nToday);
     data.since = GroupSinceStart(portfolio, nGroupID);
