@@ -11,6 +11,7 @@
 #include "store/DateNumber.h"
 #include "store/Money.h"
 #include "store/NumberFormat.h"
+#include "store/PageLoading.h"
 #include "store/Queries.h"
 
 #include <algorithm>
@@ -121,12 +122,12 @@ std::vector<const CInvestSerial*> MembersOf(const CMultiInvestSerial& portfolio)
     return members;
 }
 
-// The investments a query of one nInvID column selects, in its order.
-std::vector<long> InvestmentsOf(const CString& sql)
+// The investments of a group with every group below it, in the store's order.
+std::vector<long> InvestmentsOf(long nGroupID)
 {
     std::vector<long> ids;
     CRecordset& rs = InvestRecordset();
-    rs.Open(sql, InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
+    rs.Open(QueryGroupInvestmentsSubSelect(), InvestConnection(), {CDbVariant(nGroupID)});
     CRecordsetScope closer(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
         ids.push_back(rs.GetLong("nInvID"));
@@ -138,24 +139,11 @@ std::vector<long> InvestmentsOf(const CString& sql)
 // at today's market value converted at today's rate, so that the parts add up to the group's total.
 std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
 {
-    CRecordset& rs = InvestRecordset();
     std::vector<std::pair<CString, std::vector<long>>> parts;
-    std::vector<std::pair<long, CString>> subGroups;
-    {
-        rs.Open(QueryListSubGroups(nGroupID), InvestConnection(), adOpenStatic, adLockOptimistic, adCmdText);
-        CRecordsetScope closer(rs);
-        for (; !rs.IsEOF(); rs.MoveNext())
-            subGroups.emplace_back(rs.GetLong("nID"), rs.GetString("sName"));
-    }
-    for (const auto& [nID, sName] : subGroups)
-        parts.emplace_back(sName, InvestmentsOf(QueryGroupInvestmentsSubSelect(nID)));
-    {
-        rs.Open(QueryListInvestments(nGroupID), InvestConnection(), adOpenStatic, adLockOptimistic,
-                adCmdText);
-        CRecordsetScope closer(rs);
-        for (; !rs.IsEOF(); rs.MoveNext())
-            parts.push_back({rs.GetString("sAccount"), {rs.GetLong("nID")}});
-    }
+    for (const CListGroupRow& sub : LoadListSubGroups(InvestConnection(), InvestRecordset(), nGroupID))
+        parts.emplace_back(sub.sName, InvestmentsOf(sub.nID));
+    for (const CListInvestRow& own : LoadListInvestments(InvestConnection(), InvestRecordset(), nGroupID))
+        parts.push_back({own.sAccount, {own.nID}});
 
     CInvestTable invest(InvestConnection());
     const CCurrencyRates rates(InvestConnection());
