@@ -16,6 +16,7 @@
 #include "platform/data/Recordset.h"
 #include "tests/host/Print/OutputTestUtil.h"
 #include "tests/support/ScriptedSeam.h"
+#include "tests/support/StoreBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@
 #include <string>
 #include <vector>
 
-class MainWndTest : public ::testing::Test
+class MainWndTest : public ::testing::Test, protected CStoreBuilder
 {
 protected:
     void SetUp() override
@@ -36,11 +37,7 @@ protected:
         COleDateTime::SetCurrentTimeOverride(COleDateTime(2006, 6, 15, 10, 0, 0));
         VXGetVariant().m_strIniFile = (m_dir / "invest.ini").string();
         Conn().Create((m_dir / "store.db").string().c_str());
-        CStoreSetup::InitNewStore(Conn());
-        m_nCny = CCurrencyTable(Conn()).GetMainCurrencyID();
-        m_nRoot = CInvGroupTable(Conn()).GetRootID();
-        ASSERT_GE(m_nCny, 0);
-        ASSERT_GE(m_nRoot, 0);
+        InitStore(Conn());
         ASSERT_TRUE(m_top.Create(nullptr, CRect(0, 0, 1000, 640), 0));
     }
     void TearDown() override
@@ -69,54 +66,6 @@ protected:
     CInvestDlg_Inv& Dlg() { return *m_pDlg; }
     CKestrelGrid& List() { return m_pDlg->m_list; }
 
-    long AddCurrency(const char* name, const char* sign)
-    {
-        long id = -1;
-        CCurrencyTable t(Conn());
-        EXPECT_TRUE(t.Add(name, sign, 0, FALSE, id)) << t.GetError().str();
-        return id;
-    }
-    void SetRate(long curr, long date, long rate)
-    {
-        CCurrencyTable t(Conn());
-        EXPECT_TRUE(t.SetRate(curr, date, rate)) << t.GetError().str();
-    }
-    long AddGroup(long parent, const char* name)
-    {
-        long id = -1;
-        CInvGroupTable t(Conn());
-        EXPECT_TRUE(t.Add(parent, name, id)) << t.GetError().str();
-        return id;
-    }
-    long AddInvest(const char* name, long date, long money, long curr = -1, std::vector<long> groups = {})
-    {
-        CInvestRecord r;
-        r.sName = name;
-        r.nCurrID = curr < 0 ? m_nCny : curr;
-        r.nDate = date;
-        r.nMoney = money;
-        for (long g : groups)
-            r.listGroupID.AddTail(g);
-        long id = -1;
-        CInvestTable t(Conn());
-        EXPECT_TRUE(t.Add(r, id)) << t.GetError().str();
-        return id;
-    }
-    template <class Table> long AddMove(long inv, long date, long money)
-    {
-        long id = -1;
-        Table t(Conn());
-        EXPECT_TRUE(t.Add(inv, date, money, "", id)) << t.GetError().str();
-        return id;
-    }
-    long AddWithdrawal(long inv, long date, long money, long toAccount)
-    {
-        long id = -1;
-        CInvDecTable t(Conn());
-        EXPECT_TRUE(t.Add(inv, date, money, toAccount, "", id)) << t.GetError().str();
-        return id;
-    }
-    long AccountOf(long inv) { return CInvestTable(Conn()).GetAccountID(inv); }
     long Count(const char* sql)
     {
         CRecordset rs;
@@ -181,6 +130,4 @@ protected:
     CScriptedSeam m_seam;
     CWnd m_top;
     std::unique_ptr<CInvestDlg_Inv> m_pDlg;
-    long m_nCny = -1;
-    long m_nRoot = -1;
 };

@@ -53,6 +53,13 @@ protected:
     long m_nInvest = -1;
 };
 
+TEST_F(CaseSummaryTest, EveryPeriodOpensAtThePreviousClose)
+{
+    Remember(0, 0);
+    ShowCase(m_nInvest);
+    ExpectEveryPeriodOpensAtThePreviousClose(*m_pCase, CaseGrid(), 2003, 2004);
+}
+
 TEST_F(CaseSummaryTest, MonthRows)
 {
     struct Case

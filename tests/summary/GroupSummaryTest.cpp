@@ -224,6 +224,16 @@ TEST_F(GroupSummaryTest, EveryPeriodBalancesToTheCent)
     }
 }
 
+TEST_F(GroupSummaryTest, EveryPeriodOpensAtThePreviousClose)
+{
+    for (long nGroup : {m_nRoot, m_nStocks, m_nUsStocks, m_nFunds})
+    {
+        SCOPED_TRACE(nGroup);
+        ShowPeriod(nGroup, 0, 0);
+        ExpectEveryPeriodOpensAtThePreviousClose(*m_pGroup, GroupGrid(), 2003, 2004);
+    }
+}
+
 TEST_F(GroupSummaryTest, OtherGainsAreWhatTheRoundedFiguresLeave)
 {
     // Each converted figure is rounded to the cent once; what the rounded figures leave is the other

@@ -76,6 +76,32 @@ protected:
         const HTREEITEM h = FindSummaryNode(SummaryTree(page), nYear, nMonth);
         return h != nullptr && SummaryTree(page).SelectItem(h);
     }
+    // Every month and year from the first year shown opens at the close of the period before it: a month at
+    // the previous month's close (January at December's), a year at the previous year's close, which is its
+    // December's.
+    void ExpectEveryPeriodOpensAtThePreviousClose(CWnd& page, CKestrelGrid& grid, long nFirstYear,
+                                                  long nLastYear)
+    {
+        auto figures = [&](long nYear, long nMonth)
+        {
+            EXPECT_TRUE(Choose(page, nYear, nMonth)) << nYear << "-" << nMonth;
+            return SummaryFigures(grid);
+        };
+        // The first year shown opens where its January opens.
+        std::string sPreviousClose = figures(nFirstYear, 0).at(0);
+        for (long nYear = nFirstYear; nYear <= nLastYear; ++nYear)
+        {
+            const std::vector<std::string> year = figures(nYear, 0);
+            EXPECT_EQ(year.at(0), sPreviousClose) << nYear;
+            for (long nMonth = 1; nMonth <= 12; ++nMonth)
+            {
+                const std::vector<std::string> month = figures(nYear, nMonth);
+                EXPECT_EQ(month.at(0), sPreviousClose) << nYear << "-" << nMonth;
+                sPreviousClose = month.at(1);
+            }
+            EXPECT_EQ(year.at(1), sPreviousClose) << nYear;
+        }
+    }
     CTreeCtrl& CaseTree() { return SummaryTree(*m_pCase); }
     CKestrelGrid& CaseGrid() { return SummaryGrid(*m_pCase); }
     CTreeCtrl& GroupTree() { return SummaryTree(*m_pGroup); }

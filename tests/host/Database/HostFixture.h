@@ -13,6 +13,7 @@
 #include "host/Database/StoreCheck.h"
 #include "host/Database/StoreSetup.h"
 #include "platform/data/Recordset.h"
+#include "tests/support/StoreBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 #include <string>
 #include <vector>
 
-class HostFixture : public ::testing::Test
+class HostFixture : public ::testing::Test, protected CStoreBuilder
 {
 protected:
     void SetUp() override
@@ -30,71 +31,12 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         m_conn.Create((m_dir / "store.db").string().c_str());
-        CStoreSetup::InitNewStore(m_conn);
-        m_nCny = CCurrencyTable(m_conn).GetMainCurrencyID();
-        m_nRoot = CInvGroupTable(m_conn).GetRootID();
-        ASSERT_GE(m_nCny, 0);
-        ASSERT_GE(m_nRoot, 0);
+        InitStore(m_conn);
     }
     void TearDown() override
     {
         m_conn.Close();
         std::filesystem::remove_all(m_dir);
-    }
-
-    long AddCurrency(const char* name, const char* sign)
-    {
-        long id = -1;
-        CCurrencyTable t(m_conn);
-        EXPECT_TRUE(t.Add(name, sign, 0, FALSE, id)) << t.GetError().GetString();
-        return id;
-    }
-    void SetRate(long curr, long date, long rate)
-    {
-        CCurrencyTable t(m_conn);
-        EXPECT_TRUE(t.SetRate(curr, date, rate)) << t.GetError().GetString();
-    }
-    long AddGroup(long parent, const char* name)
-    {
-        long id = -1;
-        CInvGroupTable t(m_conn);
-        EXPECT_TRUE(t.Add(parent, name, id)) << t.GetError().GetString();
-        return id;
-    }
-    long AddAccount(const char* name)
-    {
-        long id = -1;
-        CAccountTable t(m_conn);
-        EXPECT_TRUE(t.Add(name, id)) << t.GetError().GetString();
-        return id;
-    }
-    long AddInvest(const char* name, long date, long money, long curr = -1, std::vector<long> groups = {})
-    {
-        CInvestRecord r;
-        r.sName = name;
-        r.nCurrID = curr < 0 ? m_nCny : curr;
-        r.nDate = date;
-        r.nMoney = money;
-        for (long g : groups)
-            r.listGroupID.AddTail(g);
-        long id = -1;
-        CInvestTable t(m_conn);
-        EXPECT_TRUE(t.Add(r, id)) << t.GetError().GetString();
-        return id;
-    }
-    template <class Table> long AddMove(long inv, long date, long money)
-    {
-        long id = -1;
-        Table t(m_conn);
-        EXPECT_TRUE(t.Add(inv, date, money, "", id)) << t.GetError().GetString();
-        return id;
-    }
-    long AddWithdrawal(long inv, long date, long money, long toAccount)
-    {
-        long id = -1;
-        CInvDecTable t(m_conn);
-        EXPECT_TRUE(t.Add(inv, date, money, toAccount, "", id)) << t.GetError().GetString();
-        return id;
     }
 
     // One number from the store.
@@ -165,6 +107,4 @@ protected:
 
     std::filesystem::path m_dir;
     CConnection m_conn;
-    long m_nCny = -1;
-    long m_nRoot = -1;
 };
