@@ -126,15 +126,23 @@ CString CAtomicFile::CheckOutput(const CString& sTarget)
 void CAtomicFile::RemoveStale(const CString& sTarget)
 {
     const std::filesystem::path target = ResolveLinks(sTarget.str());
-    const std::string prefix = TempPrefix(target);
+    RemoveStaleIn(FolderOf(target).string(), target.filename().string(), false);
+}
+
+void CAtomicFile::RemoveStaleIn(const CString& sFolder, const CString& sNameStart, bool bAnyEnding)
+{
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), ec))
+    for (const auto& entry : std::filesystem::directory_iterator(sFolder.str(), ec))
     {
+        // ".<target's name>.partial-<pid>-<n>", and after it a database's own journal suffix, if any.
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
+        const size_t nMark = name.rfind(kPartial);
+        if (name.size() < 2 || name[0] != '.' || nMark == std::string::npos)
             continue;
-        // <pid>-<n>, and after it a database's own journal suffix, if any.
-        const std::string rest = name.substr(prefix.size());
+        const std::string targetName = name.substr(1, nMark - 1);
+        if (bAnyEnding ? targetName.rfind(sNameStart.str(), 0) != 0 : targetName != sNameStart.str())
+            continue;
+        const std::string rest = name.substr(nMark + sizeof kPartial - 1);
         size_t nPos = 0;
         while (nPos < rest.size() && rest[nPos] >= '0' && rest[nPos] <= '9')
             ++nPos;

@@ -57,6 +57,9 @@ public:
     static CString Reason(int nErrno);
     // Temporaries of processes that are gone, for the target; called by every writer at its start.
     static void RemoveStale(const CString& sTarget);
+    // The same in sFolder for every target whose name starts with sNameStart (bAnyEnding) or is it:
+    // for files of changing names, such as dated copies.
+    static void RemoveStaleIn(const CString& sFolder, const CString& sNameStart, bool bAnyEnding);
 
 private:
     void Abandon();

@@ -144,6 +144,16 @@ std::filesystem::path CStoreBackup::Make(CConnection& store, const std::filesyst
         when = std::max(when, StampTime(before.back().filename().string().substr(prefix.size())) +
                                   std::chrono::microseconds(1));
     const std::filesystem::path target = dir / (prefix + TimeStamp(when) + kSuffix);
+    // Copies that a killed program left half made go now, whichever time they were named after, and
+    // so do those of older versions of this program (".<name>.part").
+    CAtomicFile::RemoveStaleIn(dir.string(), prefix, true);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("." + prefix, 0) == 0 && name.size() > 5 &&
+            name.compare(name.size() - 12, 12, ".invest.part") == 0)
+            std::filesystem::remove(entry.path(), ec);
+    }
     CAtomicFile file(target.string(), CAtomicFile::Create);
     if (!file.IsOpen())
         Fail(target, SQLITE_CANTOPEN, file.GetError().GetString());

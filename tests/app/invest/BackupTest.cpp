@@ -8,10 +8,15 @@
 #include "store/Schema.h"
 #include "tests/app/invest/ProgramFixture.h"
 #include "tests/support/PlantedStores.h"
+#include "app/common/StoreOpening.h"
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -238,6 +243,49 @@ TEST_F(BackupTest, CopiesStayInTheOrderMadeAndAreOnlyOfGoodStores)
         store.Execute("UPDATE Currency SET sName='美元' WHERE bMain=1");
     }
     EXPECT_FALSE(CStoreBackup::IsCurrent(BackupDir(), path));
+}
+
+// A program killed at any point of a backup leaves no copy that is not whole: what it was writing
+// goes at the next backup of that store, and every copy listed opens and passes the full check.
+TEST_F(BackupTest, AKilledBackupLeavesNoPartAfterTheNextOne)
+{
+    const std::string path = MakeDemoStore("books.invest");
+    std::mt19937 random(20261226);
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CConnection store;
+            store.Open(path.c_str(), {});
+            for (;;)
+                CStoreBackup::Make(store, BackupDir(), 3);
+        }
+        ::usleep(std::uniform_int_distribution<int>(2000, 60000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    std::filesystem::create_directories(BackupDir());
+    CTempDir::WriteAll(BackupDir() + "/." + CStoreBackup::List(BackupDir(), path).back().filename().string() +
+                           ".part",
+                       "half a copy of an older version");
+    CConnection store;
+    store.Open(path.c_str(), {});
+    const std::filesystem::path made = CStoreBackup::Make(store, BackupDir(), 3);
+    const std::vector<std::filesystem::path> copies = CStoreBackup::List(BackupDir(), path);
+    EXPECT_EQ(copies.back(), made);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BackupDir()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), copies.size()) << ::testing::PrintToString(names);
+    for (const std::filesystem::path& copy : copies)
+    {
+        CConnection opened;
+        opened.Open(copy.string().c_str(), RequiredStoreTables(), true);
+        EXPECT_NO_THROW(CheckStoreIntegrity(opened)) << copy;
+    }
 }
 } // namespace
 
