@@ -267,12 +267,11 @@ TEST_F(BackupTest, AKilledBackupLeavesNoPartAfterTheNextOne)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
     }
-    std::filesystem::create_directories(BackupDir());
-    CTempDir::WriteAll(BackupDir() + "/." + CStoreBackup::List(BackupDir(), path).back().filename().string() +
-                           ".part",
-                       "half a copy of an older version");
     CConnection store;
     store.Open(path.c_str(), {});
+    // A half copy of an older version of the program, named after a copy of this store.
+    const std::filesystem::path first = CStoreBackup::Make(store, BackupDir(), 3);
+    CTempDir::WriteAll(BackupDir() + "/." + first.filename().string() + ".part", "half a copy");
     const std::filesystem::path made = CStoreBackup::Make(store, BackupDir(), 3);
     const std::vector<std::filesystem::path> copies = CStoreBackup::List(BackupDir(), path);
     EXPECT_EQ(copies.back(), made);
