@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -350,5 +351,85 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
         }
         movements.push_back(std::move(m));
     }
+    return true;
+}
+
+bool ApplyYieldValueRules(
+    std::vector<CYieldMovement>& movements, int& nImplied, CYieldCsvError& error,
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn)
+{
+    nImplied = 0;
+    std::map<std::string, std::vector<size_t>> byInvestment;
+    for (size_t i = 0; i < movements.size(); ++i)
+        byInvestment[movements[i].sInvestment].push_back(i);
+    std::vector<CYieldMovement> gains;
+    const CYieldMovement* pFault = nullptr;
+    long long nFaultValue = 0;
+    for (auto& [sName, lines] : byInvestment)
+    {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](size_t a, size_t b) { return movements[a].nDate < movements[b].nDate; });
+        long long nFromFile = 0; // the file's lines of the days before
+        for (size_t nDay = 0; nDay < lines.size();)
+        {
+            const int nDate = movements[lines[nDay]].nDate;
+            size_t nEnd = nDay;
+            while (nEnd < lines.size() && movements[lines[nEnd]].nDate == nDate)
+                ++nEnd;
+            const long long nBefore = nFromFile + (booksValueOn ? booksValueOn(sName, nDate) : 0);
+            long long nIn = 0, nLosses = 0, nOut = 0;
+            const CYieldMovement* pLoss = nullptr;
+            const CYieldMovement* pWithdrawal = nullptr;
+            for (size_t k = nDay; k < nEnd; ++k)
+            {
+                const CYieldMovement& m = movements[lines[k]];
+                if (m.nType == CInvestSerial::Decrease)
+                {
+                    nOut += m.nAmount;
+                    if (!pWithdrawal || m.nSource < pWithdrawal->nSource)
+                        pWithdrawal = &m;
+                }
+                else if (m.nType == CInvestSerial::ProfitLoss && m.nAmount < 0)
+                {
+                    nLosses -= m.nAmount;
+                    if (!pLoss || m.nSource < pLoss->nSource)
+                        pLoss = &m;
+                }
+                else
+                    nIn += m.nAmount;
+            }
+            // The day's money in and profits first, then its losses, then what is taken out.
+            if (pLoss && nLosses > nBefore + nIn)
+            {
+                if (!pFault || pLoss->nSource < pFault->nSource)
+                {
+                    pFault = pLoss;
+                    nFaultValue = nBefore + nIn;
+                }
+            }
+            long long nAfter = nBefore + nIn - nLosses - nOut;
+            if (pWithdrawal && nAfter < 0)
+            {
+                CYieldMovement gain = *pWithdrawal;
+                gain.nType = CInvestSerial::ProfitLoss;
+                gain.nAmount = -nAfter;
+                gains.push_back(gain);
+                nFromFile -= nAfter;
+                nAfter = 0;
+            }
+            nFromFile += nIn - nLosses - nOut;
+            nDay = nEnd;
+        }
+    }
+    if (pFault)
+    {
+        error.nLine = pFault->nSource;
+        error.sText = "亏损金额 " + CMoney(-pFault->nAmount).GroupedText().str() + " 大于“" +
+                      pFault->sInvestment + "”在 " + DateNumberText(pFault->nDate).str() + " 的市值 " +
+                      CMoney(nFaultValue).GroupedText().str() + "：亏损不能超过市值";
+        return false;
+    }
+    nImplied = static_cast<int>(gains.size());
+    movements.insert(movements.end(), gains.begin(), gains.end());
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/InvestSerial.h"
 #include "store/TextEncoding.h"
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -46,3 +47,14 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths);
 // A date YYYY-MM-DD into year × 10000 + month × 100 + day. False when the form is wrong or the day does not
 // exist; bFormOk tells which.
 bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk);
+
+// The movements read as books take them, each investment's lines by date (a day's lines are one event): a
+// loss may take at most the value booked by the end of its day, and a withdrawal beyond the value is a sale
+// with a gain. For every such withdrawal a profit of the difference, on its day and with its line, is
+// appended to movements, and nImplied counts them. booksValueOn, when given, answers the value that the
+// books already hold for an investment of that name by the end of a day (hundredths); without it the file
+// holds everything. False at the loss of the lowest line that is too large, with the error filled (the value
+// named); movements are then not to be used.
+bool ApplyYieldValueRules(
+    std::vector<CYieldMovement>& movements, int& nImplied, CYieldCsvError& error,
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn = nullptr);

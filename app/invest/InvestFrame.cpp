@@ -241,9 +241,11 @@ bool CInvestFrame::ImportMovements()
     if (dlg.DoModal() != IDOK)
         return false;
     ShowChanges(false);
-    AfxMessageBox(CString::Formatted("已导入 %d 笔收支，新建投资 %d 项。", dlg.m_summary.nMovements,
-                                     dlg.m_summary.nNewInvests),
-                  MB_OK | MB_ICONINFORMATION);
+    CString sDone = CString::Formatted("已导入 %d 笔收支，新建投资 %d 项。", dlg.m_summary.nMovements,
+                                       dlg.m_summary.nNewInvests);
+    if (dlg.m_summary.nImpliedProfits > 0)
+        sDone.AppendFormat("其中 %d 笔盈利是超过市值的取现所含的收益。", dlg.m_summary.nImpliedProfits);
+    AfxMessageBox(sDone, MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/common/StoreTool.h"
 #include "host/Database/MovementImport.h"
 #include "host/Database/MovementLedger.h"
+#include "host/Database/StoreCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/data/StoreError.h"
 #include "store/Schema.h"
@@ -89,6 +90,8 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
     out << "已导入：" << summary.nMovements << " 笔收支，新建投资 " << summary.nNewInvests << " 项";
     if (summary.nExistingInvests > 0)
         out << "，追加到已有投资 " << summary.nExistingInvests << " 项";
+    if (summary.nImpliedProfits > 0)
+        out << "，其中 " << summary.nImpliedProfits << " 笔盈利是超过市值的取现所含的收益";
     out << "（" << DateNumberText(summary.nFirstDate).GetString() << " 至 "
         << DateNumberText(summary.nLastDate).GetString() << "）。\n";
     return 0;
@@ -205,6 +208,10 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             const int n = CStoreTool::Check(connection, problems);
             for (const CString& p : problems)
                 out << p.GetString() << "\n";
+            std::vector<CString> warnings;
+            CStoreCheck::Warn(connection, warnings);
+            for (const CString& w : warnings)
+                out << w.GetString() << "\n";
             if (n == 0)
             {
                 out << "检查完毕：" << path.GetString() << " 没有发现问题。\n";

@@ -1,5 +1,6 @@
 #include "app/yield/YieldCli.h"
 
+#include "store/Money.h"
 #include "store/YieldCsv.h"
 #include "app/yield/YieldJobs.h"
 #include "app/yield/YieldMovement.h"
@@ -183,12 +184,29 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
             return kExitBadInput;
         }
 
+    // A loss beyond the value is refused, a withdrawal beyond it read as a sale with a gain, as the books
+    // take them.
+    const size_t nRead = movements.size();
+    int nImplied = 0;
+    if (!ApplyYieldValueRules(movements, nImplied, error))
+    {
+        err << sFile << ":" << error.nLine << ": " << error.sText << "\n";
+        return kExitBadInput;
+    }
+    std::vector<std::string> gainNotes;
+    for (size_t i = nRead; i < movements.size(); ++i)
+        gainNotes.push_back(sFile + ":" + std::to_string(movements[i].nSource) +
+                            ": 警告：取现超过市值，差额 " + CMoney(movements[i].nAmount).GroupedText().str() +
+                            " 读作当天的盈利");
+
     // Everything is computed and formatted before anything is printed.
     std::vector<CYieldNote> notes;
     const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes, nJobs);
     std::ostringstream text;
     WriteYieldTables(text, tables);
 
+    for (const std::string& sNote : gainNotes)
+        err << sNote << "\n";
     for (const CYieldNote& note : notes)
         err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
     out << text.str();

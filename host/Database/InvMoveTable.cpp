@@ -50,8 +50,9 @@ CString CInvMoveTable::ValuesFault(const CInvMoveRecord& record, const CMovement
         return CString::Formatted("%s日期 %ld 不是有效的日期。", m_kind.pszWhat, record.nDate);
     if (!IsEntryDateNumber(record.nDate))
         return m_kind.pszWhat + EntryDateRangeText();
-    if (record.nDate <= opening.nDate)
-        return CString::Formatted("%s日期必须晚于该投资的首次投资日期（%s）。", m_kind.pszWhat,
+    // A movement of the opening's own day adds to it (two purchases on the first day).
+    if (record.nDate < opening.nDate)
+        return CString::Formatted("%s日期不能早于该投资的首次投资日期（%s）。", m_kind.pszWhat,
                                   DateNumberText(opening.nDate).GetString());
     // A profit of 0 records a valuation that found the value unchanged: it closes a period for the
     // yields although no money moved.
@@ -65,7 +66,38 @@ CString CInvMoveTable::ValuesFault(const CInvMoveRecord& record, const CMovement
     return CString();
 }
 
-BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID)
+CMoney CInvMoveTable::ValueOn(long nInvID, long nDate, long nExceptID)
+{
+    CMovementRow opening;
+    if (!CInvestTable::ReadOpening(m_conn, nInvID, opening))
+        return CMoney(0);
+    long nExceptMoveID = -1;
+    if (nExceptID >= 0)
+    {
+        CRecordset rs;
+        rs.Open(CString::Formatted("SELECT %s FROM %s WHERE nID=?1", m_kind.pszMoveCol, m_kind.pszTable),
+                m_conn, {CDbVariant(nExceptID)});
+        if (!rs.IsEOF())
+            nExceptMoveID = rs.GetLong(m_kind.pszMoveCol);
+    }
+    CRecordset rs;
+    rs.Open("SELECT COALESCE(SUM(nInOut), 0) AS nValue FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND "
+            "nDate<=?3 AND nID<>?4",
+            m_conn,
+            {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID), CDbVariant(nDate),
+             CDbVariant(nExceptMoveID)});
+    return MoneyField(rs, "nValue");
+}
+
+CString CInvMoveTable::LossBeyondValueText(CMoney loss, long nDate, CMoney value)
+{
+    return CString::Formatted("亏损金额 %s 大于该投资在 %s 的市值 %s：亏损不能超过市值。",
+                              loss.GroupedText().GetString(), DateNumberText(nDate).GetString(),
+                              value.GroupedText().GetString());
+}
+
+BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long nExceptID, long& nAccountID,
+                                long& nCurrID)
 {
     CMovementRow opening;
     if (!CInvestTable::ReadOpening(m_conn, nInvID, opening))
@@ -75,6 +107,13 @@ BOOL CInvMoveTable::CheckRecord(const CInvMoveRecord& record, long nInvID, long&
     const CString sFault = ValuesFault(record, opening);
     if (!sFault.IsEmpty())
         return Fail(sFault);
+    // A loss takes away at most what is there: beyond it the books would hold a value below 0.
+    if (m_kind.nType == INOUT_TYPE_LOSS)
+    {
+        const CMoney value = ValueOn(nInvID, record.nDate, nExceptID);
+        if (record.nMoney > value.Hundredths())
+            return Fail(LossBeyondValueText(CMoney(record.nMoney), record.nDate, value));
+    }
     if (IsWithdrawal())
     {
         CRecordset rs;
@@ -112,7 +151,7 @@ BOOL CInvMoveTable::Add(const CInvMoveRecord& record, long& nNewID)
         [&]() -> BOOL
         {
             long nAccountID = -1, nCurrID = -1;
-            if (!CheckRecord(record, record.nInvID, nAccountID, nCurrID))
+            if (!CheckRecord(record, record.nInvID, -1, nAccountID, nCurrID))
                 return FALSE;
             CMovementLedger ledger(m_conn);
             const long nLinkID = Insert(record, nAccountID, nCurrID, ledger);
@@ -165,7 +204,7 @@ BOOL CInvMoveTable::Change(long nID, const CInvMoveRecord& record)
             const long nInID = IsWithdrawal() ? rs.GetLong(m_kind.pszPartnerCol) : -1;
             rs.Close();
             long nAccountID = -1, nCurrID = -1;
-            if (!CheckRecord(record, nInvID, nAccountID, nCurrID))
+            if (!CheckRecord(record, nInvID, nID, nAccountID, nCurrID))
                 return FALSE;
             CMovementLedger ledger(m_conn);
             ledger.Update(nMoveID, record.nDate, m_kind.nSign * record.nMoney, nAccountID, nCurrID,

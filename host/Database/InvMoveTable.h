@@ -11,6 +11,7 @@
 
 #include "host/Database/MovementLedger.h"
 #include "host/Database/VXBaseTable.h"
+#include "store/Money.h"
 #include "store/Schema.h"
 
 // One later movement of an investment as the entry dialogs enter and show it.
@@ -53,12 +54,22 @@ public:
     // link row's id.
     long Insert(const CInvMoveRecord& record, long nAccountID, long nCurrID, CMovementLedger& ledger);
 
+    // The investment's booked value at the end of nDate (every movement of its own account in its currency
+    // dated on or before it), leaving out the movement of the link row nExceptID (−1: none), as it stands
+    // before this record is written. 0 when the investment is not there.
+    CMoney ValueOn(long nInvID, long nDate, long nExceptID = -1);
+    // The message that refuses a loss larger than the value it is booked on.
+    static CString LossBeyondValueText(CMoney loss, long nDate, CMoney value);
+    long GetType() const { return m_kind.nType; }
+
 protected:
     CInvMoveTable(CConnection& connection, const Kind& kind) : CVXBaseTable(connection), m_kind(kind) {}
 
 private:
     bool IsWithdrawal() const { return m_kind.pszPartnerCol != nullptr; }
-    BOOL CheckRecord(const CInvMoveRecord& record, long nInvID, long& nAccountID, long& nCurrID);
+    // nExceptID: the link row being changed (−1 for a new record).
+    BOOL CheckRecord(const CInvMoveRecord& record, long nInvID, long nExceptID, long& nAccountID,
+                     long& nCurrID);
 
     const Kind& m_kind;
 };

@@ -154,8 +154,8 @@ BOOL CInvestTable::Change(long nID, const CInvestRecord& record)
                 CMovementRow row;
                 if (!ledger.Read(nMoveID, row))
                     continue;
-                if (!bReceiving && row.nDate <= record.nDate)
-                    return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期必须早于它。",
+                if (!bReceiving && row.nDate < record.nDate)
+                    return Fail(CString::Formatted("该投资在 %s 已有其它收支记录，首次投资日期不能晚于它。",
                                                    DateNumberText(row.nDate).GetString()));
                 if (row.nCurrID != record.nCurrID)
                     ledger.Update(row.nID, row.nDate, row.nInOut, row.nAccountID, record.nCurrID,

@@ -96,6 +96,8 @@ struct CMovementImport::CPlan
     std::vector<long> currencyOf;               // by line index; -1 when the currency is unknown
     std::vector<size_t> ordered;                // line indexes by date, a day's lines in file order
     std::vector<CStep> steps;
+    // The file's lines, and after them the profits that its withdrawals beyond the value imply.
+    std::vector<CYieldMovement> lines;
     int nFaultLine = 0;
     CString sFault;
 
@@ -305,8 +307,8 @@ void CMovementImport::PlanSteps(const std::vector<CYieldMovement>& movements, CP
             continue; // reported above
         if (nCurrID >= 0 && pInvest->nCurrID >= 0 && nCurrID != pInvest->nCurrID)
             plan.Fault(m.nSource, "币种与投资" + Quoted(sName) + "的币种不同，一项投资只能有一个币种");
-        if (m.nDate <= pInvest->nOpenDate)
-            plan.Fault(m.nSource, "日期必须晚于投资" + Quoted(sName) + "的首次投资日期（" +
+        if (m.nDate < pInvest->nOpenDate)
+            plan.Fault(m.nSource, "日期不能早于投资" + Quoted(sName) + "的首次投资日期（" +
                                       DateNumberText(pInvest->nOpenDate) + "）");
         if (m.nType == CInvestSerial::Decrease)
             summary.bNewCashAccount = true;
@@ -322,9 +324,26 @@ BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovem
     if (movements.empty())
         return Fail(sSource + ": 文件中没有任何收支记录。");
     ReadBooks(plan);
-    PlanLines(movements, plan);
-    PlanFirstInvestments(movements, plan, summary);
-    PlanSteps(movements, plan, summary);
+    // The books' value of an investment they hold, by the end of a day.
+    auto booksValueOn = [&](const std::string& sInvestment, int nDate) -> long long
+    {
+        const auto found = plan.invests.find(StoredName(sInvestment));
+        if (found == plan.invests.end() || found->second.nBooked != 1)
+            return 0;
+        CRecordset rs;
+        rs.Open("SELECT COALESCE(SUM(nInOut), 0) AS nValue FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 AND "
+                "nDate<=?3",
+                m_conn,
+                {CDbVariant(found->second.nAccountID), CDbVariant(found->second.nCurrID), CDbVariant(nDate)});
+        return MoneyField(rs, "nValue").Hundredths();
+    };
+    plan.lines = movements;
+    CYieldCsvError valueError;
+    if (!ApplyYieldValueRules(plan.lines, summary.nImpliedProfits, valueError, booksValueOn))
+        plan.Fault(valueError.nLine, CString(valueError.sText));
+    PlanLines(plan.lines, plan);
+    PlanFirstInvestments(plan.lines, plan, summary);
+    PlanSteps(plan.lines, plan, summary);
     if (plan.nFaultLine > 0)
         return Fail(
             CString::Formatted("%s:%d: %s", sSource.GetString(), plan.nFaultLine, plan.sFault.GetString()));
@@ -335,8 +354,8 @@ BOOL CMovementImport::Plan(const CString& sSource, const std::vector<CYieldMovem
     if (summary.bNewCashAccount)
         summary.bNewCashAccount = CAccountTable(m_conn).FindPlainAccount(kCashAccount) < 0;
     summary.nMovements = static_cast<int>(plan.steps.size());
-    summary.nFirstDate = movements[plan.ordered.front()].nDate;
-    summary.nLastDate = movements[plan.ordered.back()].nDate;
+    summary.nFirstDate = plan.lines[plan.ordered.front()].nDate;
+    summary.nLastDate = plan.lines[plan.ordered.back()].nDate;
     m_strError.Empty();
     return TRUE;
 }

@@ -29,6 +29,7 @@ struct CImportSummary
     long nFirstDate = 0;      // date numbers of the earliest and latest line
     long nLastDate = 0;
     bool bNewCashAccount = false; // "现金" is created for the withdrawals
+    int nImpliedProfits = 0;      // profits booked before withdrawals beyond the value (the sale's gain)
 };
 
 // How Import writes. Both give the same rows (ids, serials and balances included): Bulk takes the

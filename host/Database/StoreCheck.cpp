@@ -219,8 +219,8 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
                 problems.push_back(
                     CString::Formatted("%s 记录 %ld 的%s收支记录（%ld）的类型、金额、账户或币种不正确。",
                                        link.pKind->pszTable, nID, link.pszWhat, Long(rs, "nMoveID")));
-            else if (nDate && nOpenDate && *nDate <= *nOpenDate)
-                problems.push_back(CString::Formatted("%s 记录 %ld 的日期不晚于该投资的首次投资日期。",
+            else if (nDate && nOpenDate && *nDate < *nOpenDate)
+                problems.push_back(CString::Formatted("%s 记录 %ld 的日期早于该投资的首次投资日期。",
                                                       link.pKind->pszTable, nID));
         }
         rs.Close();
@@ -289,4 +289,30 @@ int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
         }
     }
     return static_cast<int>(problems.size() - nBefore);
+}
+
+int CStoreCheck::Warn(CConnection& connection, std::vector<CString>& warnings)
+{
+    // The end of a day is the balance after its last movement (the highest serial of that day).
+    CRecordset rs;
+    rs.Open(
+        "SELECT Invest.nID AS nInvID, Account.sName, o.nDate, o.nSurplus FROM " SQL_INVEST_OPENING
+        " JOIN Account ON InOut.nAccountID=Account.nID JOIN InOut o ON o.nAccountID=InOut.nAccountID AND "
+        "o.nCurrID=InOut.nCurrID WHERE o.nSurplus<0 AND o.nSerial=(SELECT MAX(p.nSerial) FROM InOut p WHERE "
+        "p.nAccountID=o.nAccountID AND p.nCurrID=o.nCurrID AND p.nDate=o.nDate) ORDER BY Invest.nID, o.nDate",
+        connection, CDbParams{});
+    long nLast = -1;
+    int n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        if (rs.GetLong("nInvID") == nLast)
+            continue;
+        nLast = rs.GetLong("nInvID");
+        warnings.push_back(CString::Formatted(
+            "警告：投资“%s”在 %s 的市值为 %s，低于零（亏损或取现超过了市值）；年化收益率在涉及的年份显示“无法计算”。",
+            rs.GetString("sName").GetString(), DateNumberText(rs.GetLong("nDate")).GetString(),
+            MoneyField(rs, "nSurplus").GroupedText().GetString()));
+        ++n;
+    }
+    return n;
 }

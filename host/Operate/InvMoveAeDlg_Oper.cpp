@@ -1,6 +1,9 @@
 #include "host/Operate/InvMoveAeDlg_Oper.h"
 
+#include "host/Database/InvProfitTable.h"
 #include "host/Database/InvestTable.h"
+#include "platform/data/StoreError.h"
+#include "platform/data/TransScope.h"
 #include "host/Operate/OperateTemplates.h"
 
 CInvMoveAeDlg_Oper::CInvMoveAeDlg_Oper(UINT nIDTemplate, CWnd* pParentWnd, const CKindText& text)
@@ -86,8 +89,8 @@ bool CInvMoveAeDlg_Oper::Save()
     const EDateCheck nDateCheck = ParseEntryDate(sDate, record.nDate);
     if (nDateCheck != EDateCheck::Ok)
         return Refuse(DateMessage(nDateCheck, "日期", sDate), &m_editDate);
-    if (record.nDate <= m_opening.nDate)
-        return Refuse(CString::Formatted("%s的日期必须晚于该投资的首次投资日期（%s）。", m_text.pszWhat,
+    if (record.nDate < m_opening.nDate)
+        return Refuse(CString::Formatted("%s的日期不能早于该投资的首次投资日期（%s）。", m_text.pszWhat,
                                          FormatEntryDate(m_opening.nDate).GetString()),
                       &m_editDate);
 
@@ -102,17 +105,54 @@ bool CInvMoveAeDlg_Oper::Save()
     record.sRemark.Trim();
 
     std::unique_ptr<CInvMoveTable> pTable = MakeTable(Connection());
-    if (m_nRecordID >= 0)
+    // More taken out than is there: the difference is a gain not booked yet. Booked on the same day first,
+    // if the person wants it so, in one transaction with the withdrawal.
+    CMoney gain(0);
+    if (pTable->GetType() == INOUT_TYPE_DECREASE)
     {
-        if (!pTable->Change(m_nRecordID, record))
-            return RefuseWrite(pTable->GetError());
+        const CMoney value = pTable->ValueOn(m_nInvestID, record.nDate, m_nRecordID);
+        if (record.nMoney > value.Hundredths())
+        {
+            gain = CMoney(record.nMoney) - value;
+            const CString sQuestion = CString::Formatted(
+                "取现金额 %s 大于该投资在 %s 的市值 %s。\n\n是否先在同一天记一笔盈利 %s，再记这笔取现？",
+                CMoney(record.nMoney).GroupedText().GetString(), FormatEntryDate(record.nDate).GetString(),
+                value.GroupedText().GetString(), gain.GroupedText().GetString());
+            if (AfxMessageBox(sQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            {
+                m_editMoney.SetFocus();
+                return false;
+            }
+        }
     }
-    else
+    try
     {
-        long nNewID = -1;
-        if (!pTable->Add(record, nNewID))
-            return RefuseWrite(pTable->GetError());
-        m_nRecordID = nNewID;
+        CTransScope trans(Connection());
+        if (!gain.IsZero())
+        {
+            CInvProfitTable profit(Connection());
+            long nProfitID = -1;
+            if (!profit.Add(m_nInvestID, record.nDate, gain.Hundredths(), record.sRemark, nProfitID))
+                return RefuseWrite(profit.GetError());
+        }
+        if (m_nRecordID >= 0)
+        {
+            if (!pTable->Change(m_nRecordID, record))
+                return RefuseWrite(pTable->GetError());
+        }
+        else
+        {
+            long nNewID = -1;
+            if (!pTable->Add(record, nNewID))
+                return RefuseWrite(pTable->GetError());
+            m_nRecordID = nNewID;
+        }
+        trans.Commit();
+    }
+    catch (const CStoreError& e)
+    {
+        // The store refused to begin (another program holds it): nothing was written.
+        return RefuseWrite(e.ErrorMessage());
     }
     m_record = record;
     return true;

@@ -51,6 +51,8 @@ CString CImportDlg_Oper::SummaryText(const CString& sPath, const CImportSummary&
     s.AppendFormat("新建投资：%d 项（放在“我的投资”下）\n", summary.nNewInvests);
     if (summary.nExistingInvests > 0)
         s.AppendFormat("追加到已有投资：%d 项\n", summary.nExistingInvests);
+    if (summary.nImpliedProfits > 0)
+        s.AppendFormat("超过市值的取现：%d 笔，先在当天记入差额的盈利\n", summary.nImpliedProfits);
     if (summary.bNewCashAccount)
         s += "取现转入账户“现金”，该账户将新建。\n";
     s += "\n按“导入”写入账本；全部写入，或者一笔也不写。";

@@ -327,8 +327,9 @@ TEST_F(MainWndTest, GroupTotalsAreCutToTwoDecimalsWithSeparators)
         {"乙",
          [&](long g)
          {
+             // More taken out than is there (a loss that large is refused): −0.50 left.
              const long inv = AddInvest("亏损投资", 20050101, 100, m_nCny, {g});
-             AddMove<CInvLossTable>(inv, 20050201, 150);
+             AddWithdrawal(inv, 20050201, 150, AccountOf(AddInvest("收款", 20050101, 100, m_nCny)));
          },
          "-0.50"},
         {"丙", [&](long g) { AddInvest("大额投资", 20050101, 123456700, m_nCny, {g}); }, "1,234,567.00"},

@@ -1,3 +1,6 @@
+#include "host/Database/AccountTable.h"
+#include "host/Database/CurrencyTable.h"
+#include "host/Database/InvDecTable.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
 #include "platform/data/Recordset.h"
@@ -153,6 +156,34 @@ TEST_F(StoreCliTest, CheckReportsAPlantedBalanceAndSerial)
     EXPECT_NE(out.find("的余额为"), std::string::npos) << out;
     EXPECT_NE(out.find("序号同为"), std::string::npos) << out;
     EXPECT_NE(out.find("发现 "), std::string::npos) << out;
+}
+
+// Books that fall below 0 (here more taken out than was there, as older books may hold) are consistent,
+// but no yield can be measured there: the check says so as a warning, once per investment.
+TEST_F(StoreCliTest, CheckWarnsOfABookValueBelowZero)
+{
+    const std::string path = File("negative.db");
+    ASSERT_EQ(Run({"create", path}), 0);
+    {
+        CConnection conn;
+        conn.Open(path.c_str(), RequiredStoreTables());
+        long nCash = -1, nInv = -1, nID = -1;
+        ASSERT_TRUE(CAccountTable(conn).Add("现金", nCash));
+        CInvestRecord record;
+        record.sName = "基金";
+        record.nCurrID = CCurrencyTable(conn).GetMainCurrencyID();
+        record.nDate = 20200105;
+        record.nMoney = 10000;
+        ASSERT_TRUE(CInvestTable(conn).Add(record, nInv));
+        CInvDecTable dec(conn);
+        ASSERT_TRUE(dec.Add(nInv, 20200301, 15000, nCash, "", nID)) << dec.GetError().str();
+        ASSERT_TRUE(dec.Add(nInv, 20200401, 100, nCash, "", nID)) << dec.GetError().str();
+    }
+    m_out.str("");
+    EXPECT_EQ(Run({"check", path}), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "警告：投资“基金”在 2020-03-01 的市值为 -50.00，低于零（亏损或取现超过了市值）；"
+                           "年化收益率在涉及的年份显示“无法计算”。\n检查完毕：" +
+                               path + " 没有发现问题。\n");
 }
 
 TEST_F(StoreCliTest, LargeStoreIsConsistentAndCheckRefusesAFileThatIsNoStore)

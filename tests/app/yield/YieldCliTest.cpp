@@ -587,8 +587,20 @@ TEST_P(YieldCliRules, PrintsTheWorkedFigures)
     std::ostringstream out, err;
     const int nExit = RunInvestYield(2, argv.data(), out, err);
     fs::remove(p);
+    // The file reads a loss beyond the value as the books do: refused, the value named.
+    if (c.pszWhat == std::string("loss larger than the money in"))
+    {
+        EXPECT_EQ(nExit, 2);
+        EXPECT_EQ(err.str(),
+                  sFile + ":3: 亏损金额 1,500.00 大于“y1”在 2020-07-01 的市值 1,000.00：亏损不能超过市值\n");
+        return;
+    }
     ASSERT_EQ(nExit, 0) << err.str();
-    EXPECT_EQ(err.str(), "");
+    // A withdrawal beyond the value is read as a sale with a gain, and said so; the figures are those of the
+    // series, which closes the holding at 0 either way.
+    std::istringstream notes(err.str());
+    for (std::string sNote; std::getline(notes, sNote);)
+        EXPECT_NE(sNote.find(": 警告：取现超过市值，差额 "), std::string::npos) << sNote;
 
     for (const YieldRules::Table& want : c.expected())
     {

@@ -46,7 +46,7 @@ TEST_F(DateLimitsTest, HostWritesRefuseDatesOutsideTheEnterableYears)
         }
 
         CInvIncTable inc(m_conn);
-        EXPECT_EQ(inc.Add(nInv, e.nDate, 100, "", id) != FALSE, e.bAccepted && e.nDate > 19000101) << e.nDate;
+        EXPECT_EQ(inc.Add(nInv, e.nDate, 100, "", id) != FALSE, e.bAccepted) << e.nDate;
         if (!e.bAccepted)
         {
             EXPECT_NE(inc.GetError().Find("追加投资日期必须在"), -1) << inc.GetError().GetString();

@@ -112,7 +112,7 @@ TEST_F(InvestTableTest, ChangeMovesDateAndCurrencyOfEveryMovementAndKeepsBalance
     EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(InvestTableTest, ChangeRefusesAnOpeningOnOrAfterALaterMovement)
+TEST_F(InvestTableTest, ChangeRefusesAnOpeningAfterALaterMovement)
 {
     const long inv = AddInvest("基金", 20100105, 10000);
     AddMove<CInvIncTable>(inv, 20100301, 500);
@@ -120,13 +120,16 @@ TEST_F(InvestTableTest, ChangeRefusesAnOpeningOnOrAfterALaterMovement)
     CInvestTable t(m_conn);
     CInvestRecord r;
     ASSERT_TRUE(t.Get(inv, r));
-    for (long date : {20100301L, 20100302L})
+    for (long date : {20100302L, 20100401L})
     {
         r.nDate = date;
         EXPECT_FALSE(t.Change(inv, r));
         EXPECT_NE(t.GetError().Find("2010-03-01"), -1) << t.GetError().GetString();
     }
     EXPECT_EQ(Snapshot(), before);
+    // On the movement's own day it is one event with it.
+    r.nDate = 20100301;
+    EXPECT_TRUE(t.Change(inv, r)) << t.GetError().GetString();
 }
 
 TEST_F(InvestTableTest, DeleteRemovesEverythingOfTheInvestmentAndMendsTheReceivingAccount)

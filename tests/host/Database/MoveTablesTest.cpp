@@ -57,8 +57,8 @@ TEST_F(MoveTablesTest, RefusalsWriteNothing)
     } cases[] = {
         {"missing investment", 4711, 20100201, 100, cash, "投资"},
         {"not a date", inv, 20100229, 100, cash, "日期"},
-        {"on the first investment's day", inv, 20100105, 100, cash, "晚于"},
-        {"before it", inv, 20091231, 100, cash, "晚于"},
+        {"before the first investment's day", inv, 20100104, 100, cash, "不能早于"},
+        {"a year before it", inv, 20091231, 100, cash, "不能早于"},
         {"zero", inv, 20100201, 0, cash, "大于零"},
         {"negative", inv, 20100201, -100, cash, "大于零"},
         {"beyond the range", inv, 20100201, CMoney::MAX_HUNDREDTHS + 1, cash, "范围"},
@@ -175,4 +175,28 @@ TEST_F(MoveTablesTest, ADeleteThatWouldOverflowALaterBalanceIsRefused)
     EXPECT_FALSE(losses.Delete(loss));
     EXPECT_NE(losses.GetError().Find("范围"), -1) << losses.GetError().GetString();
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A movement of the first investment's own day adds to it; a loss takes at most the value booked by the end
+// of its day (the loss itself left out when it is changed), and the refusal names that value.
+TEST_F(MoveTablesTest, TheFirstDayTakesMovementsAndALossTakesAtMostTheValue)
+{
+    const long inv = AddInvest("基金", 20100105, 10000);
+    AddMove<CInvIncTable>(inv, 20100105, 500);
+    CInvLossTable loss(m_conn);
+    long id = -1;
+    const std::string before = Snapshot();
+    EXPECT_FALSE(loss.Add(inv, 20100105, 10501, "", id));
+    EXPECT_EQ(loss.GetError().str(),
+              "亏损金额 105.01 大于该投资在 2010-01-05 的市值 105.00：亏损不能超过市值。");
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(loss.Add(inv, 20100105, 10500, "", id)) << loss.GetError().str();
+    EXPECT_FALSE(loss.Change(id, 20100105, 10501, ""));
+    EXPECT_NE(loss.GetError().Find("市值 105.00"), -1) << loss.GetError().str();
+    EXPECT_TRUE(loss.Change(id, 20100301, 10000, "")) << loss.GetError().str();
+    // Later money counts only from its own day on.
+    AddMove<CInvIncTable>(inv, 20100401, 300);
+    EXPECT_FALSE(loss.Change(id, 20100301, 10501, ""));
+    EXPECT_TRUE(loss.Change(id, 20100401, 10800, "")) << loss.GetError().str();
+    EXPECT_TRUE(Problems().empty());
 }

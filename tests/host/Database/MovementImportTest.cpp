@@ -144,17 +144,16 @@ TEST_F(MovementImportTest, TheFirstBadLineIsReportedAndNothingIsWritten)
          "m.csv:3: 投资“无首”没有首次投资"},
         {"a second first line", good + "新,first,2011-01-01,1.00\n",
          "m.csv:3: 投资“新”已有首次投资（第 1 行）"},
-        {"a line before the first", "新,increase,2010-01-01,5.00\n" + good, "m.csv:1: 日期必须晚于"},
-        {"a line on the day of the first", good + "新,profit,2010-01-05,5.00\n", "m.csv:3: 日期必须晚于"},
+        {"a line before the first", "新,increase,2010-01-01,5.00\n" + good, "m.csv:1: 日期不能早于"},
         {"a first line for the books' investment", good + "已有,first,2011-01-01,1.00\n",
          "m.csv:3: 账本中已有投资“已有”"},
-        {"a line before the books' first", good + "已有,profit,2009-01-01,1.00\n", "m.csv:3: 日期必须晚于"},
+        {"a line before the books' first", good + "已有,profit,2009-01-01,1.00\n", "m.csv:3: 日期不能早于"},
         {"an ambiguous name of the books", good + "重名,profit,2011-01-01,1.00\n",
          "m.csv:3: 账本中有多项名为“重名”"},
         // Found only while writing: the lowest line is not known in advance, the refused one is named.
         {"a balance beyond the range", good + "新,increase,2010-03-01,999999999999.99\n", "m.csv:3: "},
         {"the lowest of two faults", good + "新,profit,2010-01-01,1.00\n新,profit,2010-03-01,1.00,日元\n",
-         "m.csv:3: 日期必须晚于"},
+         "m.csv:3: 日期不能早于"},
     };
     const std::string before = Snapshot();
     for (const EImportWrite nWrite : {EImportWrite::Bulk, EImportWrite::RowByRow})
@@ -379,4 +378,40 @@ TEST_F(MovementImportTest, AGbkFileIsReadAsGbk)
     CMovementImport import(m_conn);
     ASSERT_TRUE(import.Import("gbk.csv", movements, summary)) << import.GetError().GetString();
     EXPECT_GE(InvestID("贵州茅台"), 0);
+}
+
+// As the books take them: a line of the first investment's day adds to it, a withdrawal beyond the value is
+// a sale with a gain (a profit of the difference booked on its day first, and counted), and a loss beyond
+// the value, also one on the books' own investment, is refused with the value named. Both ways of writing.
+TEST_F(MovementImportTest, FirstDayLinesGainsOfSalesAndLossesBeyondTheValue)
+{
+    long own = AddInvest("已有", 20100105, 100000);
+    const std::string good = "新,first,2010-01-05,100.00\n"
+                             "新,increase,2010-01-05,50.00\n"
+                             "新,decrease,2010-03-01,160.00\n"
+                             "已有,decrease,2010-04-01,1000.50\n";
+    for (const EImportWrite nWrite : {EImportWrite::Bulk, EImportWrite::RowByRow})
+    {
+        const std::string before = Snapshot();
+        CImportSummary summary;
+        EXPECT_FALSE(Import(good + "已有,loss,2010-03-01,1000.01\n", summary, nWrite));
+        EXPECT_EQ(m_sError,
+                  "m.csv:5: 亏损金额 1,000.01 大于“已有”在 2010-03-01 的市值 1,000.00：亏损不能超过市值")
+            << m_sError;
+        EXPECT_EQ(Snapshot(), before);
+
+        ASSERT_TRUE(Import(good, summary, nWrite)) << m_sError;
+        EXPECT_EQ(summary.nImpliedProfits, 2);
+        EXPECT_EQ(summary.nMovements, 6);
+        const long nNew = InvestID("新");
+        EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nNew, 20100105), 15000);
+        EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nNew, 20100301), 0);
+        EXPECT_EQ(CInvestTable(m_conn).GetSurplus(own, 20100401), 0);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM InvProfit"), 2);
+        EXPECT_TRUE(Problems().empty());
+        // Again in fresh books for the other way of writing.
+        TearDown();
+        SetUp();
+        own = AddInvest("已有", 20100105, 100000);
+    }
 }

@@ -563,10 +563,10 @@ TEST_P(MovementTest, FaultyMovementEntriesAreRefusedAndWriteNothing)
         CString sMessage;
     };
     const std::vector<Case> cases = {
-        {"2005-03-15", "300",
-         CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
+        {"2005-03-14", "300",
+         CString(kind.pszCaption) + "的日期不能早于该投资的首次投资日期（2005-03-15）。"},
         {"2005-01-01", "300",
-         CString(kind.pszCaption) + "的日期必须晚于该投资的首次投资日期（2005-03-15）。"},
+         CString(kind.pszCaption) + "的日期不能早于该投资的首次投资日期（2005-03-15）。"},
         {"2005-06-31", "300", "日期“2005-06-31”不是日历上的日期"},
         {"2005-06-01", "-300", sWhat + "金额必须大于 0。"},
         {"2005-06-01", "3.001", sWhat + "金额最多只能有两位小数"},
@@ -796,3 +796,55 @@ TEST_F(OperateTest, FormsShowEveryFieldInsideTheWindow)
     EXPECT_EQ(m_seam.GetModalRuns().size(), 3u);
 }
 } // namespace
+
+// More taken out than is there (1,000.00 on 2005-06-01): the dialog says so and offers to book the
+// difference as a profit of that day first. No keeps the dialog open with nothing written; yes writes the
+// profit and the withdrawal together. A loss beyond the value is refused with the value named.
+TEST_F(OperateTest, AWithdrawalBeyondTheValueOffersTheGainAndALossBeyondItIsRefused)
+{
+    const long nInvID = AddInvestment();
+    const std::vector<long> before = AllCounts();
+    CInvDecAeDlg_Oper dlg(nullptr);
+    dlg.m_nInvestID = nInvID;
+    m_seam.QueueAnswer(IDNO);
+    m_seam.QueueAnswer(IDYES);
+    EXPECT_EQ(Run(dlg,
+                  [&](CDialog& d)
+                  {
+                      auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
+                      w.m_editDate.SetWindowText("2005-06-01");
+                      w.m_editMoney.SetWindowText("1,250.50");
+                      w.m_comboAccount.SetCurSel(FindCombo(w.m_comboAccount, "工商银行"));
+                      EXPECT_TRUE(OkIsRefused(w));
+                      EXPECT_EQ(AllCounts(), before);
+                      w.OnOK();
+                      return w.GetModalResult();
+                  }),
+              IDOK);
+    ASSERT_EQ(m_seam.GetMessages().size(), 2u);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText.str(),
+              "取现金额 1,250.50 大于该投资在 2005-06-01 的市值 1,000.00。\n\n"
+              "是否先在同一天记一笔盈利 250.50，再记这笔取现？");
+    EXPECT_EQ(CountRows("InvProfit"), 1);
+    EXPECT_EQ(CountRows("InvDec"), 1);
+    EXPECT_EQ(CInvestTable(m_conn).GetSurplus(nInvID, 20050601), 0);
+
+    m_seam.ClearRecords();
+    CInvLossAeDlg_Oper loss(nullptr);
+    loss.m_nInvestID = nInvID;
+    const std::vector<long> afterSale = AllCounts();
+    Run(loss,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+            w.m_editDate.SetWindowText("2005-05-01");
+            w.m_editMoney.SetWindowText("1000.01");
+            EXPECT_TRUE(OkIsRefused(w));
+            return IDCANCEL;
+        });
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_NE(m_seam.GetMessages()[0].sText.Find("亏损金额 1,000.01 大于该投资在 2005-05-01 的市值 1,000.00"),
+              -1)
+        << m_seam.GetMessages()[0].sText.str();
+    EXPECT_EQ(AllCounts(), afterSale);
+}

@@ -451,7 +451,7 @@ TEST_F(SetupDlgTest, AFileWithABadLineIsReportedAndTheImportDoesNotOpen)
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(),
               "无法导入，账本没有被修改：\n\n" + path +
-                  ":2: 日期必须晚于投资“新基金”的首次投资日期（2011-01-05）");
+                  ":2: 日期不能早于投资“新基金”的首次投资日期（2011-01-05）");
     EXPECT_EQ(Snapshot(), before);
     // A person who cancels the file chooser gets nothing at all.
     m_seam.ClearRecords();
