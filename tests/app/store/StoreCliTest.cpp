@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -412,4 +414,39 @@ TEST_F(StoreCliTest, AFullDiskDuringAnImportNamesTheStoreAndWritesNothing)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(planted::Bytes(store), before);
     EXPECT_EQ(Run({"check", store}), 0) << m_out.str();
+}
+
+// An export killed at random points leaves the name free or holding the whole file; the next export
+// to that name finds no temporary of the killed one left beside it.
+TEST_F(StoreCliTest, AKilledExportLeavesNoTemporaryAfterTheNextRun)
+{
+    const std::string store = File("books.invest");
+    ASSERT_EQ(Run({"demo", store}), 0) << m_err.str();
+    const std::string csv = File("out.csv");
+    std::mt19937 random(20261226);
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        std::filesystem::remove(csv);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (;;)
+            {
+                std::filesystem::remove(csv);
+                Run({"export", store, csv});
+            }
+        }
+        ::usleep(std::uniform_int_distribution<int>(1000, 40000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    std::filesystem::remove(csv);
+    ASSERT_EQ(Run({"export", store, csv}), 0) << m_err.str();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"books.invest", "out.csv"}));
 }
