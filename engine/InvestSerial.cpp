@@ -193,6 +193,9 @@ private:
     // A valuation (booked, or 0 after a withdrawal of everything) at moment t.
     void ClosePeriod(double t, double dEndValue, bool bClosing)
     {
+        // Within half a cent of 0 is nothing held: the dust of summing hundredths in binary is not a value.
+        if (IsNothing(dEndValue))
+            dEndValue = 0.0;
         const ChangeSpan span = m_changes.Range(m_nOpening, m_nAdded);
         // Nothing at risk: no money at the start and none before this moment. Every rate gives the same
         // value, so the period measures none, and what was known before stays known.
