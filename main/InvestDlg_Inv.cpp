@@ -91,6 +91,10 @@ void CInvestDlg_Inv::InitButtonRow()
     m_btnRow.AddSeparator();
     m_btnRow.AddItem("打印", kBtnPrint, 3, 0x0000ff);
     m_btnRow.AddItem("导出", kBtnExport, 4, 0x0000ff);
+    // A store opened read-only (another window writes to it) is shown, never changed.
+    if (InvestConnection().IsReadOnly())
+        for (int nID : {kBtnAdd, kBtnEdit, kBtnDelete})
+            m_btnRow.EnableItem(nID, FALSE, 0);
 }
 
 void CInvestDlg_Inv::InitTree()

@@ -195,8 +195,12 @@ const CCaseDetailDlg_Inv::DetailRowInfo* CCaseDetailDlg_Inv::GetRowInfo(int nRow
 void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
 {
     const long nInvestID = GetSubjectID();
+    // A store opened read-only (another window writes to it) is shown, never changed.
+    const bool bWritable = !InvestConnection().IsReadOnly();
     for (int nID : kAddButtons)
-        m_btnRow.EnableItem(nID, nInvestID >= 0 ? TRUE : FALSE, 0);
+        m_btnRow.EnableItem(nID, nInvestID >= 0 && bWritable ? TRUE : FALSE, 0);
+    m_btnRow.EnableItem(kBtnChange, bWritable ? TRUE : FALSE, 0);
+    m_btnRow.EnableItem(kBtnDelete, bWritable ? TRUE : FALSE, 0);
 
     // A refresh after a change keeps the movement in focus where the person left it.
     DetailRowInfo focused;

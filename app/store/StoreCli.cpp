@@ -7,6 +7,7 @@
 #include "host/Database/StoreCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/data/StoreError.h"
+#include "platform/data/StoreLock.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 #include "store/YieldCsv.h"
@@ -61,6 +62,14 @@ bool OpenNamedStore(const CString& path, CConnection& connection, std::ostream& 
 
 int RunImport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
 {
+    // One writer per store: a window that has the store open holds it.
+    CStoreLock lock;
+    if (lock.Acquire(path) != CStoreLock::Taken)
+    {
+        err << lock.RefusalMessage(path).GetString() << "\n"
+            << "没有导入任何记录。\n";
+        return 1;
+    }
     CConnection connection;
     if (!OpenNamedStore(path, connection, err))
         return kStoreExitCode;

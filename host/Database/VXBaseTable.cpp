@@ -23,6 +23,8 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
 {
     m_strError.Empty();
     m_nStoreError = 0;
+    if (m_conn.IsReadOnly())
+        return Fail(kReadOnlyRefusal);
     // Our connection nests: inside a caller's transaction BeginTrans opens a savepoint, so with
     // EnableCtnTrans(0) the work lands in the caller's transaction while a refusal can still take
     // back exactly what this operation wrote. Without a caller's transaction it is one of its own.

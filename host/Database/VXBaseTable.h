@@ -15,6 +15,9 @@
 
 class CStoreError;
 
+// What every writing operation answers on a store that was opened read-only.
+inline constexpr const char* kReadOnlyRefusal = "数据文件是以只读方式打开的，不能修改。";
+
 class CVXBaseTable
 {
 public:

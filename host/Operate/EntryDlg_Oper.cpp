@@ -1,5 +1,6 @@
 #include "host/Operate/EntryDlg_Oper.h"
 
+#include "host/Database/VXBaseTable.h"
 #include "host/PubModule/VXVariant.h"
 #include "platform/OleDateTime.h"
 #include "platform/Seam.h"
@@ -38,6 +39,11 @@ void CEntryDlg_Oper::ReportStoreError(const CStoreError& error, const char* pszW
 
 INT_PTR CEntryDlg_Oper::DoModal()
 {
+    if (Connection().IsReadOnly())
+    {
+        AfxMessageBox(kReadOnlyRefusal, MB_OK | MB_ICONINFORMATION);
+        return IDCANCEL;
+    }
     try
     {
         if (!Load())

@@ -140,6 +140,7 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
     m_pDb = db;
     m_path = path;
     m_nTransLevel = 0;
+    m_bReadOnly = bReadOnly;
 }
 
 void CConnection::Create(const CString& path, bool bInEmptyFile)
@@ -186,6 +187,7 @@ void CConnection::Create(const CString& path, bool bInEmptyFile)
     m_pDb = db;
     m_path = path;
     m_nTransLevel = 0;
+    m_bReadOnly = false;
 }
 
 void CConnection::SetBusyTimeout(int milliseconds)

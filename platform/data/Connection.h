@@ -57,6 +57,8 @@ public:
     void Create(const CString& path, bool bInEmptyFile = false);
     void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
+    // Opened read-only: the program shows the store and lets nobody change it.
+    bool IsReadOnly() const { return m_pDb != nullptr && m_bReadOnly; }
     const CString& GetPath() const { return m_path; }
 
     // Transactions nest: an inner BeginTrans opens a savepoint that its Commit releases and its
@@ -104,5 +106,6 @@ private:
     std::unordered_map<std::string_view, std::list<CStatementEntry>::iterator> m_mapStatements;
     CString m_path;
     int m_nTransLevel = 0;
+    bool m_bReadOnly = false;
     int m_nBusyTimeoutMs = 5000;
 };

@@ -6,6 +6,7 @@
 #include "app/yield/YieldStore.h"
 #include "host/Database/CurrencyTable.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/StoreLock.h"
 #include "store/Schema.h"
 #include "tests/app/store/StoreCliFixture.h"
 
@@ -18,6 +19,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -186,4 +191,37 @@ TEST_F(ImportExportTest, TheDemoStoresExportGivesTheSameYieldsInBooksWithItsCurr
     std::ifstream a(csv), b(again);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
               std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
+TEST_F(ImportExportTest, AStoreThatAWindowHoldsIsRefusedUntilThatProcessIsGone)
+{
+    const std::string store = File("我的投资.invest");
+    ASSERT_EQ(Run({"create", store}), 0);
+    const std::string before = Content(store);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        CStoreLock lock;
+        const char answer = lock.Acquire(store.c_str()) == CStoreLock::Taken ? 'y' : 'n';
+        (void)!::write(fds[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    char answer = 0;
+    (void)!::read(fds[0], &answer, 1);
+    ASSERT_EQ('y', answer);
+
+    EXPECT_EQ(Run({"import", store, m_example}), 1);
+    EXPECT_EQ(m_err.str(),
+              "数据文件“我的投资.invest”已在另一个窗口中打开（进程 " + std::to_string(child) + "）。\n没有导入任何记录。\n");
+    EXPECT_EQ(Content(store), before);
+    // Readers do not need the lock.
+    EXPECT_EQ(Run({"check", store}), 0) << m_out.str();
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(Run({"import", store, m_example}), 0) << m_err.str();
+    EXPECT_NE(Content(store), before);
 }
