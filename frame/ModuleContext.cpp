@@ -44,6 +44,11 @@ CConnection& InvestConnection()
     return ContextRefs().m_connection;
 }
 
+bool InvestStoreLocked()
+{
+    return ContextRefs().m_variant.m_bStoreLocked;
+}
+
 CRecordset& InvestRecordset()
 {
     return ContextRefs().m_recordset;

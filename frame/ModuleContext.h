@@ -16,6 +16,8 @@ constexpr char kInvestSection[] = "Module";
 const CString& InvestSettingsFile();
 // The host's open store, for every query, table object and entry dialog of the module.
 CConnection& InvestConnection();
+// True while another window writes to the open store: every command that would change it is off.
+bool InvestStoreLocked();
 // The one shared recordset: each query opens it, reads it to the end and closes it.
 CRecordset& InvestRecordset();
 // The button pictures of every button row of the module; null while the host has set none.

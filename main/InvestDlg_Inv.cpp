@@ -92,7 +92,7 @@ void CInvestDlg_Inv::InitButtonRow()
     m_btnRow.AddItem("打印", kBtnPrint, 3, 0x0000ff);
     m_btnRow.AddItem("导出", kBtnExport, 4, 0x0000ff);
     // A store opened read-only (another window writes to it) is shown, never changed.
-    if (InvestConnection().IsReadOnly())
+    if (InvestStoreLocked())
         for (int nID : {kBtnAdd, kBtnEdit, kBtnDelete})
             m_btnRow.EnableItem(nID, FALSE, 0);
 }

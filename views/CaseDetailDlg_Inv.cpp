@@ -196,7 +196,7 @@ void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
 {
     const long nInvestID = GetSubjectID();
     // A store opened read-only (another window writes to it) is shown, never changed.
-    const bool bWritable = !InvestConnection().IsReadOnly();
+    const bool bWritable = !InvestStoreLocked();
     for (int nID : kAddButtons)
         m_btnRow.EnableItem(nID, nInvestID >= 0 && bWritable ? TRUE : FALSE, 0);
     m_btnRow.EnableItem(kBtnChange, bWritable ? TRUE : FALSE, 0);

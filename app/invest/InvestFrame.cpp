@@ -1,5 +1,6 @@
 #include "app/invest/InvestFrame.h"
 
+#include "app/invest/ChangeStepName.h"
 #include "app/invest/HostStore.h"
 #include "app/common/InvestPaths.h"
 #include "app/invest/ModuleHost.h"
@@ -7,7 +8,9 @@
 #include "app/invest/StartDlg.h"
 #include "app/invest/StoreBackup.h"
 #include "app/invest/StoreCheckJob.h"
+#include "app/invest/StoreLockedDlg.h"
 #include "app/invest/WorkspaceWnd.h"
+#include "host/Database/StoreCheck.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/Setup/AccountSetupDlg_Oper.h"
 #include "host/Setup/CurrencySetupDlg_Oper.h"
@@ -78,6 +81,7 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
     setCentralWidget(m_pWorkspace->GetWidget());
 
     CreateFileMenu();
+    CreateEditMenu();
     CreateViewMenu();
     CreateSetupMenu();
     CreateHelpMenu();
@@ -100,6 +104,7 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
     m_pGridInFocus = std::make_unique<CGridInFocus>(this);
     // The tree, the list and the pages below them stay usable down to this size.
     setMinimumSize(820, 560);
+    StartHistory();
     UpdateTitle();
     RestoreGeometry();
 }
@@ -150,9 +155,9 @@ void CInvestFrame::CreateFileMenu()
     connect(m_pExportAction, &QAction::triggered, this, [this]() { PrintOrExportFocusedGrid(true); });
 
     m_pFileMenu->addSeparator();
-    QAction* pImport = m_pFileMenu->addAction(Q("导入投资记录(&I)…"));
-    pImport->setStatusTip(Q("把投资记录文件（CSV）中的投资和收支导入当前数据文件"));
-    connect(pImport, &QAction::triggered, this, [this]() { ImportMovements(); });
+    m_pImportAction = m_pFileMenu->addAction(Q("导入投资记录(&I)…"));
+    m_pImportAction->setStatusTip(Q("把投资记录文件（CSV）中的投资和收支导入当前数据文件"));
+    connect(m_pImportAction, &QAction::triggered, this, [this]() { ImportMovements(); });
 
     m_pFileMenu->addSeparator();
     m_pQuitAction = m_pFileMenu->addAction(Q("退出(&X)"));
@@ -186,10 +191,17 @@ void CInvestFrame::CreateSetupMenu()
 
 bool CInvestFrame::CheckStoreOpen()
 {
-    if (!m_storePath.IsEmpty() && VXGetVariant().m_connection.IsOpen())
-        return true;
-    AfxMessageBox("请先打开数据文件。", MB_OK | MB_ICONINFORMATION);
-    return false;
+    if (m_storePath.IsEmpty() || !VXGetVariant().m_connection.IsOpen())
+    {
+        AfxMessageBox("请先打开数据文件。", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (m_bStoreReadOnly)
+    {
+        AfxMessageBox("数据文件是以只读方式打开的，不能修改。", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
 }
 
 void CInvestFrame::ShowChanges(bool bGroupTree)
@@ -205,7 +217,7 @@ bool CInvestFrame::EditGroups()
     if (!CheckStoreOpen())
         return false;
     CGroupSetupDlg_Oper dlg;
-    dlg.DoModal();
+    WithStepName("修改投资分组", [&]() { return static_cast<int>(dlg.DoModal()); });
     if (dlg.m_bChanged)
         ShowChanges(true);
     return dlg.m_bChanged;
@@ -216,7 +228,7 @@ bool CInvestFrame::EditCurrencies()
     if (!CheckStoreOpen())
         return false;
     CCurrencySetupDlg_Oper dlg;
-    dlg.DoModal();
+    WithStepName("修改币种与汇率", [&]() { return static_cast<int>(dlg.DoModal()); });
     if (dlg.m_bChanged)
         ShowChanges(false);
     return dlg.m_bChanged;
@@ -227,7 +239,7 @@ bool CInvestFrame::EditAccounts()
     if (!CheckStoreOpen())
         return false;
     CAccountSetupDlg_Oper dlg;
-    dlg.DoModal();
+    WithStepName("修改账户", [&]() { return static_cast<int>(dlg.DoModal()); });
     if (dlg.m_bChanged)
         ShowChanges(false);
     return dlg.m_bChanged;
@@ -238,7 +250,7 @@ bool CInvestFrame::ImportMovements()
     if (!CheckStoreOpen())
         return false;
     CImportDlg_Oper dlg;
-    if (dlg.DoModal() != IDOK)
+    if (WithStepName("导入投资记录", [&]() { return static_cast<int>(dlg.DoModal()); }) != IDOK)
         return false;
     ShowChanges(false);
     CString sDone = CString::Formatted("已导入 %d 笔收支，新建投资 %d 项。", dlg.m_summary.nMovements,
@@ -276,6 +288,9 @@ void CInvestFrame::CreateToolBar()
     m_pToolBar->addAction(m_pOpenAction);
     m_pToolBar->addSeparator();
     m_pToolBar->addAction(m_pRefreshAction);
+    m_pToolBar->addAction(m_pUndoAction);
+    m_pToolBar->addAction(m_pRedoAction);
+    UpdateEditActions();
 }
 
 void CInvestFrame::UpdateRecentMenu()
@@ -299,6 +314,7 @@ void CInvestFrame::UpdateRecentMenu()
 
 void CInvestFrame::UpdateTitle()
 {
+    UpdateEditActions();
     if (m_storePath.IsEmpty())
     {
         setWindowTitle(Q(kAppName));
@@ -306,8 +322,9 @@ void CInvestFrame::UpdateTitle()
         return;
     }
     const std::string name = std::filesystem::path(m_storePath.str()).filename().string();
-    setWindowTitle(Q(CString(name)) + Q(" - ") + Q(kAppName));
-    m_pStatusPath->setText(Q(m_storePath));
+    setWindowTitle(Q(CString(name)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) + Q(" - ") + Q(kAppName));
+    m_pStatusPath->setText(VXGetVariant().m_bStoreLocked ? Q(m_storePath) + Q("（只读：另一个窗口正在使用它）")
+                                       : Q(m_storePath));
 }
 
 namespace
@@ -329,10 +346,28 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
             return false;
         }
     }
+    // One window writes to a store; any other may only look at it.
+    std::unique_ptr<CStoreLock> pLock;
+    const bool bSameStore = path == m_storePath && m_pLock != nullptr;
+    bool bOpenReadOnly = m_bReadOnly;
+    if (!bOpenReadOnly && !bSameStore)
+    {
+        pLock = std::make_unique<CStoreLock>();
+        if (pLock->Acquire(path) != CStoreLock::Taken)
+        {
+            CStoreLockedDlg dlg(pLock->RefusalMessage(path));
+            if (dlg.DoModal() != IDC_LOCKED_READONLY)
+                return false;
+            pLock.reset();
+            bOpenReadOnly = true;
+        }
+    }
+
     // The full check reads every page. Ordinary books take it in a moment, before the open store is
     // given up, so that a damaged file is refused with the open store still there; big books take it
     // beside the shown window, which holds writing back until it has passed.
-    const std::filesystem::path backupDir = m_bReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
+    // The window that writes makes the backup of this opening.
+    const std::filesystem::path backupDir = bOpenReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
     std::error_code ec;
     const auto nBytes = std::filesystem::file_size(path.str(), ec);
     std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(path, backupDir);
@@ -350,26 +385,46 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
         pCheck.reset();
     }
 
+    if (bSameStore)
+        pLock = std::move(m_pLock);
+
     CloseModule();
     CloseStore();
     CConnection& connection = VXGetVariant().m_connection;
-    if (!CHostStore::Open(path, connection, message, m_bReadOnly))
+    if (!CHostStore::Open(path, connection, message, bOpenReadOnly))
     {
         // Changed in the moment between the look and the open.
         AfxMessageBox(message, MB_OK | MB_ICONSTOP);
         return false;
     }
+    m_pLock = std::move(pLock);
+    m_bStoreReadOnly = bOpenReadOnly;
+    // A picture run is read-only too, but shows the window as a person who may write sees it.
+    VXGetVariant().m_bStoreLocked = bOpenReadOnly && !m_bReadOnly;
     m_storePath = path;
     m_nDataVersion = DataVersion(connection);
     if (pCheck)
     {
         // Until the check has passed nothing is written: the set-up dialogs wait, and the module's
         // writes are refused by the store.
-        if (!m_bReadOnly)
+        if (!m_bStoreReadOnly)
             connection.Execute("PRAGMA query_only=1");
         m_pSetupMenu->setEnabled(false);
         m_pCheck = std::move(pCheck);
         m_pCheckTimer->start();
+    }
+    if (!bOpenReadOnly)
+    {
+        try
+        {
+            m_history.Attach(connection);
+        }
+        catch (const CStoreError& error)
+        {
+            AfxMessageBox(
+                CString::Formatted("这次打开的修改不能撤销：\r\n%s", error.Description().GetString()),
+                MB_OK | MB_ICONWARNING);
+        }
     }
 
     m_settings.RememberStore(path);
@@ -626,7 +681,7 @@ void CInvestFrame::FinishStoreCheck()
         AfxMessageBox(pCheck->GetMessage(), MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!m_bReadOnly)
+    if (!m_bStoreReadOnly)
         VXGetVariant().m_connection.Execute("PRAGMA query_only=0");
     m_pSetupMenu->setEnabled(true);
     if (!pCheck->GetBackupWarning().IsEmpty())
@@ -639,7 +694,12 @@ void CInvestFrame::CloseStore()
         m_pCheckTimer->stop();
     m_pCheck.reset();
     m_pSetupMenu->setEnabled(true);
+    // The history goes with the store, without a question: it is the record of this opening only.
+    m_history.Detach();
     VXGetVariant().m_connection.Close();
+    m_pLock.reset();
+    m_bStoreReadOnly = false;
+    VXGetVariant().m_bStoreLocked = false;
     m_storePath.Empty();
     UpdateTitle();
 }

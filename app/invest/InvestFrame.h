@@ -7,10 +7,13 @@
 #include "app/invest/FrameCommands.h"
 #include "app/invest/HostSettings.h"
 #include "platform/String.h"
+#include "platform/data/ChangeHistory.h"
+#include "platform/data/StoreLock.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CStoreCheckJob;
@@ -39,6 +42,8 @@ public:
     bool WaitForStoreCheck();
     // True: stores are opened read-only and never backed up (a picture run).
     void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
+    // The open store is read-only: another window writes to it, or stores are opened read-only.
+    bool IsReadOnly() const { return m_bStoreReadOnly; }
     // Starts on the store of the command line, else the last store; when there is none or it cannot be
     // opened, asks (again after every refusal) for a new, an existing or the demo store. False when
     // the person chose to leave.
@@ -74,6 +79,17 @@ public:
     void UpdateSelectionStatus();
     QLabel* GetSelectionStatus() const { return m_pStatusSelection; }
 
+    // 编辑 → 撤销 and 重做: the newest change of the open store, taken back or done again. False (after
+    // telling the person) when it could not be done; the store is then as it was.
+    bool Undo();
+    bool Redo();
+    // What the person did since the last step becomes one step of the history (the program does this
+    // by itself as soon as a change is committed and control is back in the event loop).
+    void SealStep();
+    CChangeHistory& GetHistory() { return m_history; }
+    QAction* GetUndoAction() const { return m_pUndoAction; }
+    QAction* GetRedoAction() const { return m_pRedoAction; }
+    QMenu* GetEditMenu() const { return m_pEditMenu; }
     // The open store's path, empty when none is open.
     const CString& GetStorePath() const { return m_storePath; }
     CHostSettings& GetSettings() { return m_settings; }
@@ -93,6 +109,7 @@ protected:
     // One function per menu, called in menu-bar order. A further menu gets a function of its own and
     // a call in the constructor between 查看 and 帮助; entries of 文件 go in CreateFileMenu.
     void CreateFileMenu();
+    void CreateEditMenu();
     void CreateViewMenu();
     void CreateSetupMenu();
     void CreateHelpMenu();
@@ -109,6 +126,12 @@ private:
     void ShowChanges(bool bGroupTree);
     void UpdateRecentMenu();
     void UpdateTitle();
+    // Undo's texts name the step; writing commands are off on a read-only store.
+    void UpdateEditActions();
+    void StartHistory();
+    // Runs a set-up command whose changes are named after it in the history; answers its result.
+    int WithStepName(const char* pszName, const std::function<int()>& command);
+    bool UndoOrRedo(bool bUndo);
     void ShowModule();
     void CloseModule();
     void CloseStore();
@@ -128,9 +151,16 @@ private:
     QTimer* m_pCheckTimer = nullptr;
     // The store's change counter for other connections' commits, as last seen.
     long long m_nDataVersion = -1;
+    bool m_bStoreReadOnly = false;
+    std::unique_ptr<CStoreLock> m_pLock;
+    CChangeHistory m_history;
+    // The name of the steps made while a set-up command runs; empty: named by what they change.
+    CString m_stepName;
+    bool m_bSealQueued = false;
 
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     QMenu* m_pSetupMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
@@ -139,6 +169,9 @@ private:
     QAction* m_pOpenAction = nullptr;
     QAction* m_pRefreshAction = nullptr;
     QAction* m_pQuitAction = nullptr;
+    QAction* m_pImportAction = nullptr;
+    QAction* m_pUndoAction = nullptr;
+    QAction* m_pRedoAction = nullptr;
     QLabel* m_pStatusPath = nullptr;
     QLabel* m_pStatusSelection = nullptr;
     QTimer* m_pSelectionTimer = nullptr;

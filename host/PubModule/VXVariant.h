@@ -20,6 +20,8 @@ public:
     CConnection m_connection;           // the open store
     CRecordset m_recordset;             // the shared recordset, closed between queries
     CImageList* m_pImageList = nullptr; // not owned: set by the window layer
+    // The person may look at the open store but not change it: another window writes to it.
+    bool m_bStoreLocked = false;
 };
 
 // The one context of the process. It answers from the first call on, also during static

@@ -178,7 +178,8 @@ bool CChangeHistory::Apply(const CStep& step, bool bInvert, CString& message)
         if (rc != SQLITE_OK)
         {
             sqlite3_free(pBytes);
-            message = CString::Formatted("无法%s“%s”：%s", pszWhat, step.sName.GetString(), sqlite3_errstr(rc));
+            message =
+                CString::Formatted("无法%s“%s”：%s", pszWhat, step.sName.GetString(), sqlite3_errstr(rc));
             return false;
         }
         changeset.assign(static_cast<const char*>(pBytes), static_cast<size_t>(nBytes));
@@ -196,15 +197,16 @@ bool CChangeHistory::Apply(const CStep& step, bool bInvert, CString& message)
     {
         connection.BeginTrans();
         int nConflicts = 0;
-        const int rc = sqlite3changeset_apply(db, static_cast<int>(changeset.size()), changeset.data(), nullptr,
-                                              &OnConflict, &nConflicts);
+        const int rc = sqlite3changeset_apply(db, static_cast<int>(changeset.size()), changeset.data(),
+                                              nullptr, &OnConflict, &nConflicts);
         CString problem;
         if (rc != SQLITE_OK || nConflicts > 0)
         {
             connection.RollbackTrans();
-            message = CString::Formatted("无法%s“%s”：数据文件在此之后已被其他程序修改，相关的记录已不是原来的样子。"
-                                         "\r\n数据文件保持原样。",
-                                         pszWhat, step.sName.GetString());
+            message = CString::Formatted(
+                "无法%s“%s”：数据文件在此之后已被其他程序修改，相关的记录已不是原来的样子。"
+                "\r\n数据文件保持原样。",
+                pszWhat, step.sName.GetString());
         }
         else if (m_bOutsideChanges && m_validator && !m_validator(problem))
         {

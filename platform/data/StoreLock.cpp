@@ -105,8 +105,8 @@ CStoreLock::Result CStoreLock::Acquire(const CString& storePath)
                     m_nOwnerPid = 0;
                 return HeldElsewhere;
             }
-            m_error = CString::Formatted("无法锁定锁文件“%s”：%s。", path.string().c_str(),
-                                         std::strerror(nError));
+            m_error =
+                CString::Formatted("无法锁定锁文件“%s”：%s。", path.string().c_str(), std::strerror(nError));
             return Failed;
         }
         struct stat held = {}, named = {};
@@ -117,13 +117,13 @@ CStoreLock::Result CStoreLock::Acquire(const CString& storePath)
             continue;
         }
         const std::string owner = std::to_string(::getpid()) + "\n" + HostName() + "\n";
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, owner.data(), owner.size(), 0) !=
-                                           static_cast<ssize_t>(owner.size()))
+        if (::ftruncate(fd, 0) != 0 ||
+            ::pwrite(fd, owner.data(), owner.size(), 0) != static_cast<ssize_t>(owner.size()))
         {
             const int nError = errno;
             ::close(fd);
-            m_error = CString::Formatted("无法写入锁文件“%s”：%s。", path.string().c_str(),
-                                         std::strerror(nError));
+            m_error =
+                CString::Formatted("无法写入锁文件“%s”：%s。", path.string().c_str(), std::strerror(nError));
             return Failed;
         }
         m_fd = fd;

@@ -312,7 +312,7 @@ TEST_F(HostingTest, SetupMenusChangeTheBooksAndTheWindowShowsIt)
     ASSERT_TRUE(frame.OpenStore(store.c_str()));
     for (const char* pszText : {"投资分组(&G)…", "币种与汇率(&C)…", "账户(&A)…", "导入投资记录(&I)…"})
         ASSERT_NE(MenuAction(frame, pszText), nullptr) << pszText;
-    EXPECT_EQ(frame.menuBar()->actions()[2]->text(), QString::fromUtf8("设置(&S)"));
+    EXPECT_EQ(frame.menuBar()->actions()[3]->text(), QString::fromUtf8("设置(&S)"));
 
     // A new group: the module's tree is built again and shows it.
     m_seam.QueueModal(

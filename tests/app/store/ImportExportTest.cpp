@@ -214,8 +214,8 @@ TEST_F(ImportExportTest, AStoreThatAWindowHoldsIsRefusedUntilThatProcessIsGone)
     ASSERT_EQ('y', answer);
 
     EXPECT_EQ(Run({"import", store, m_example}), 1);
-    EXPECT_EQ(m_err.str(),
-              "数据文件“我的投资.invest”已在另一个窗口中打开（进程 " + std::to_string(child) + "）。\n没有导入任何记录。\n");
+    EXPECT_EQ(m_err.str(), "数据文件“我的投资.invest”已在另一个窗口中打开（进程 " + std::to_string(child) +
+                               "）。\n没有导入任何记录。\n");
     EXPECT_EQ(Content(store), before);
     // Readers do not need the lock.
     EXPECT_EQ(Run({"check", store}), 0) << m_out.str();

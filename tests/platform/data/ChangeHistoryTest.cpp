@@ -85,9 +85,9 @@ TEST_F(ChangeHistoryTest, StepsGoBackAndForwardInOrderAndANewChangeDropsTheRedoS
 
 TEST_F(ChangeHistoryTest, RolledBackOrOpenTransactionsMakeNoStepAndUnnamedStepsAreNamedByTheNamer)
 {
-    m_history.SetNamer([](const CChangeSummary& summary) {
-        return CString::Formatted("删除 %d 行", summary.count("T") ? summary.at("T").nDeletes : 0);
-    });
+    m_history.SetNamer(
+        [](const CChangeSummary& summary)
+        { return CString::Formatted("删除 %d 行", summary.count("T") ? summary.at("T").nDeletes : 0); });
     m_conn.BeginTrans();
     m_conn.Execute("DELETE FROM T");
     m_conn.RollbackTrans();
@@ -125,11 +125,13 @@ TEST_F(ChangeHistoryTest, AfterAnotherProgramsWriteTheValidatorDecidesAndUntouch
 {
     int nChecks = 0;
     bool bSound = false;
-    m_history.SetValidator([&](CString& problem) {
-        ++nChecks;
-        problem = "余额不符";
-        return bSound;
-    });
+    m_history.SetValidator(
+        [&](CString& problem)
+        {
+            ++nChecks;
+            problem = "余额不符";
+            return bSound;
+        });
     Write("INSERT INTO T VALUES (3, 'c')");
     ASSERT_TRUE(m_history.Seal("添加"));
     CString message;

@@ -60,8 +60,8 @@ TEST(StoreLockTest, SecondHolderIsRefusedWithTheFirstsProcessAndFreedWhenItIsKil
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.File(".我的投资.invest.lock")));
     ASSERT_EQ(CStoreLock::Taken, lock.Acquire(store.c_str()));
-    EXPECT_EQ(std::to_string(::getpid()) + "\n",
-              CTempDir::ReadAll(dir.File(".我的投资.invest.lock")).substr(0, std::to_string(::getpid()).size() + 1));
+    EXPECT_EQ(std::to_string(::getpid()) + "\n", CTempDir::ReadAll(dir.File(".我的投资.invest.lock"))
+                                                     .substr(0, std::to_string(::getpid()).size() + 1));
     lock.Release();
     EXPECT_FALSE(std::filesystem::exists(dir.File(".我的投资.invest.lock")));
 }

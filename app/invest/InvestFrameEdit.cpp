@@ -1,0 +1,163 @@
+// The frame's 编辑 menu: undo and redo of the changes made to the open store, one step per thing a
+// person did (one confirmed delete however many rows, one entry, one set-up change, one import).
+
+#include "app/invest/ChangeStepName.h"
+#include "app/invest/InvestFrame.h"
+#include "host/Database/StoreCheck.h"
+#include "host/PubModule/VXVariant.h"
+#include "platform/Seam.h"
+#include "platform/data/StoreError.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <vector>
+
+namespace
+{
+QString Q(const char* psz)
+{
+    return QString::fromUtf8(psz);
+}
+
+QString Q(const CString& s)
+{
+    return QString::fromUtf8(s.GetString());
+}
+} // namespace
+
+void CInvestFrame::CreateEditMenu()
+{
+    m_pEditMenu = menuBar()->addMenu(Q("编辑(&E)"));
+    m_pUndoAction = m_pEditMenu->addAction(
+        QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)),
+        Q("撤销(&U)"));
+    m_pUndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_pUndoAction->setIconText(Q("撤销"));
+    connect(m_pUndoAction, &QAction::triggered, this, [this]() { Undo(); });
+
+    m_pRedoAction = m_pEditMenu->addAction(
+        QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)),
+        Q("重做(&R)"));
+    m_pRedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_pRedoAction->setIconText(Q("重做"));
+    connect(m_pRedoAction, &QAction::triggered, this, [this]() { Redo(); });
+
+    // A change committed a moment ago is a step by the time the menu shows.
+    connect(m_pEditMenu, &QMenu::aboutToShow, this, [this]() { SealStep(); });
+}
+
+void CInvestFrame::StartHistory()
+{
+    m_history.SetNamer(&ChangeStepName);
+    // SQLite calls this inside the commit: the step is sealed once control is back in the event loop,
+    // so that all the commits of one command (a delete of several rows) make one step.
+    m_history.SetCommitListener(
+        [this]()
+        {
+            if (m_bSealQueued)
+                return;
+            m_bSealQueued = true;
+            QTimer::singleShot(0, this, [this]() { SealStep(); });
+        });
+    // Another program wrote to the store since it was opened: an undo must leave the books sound.
+    m_history.SetValidator(
+        [](CString& problem)
+        {
+            std::vector<CString> problems;
+            if (CStoreCheck::Run(VXGetVariant().m_connection, problems) == 0)
+                return true;
+            problem = problems.empty() ? CString("账目检查没有通过") : problems.front();
+            return false;
+        });
+}
+
+void CInvestFrame::SealStep()
+{
+    m_bSealQueued = false;
+    try
+    {
+        m_history.Seal(m_stepName);
+    }
+    catch (const CStoreError& error)
+    {
+        AfxMessageBox(CString::Formatted("这次修改不能撤销：\r\n%s", error.Description().GetString()),
+                      MB_OK | MB_ICONWARNING);
+    }
+    UpdateEditActions();
+}
+
+int CInvestFrame::WithStepName(const char* pszName, const std::function<int()>& command)
+{
+    SealStep(); // what came before is not part of it
+    m_stepName = pszName;
+    int nResult = IDCANCEL;
+    try
+    {
+        nResult = command();
+    }
+    catch (...)
+    {
+        m_stepName.Empty();
+        throw;
+    }
+    SealStep();
+    m_stepName.Empty();
+    return nResult;
+}
+
+bool CInvestFrame::Undo()
+{
+    return UndoOrRedo(true);
+}
+
+bool CInvestFrame::Redo()
+{
+    return UndoOrRedo(false);
+}
+
+bool CInvestFrame::UndoOrRedo(bool bUndo)
+{
+    if (!CheckStoreOpen())
+        return false;
+    SealStep();
+    CString message;
+    CChangeSummary applied;
+    const bool bDone = bUndo ? m_history.Undo(message, &applied) : m_history.Redo(message, &applied);
+    UpdateEditActions();
+    if (!bDone)
+    {
+        if (!message.IsEmpty())
+            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    ShowChanges(ChangesGroupTree(applied));
+    return true;
+}
+
+void CInvestFrame::UpdateEditActions()
+{
+    if (m_pUndoAction == nullptr || m_pRedoAction == nullptr)
+        return;
+    const bool bWritable = !m_storePath.IsEmpty() && !m_bStoreReadOnly;
+    const CString undo = m_history.GetUndoName();
+    const CString redo = m_history.GetRedoName();
+    m_pUndoAction->setText(undo.IsEmpty() ? Q("撤销(&U)") : Q("撤销") + Q(undo) + Q("(&U)"));
+    m_pRedoAction->setText(redo.IsEmpty() ? Q("重做(&R)") : Q("重做") + Q(redo) + Q("(&R)"));
+    m_pUndoAction->setToolTip(undo.IsEmpty() ? Q("没有可以撤销的操作") : Q("撤销") + Q(undo));
+    m_pRedoAction->setToolTip(redo.IsEmpty() ? Q("没有可以重做的操作") : Q("重做") + Q(redo));
+    m_pUndoAction->setEnabled(bWritable && m_history.CanUndo());
+    m_pRedoAction->setEnabled(bWritable && m_history.CanRedo());
+    // Every command that writes is off on a store that another window writes to.
+    if (m_pImportAction != nullptr)
+        m_pImportAction->setEnabled(!m_bStoreReadOnly);
+    if (m_pSetupMenu != nullptr)
+        for (QAction* pAction : m_pSetupMenu->actions())
+            pAction->setEnabled(!m_bStoreReadOnly);
+}
