@@ -3,7 +3,7 @@
 // writes, a clean store check); and a random sequence of changes, undos and redos keeps to a model.
 
 #include "app/invest/ChangeStepName.h"
-#include "app/store/StoreTool.h"
+#include "app/common/StoreTool.h"
 #include "host/Database/AccountTable.h"
 #include "host/Database/CurrencyTable.h"
 #include "host/Database/InvGroupTable.h"
@@ -106,6 +106,12 @@ struct CChangeCase
     const char* pszStep; // the name the step gets in the menu
     std::function<void(CConnection&, const CTempDir&)> change;
 };
+
+// The case by its name in test output.
+void PrintTo(const CChangeCase& change, std::ostream* pOut)
+{
+    *pOut << change.pszName;
+}
 
 void ExpectOk(CVXBaseTable& table, BOOL bResult)
 {
