@@ -93,8 +93,7 @@ void CInvestDlg_Inv::InitButtonRow()
     m_btnRow.AddItem("导出", kBtnExport, 4, 0x0000ff);
     // A store opened read-only (another window writes to it) is shown, never changed.
     if (InvestStoreLocked())
-        for (int nID : {kBtnAdd, kBtnEdit, kBtnDelete})
-            m_btnRow.EnableItem(nID, FALSE, 0);
+        m_btnRow.EnableItem(kBtnAdd, FALSE, 0);
 }
 
 void CInvestDlg_Inv::InitTree()
@@ -349,7 +348,8 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
 void CInvestDlg_Inv::UpdateCommands()
 {
     const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
-    const BOOL bInvest = pInfo != nullptr && !pInfo->bIsGroup ? TRUE : FALSE;
+    const BOOL bInvest =
+        pInfo != nullptr && !pInfo->bIsGroup && !InvestStoreLocked() ? TRUE : FALSE;
     m_btnRow.EnableItem(kBtnEdit, bInvest);
     m_btnRow.EnableItem(kBtnDelete, bInvest);
 }
@@ -418,7 +418,8 @@ void CInvestDlg_Inv::OnGridContextMenu(int nCtrlID, int, CPoint ptScreen)
 
 void CInvestDlg_Inv::OnTreeContextMenu()
 {
-    const std::vector<CMenuItem> menu = {{kMenuGroupSetup, "投资分组设置(&G)…", true}};
+    const std::vector<CMenuItem> menu = {
+        {kMenuGroupSetup, "投资分组设置(&G)…", !InvestStoreLocked()}};
     if (VXGetUserSeam().PopupMenu(menu, m_tree.GetContextMenuPoint()) == kMenuGroupSetup)
         OnGroupSetup();
 }

@@ -199,8 +199,6 @@ void CCaseDetailDlg_Inv::UpdateShow(INT_PTR)
     const bool bWritable = !InvestStoreLocked();
     for (int nID : kAddButtons)
         m_btnRow.EnableItem(nID, nInvestID >= 0 && bWritable ? TRUE : FALSE, 0);
-    m_btnRow.EnableItem(kBtnChange, bWritable ? TRUE : FALSE, 0);
-    m_btnRow.EnableItem(kBtnDelete, bWritable ? TRUE : FALSE, 0);
 
     // A refresh after a change keeps the movement in focus where the person left it.
     DetailRowInfo focused;
@@ -309,8 +307,10 @@ void CCaseDetailDlg_Inv::UpdateCommands()
         const DetailRowInfo* pInfo = GetRowInfo(nRow);
         bDelete = bDelete || (pInfo != nullptr && pInfo->nType != INOUT_TYPE_FIRST_INVEST);
     }
-    m_btnRow.EnableItem(kBtnChange, bChange ? TRUE : FALSE);
-    m_btnRow.EnableItem(kBtnDelete, bDelete ? TRUE : FALSE);
+    // A store opened read-only is never changed.
+    const bool bWritable = !InvestStoreLocked();
+    m_btnRow.EnableItem(kBtnChange, bChange && bWritable ? TRUE : FALSE);
+    m_btnRow.EnableItem(kBtnDelete, bDelete && bWritable ? TRUE : FALSE);
 }
 
 void CCaseDetailDlg_Inv::OnGridChangeSel(int, int, int)

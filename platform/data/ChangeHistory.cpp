@@ -29,6 +29,8 @@ void CChangeHistory::Attach(CConnection& connection)
     m_pConnection = &connection;
     StartSession();
     sqlite3_commit_hook(connection.GetHandle(), &CChangeHistory::OnCommit, this);
+    // A session must go before its store closes, whoever closes it.
+    connection.SetCloseListener([this]() { Detach(); });
     m_nDataVersion = DataVersion();
     m_bOutsideChanges = false;
 }
@@ -40,6 +42,7 @@ void CChangeHistory::Detach()
     EndSession();
     if (m_pConnection->IsOpen())
         sqlite3_commit_hook(m_pConnection->GetHandle(), nullptr, nullptr);
+    m_pConnection->SetCloseListener(nullptr);
     m_pConnection = nullptr;
     m_undo.clear();
     m_redo.clear();

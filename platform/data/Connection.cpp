@@ -201,6 +201,12 @@ void CConnection::Close()
 {
     if (!m_pDb)
         return;
+    if (m_closeListener)
+    {
+        const std::function<void()> listener = std::move(m_closeListener);
+        m_closeListener = nullptr;
+        listener();
+    }
     ClearStatementCache();
     if (m_nTransLevel > 0 && !sqlite3_get_autocommit(m_pDb))
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);

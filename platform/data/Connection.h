@@ -6,6 +6,7 @@
 #include "platform/data/DbVariant.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ public:
     int GetCachedStatementCount() const { return static_cast<int>(m_statements.size()); }
     static constexpr int kStatementCacheSize = 128;
 
+    // Called once, before the store closes (by Close or the destructor): what is attached to the
+    // handle goes first. One listener; an empty function removes it.
+    void SetCloseListener(std::function<void()> listener) { m_closeListener = std::move(listener); }
+
     // How long a statement waits for another program's lock before it fails with SQLITE_BUSY
     // (5 seconds unless set); applies at once and to later opens.
     void SetBusyTimeout(int milliseconds);
@@ -107,5 +112,6 @@ private:
     CString m_path;
     int m_nTransLevel = 0;
     bool m_bReadOnly = false;
+    std::function<void()> m_closeListener;
     int m_nBusyTimeoutMs = 5000;
 };

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -88,6 +89,16 @@ protected:
         frame.activateWindow();
         QApplication::processEvents();
     }
+    // A person's click on a row of a grid, through the grid's own view.
+    static void ClickRow(CKestrelGrid& grid, int nRow)
+    {
+        grid.VisibleRow(nRow);
+        QApplication::processEvents();
+        QTableView* pView = grid.GetTableView();
+        const QRect cell = pView->visualRect(pView->model()->index(nRow - 1, 1));
+        ASSERT_TRUE(cell.isValid()) << nRow;
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
     CCaseDetailDlg_Inv& Detail(CModuleHost& module) { return module.GetWindow()->m_dlgCase.GetDetailPage(); }
     std::vector<std::string> ListNames(CModuleHost& module)
     {
@@ -129,7 +140,7 @@ TEST_F(UndoWindowTest, ADeleteOfThreeRowsIsOneStepTakenBackByCtrlZAndDoneAgainBy
     Detail(module).GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnDelete)->click();
     QApplication::processEvents();
     const std::string after = Books();
-    ASSERT_NE(before, after);
+    ASSERT_TRUE(before != after);
     ASSERT_FALSE(m_seam.GetMessages().empty());
     EXPECT_NE(m_seam.GetMessages()[0].sText.Find("共选择了 3 条记录。"), -1)
         << m_seam.GetMessages()[0].sText.str();
@@ -141,18 +152,18 @@ TEST_F(UndoWindowTest, ADeleteOfThreeRowsIsOneStepTakenBackByCtrlZAndDoneAgainBy
     EXPECT_FALSE(frame.GetRedoAction()->isEnabled());
 
     Press(frame, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Books(), before);
+    EXPECT_TRUE(Books() == before);
     EXPECT_EQ(Detail(module).GetGrid().GetRows(), nRows); // shown at once
     EXPECT_EQ(frame.GetRedoAction()->text(), Q("重做删除 3 条记录(&R)"));
     EXPECT_FALSE(frame.GetUndoAction()->isEnabled());
 
     Press(frame, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Books(), after);
+    EXPECT_TRUE(Books() == after);
     EXPECT_EQ(Detail(module).GetGrid().GetRows(), nRows - 3);
     Press(frame, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Books(), before);
+    EXPECT_TRUE(Books() == before);
     Press(frame, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Books(), after);
+    EXPECT_TRUE(Books() == after);
     // The toolbar's pair are the same commands, beside 刷新.
     const QList<QAction*> tools = frame.GetToolBar()->actions();
     const int nUndo = static_cast<int>(tools.indexOf(frame.GetUndoAction()));
@@ -252,7 +263,7 @@ TEST_F(UndoWindowTest, EachCommandIsUndoneAndRedoneThroughTheMenuAndTheWindowSho
              dlg.m_tree.SelectItem(dlg.m_tree.GetRootItem());
              for (int nRow = dlg.m_list.GetFixRows(); nRow < dlg.m_list.GetRows(); ++nRow)
                  if (dlg.m_list.GetCellValue(nRow, 1) == "稳健基金")
-                     dlg.m_list.SetFocusRow(nRow);
+                     ClickRow(dlg.m_list, nRow);
              m_seam.QueueAnswer(IDYES);
              dlg.m_btnRow.GetItemButton(CInvestDlg_Inv::kBtnDelete)->click();
          },
@@ -272,18 +283,21 @@ TEST_F(UndoWindowTest, EachCommandIsUndoneAndRedoneThroughTheMenuAndTheWindowSho
         QApplication::processEvents();
         const std::string after = Books();
         const std::string shownAfter = command.shown();
-        ASSERT_NE(before, after) << command.pszStep;
+        ASSERT_TRUE(before != after) << command.pszStep << ": "
+                                     << (m_seam.GetMessages().empty()
+                                             ? ""
+                                             : m_seam.GetMessages().back().sText.str());
         EXPECT_NE(shownBefore, shownAfter) << command.pszStep;
         EXPECT_EQ(pUndo->text(), Q("撤销") + Q(command.pszStep) + Q("(&U)"));
 
         frame.GetEditMenu()->aboutToShow();
         pUndo->trigger();
-        EXPECT_EQ(Books(), before) << command.pszStep;
+        EXPECT_TRUE(Books() == before) << command.pszStep;
         EXPECT_EQ(command.shown(), shownBefore) << command.pszStep;
         EXPECT_EQ(MenuAction(frame, (std::string("重做") + command.pszStep + "(&R)").c_str()),
                   frame.GetRedoAction());
         frame.GetRedoAction()->trigger();
-        EXPECT_EQ(Books(), after) << command.pszStep;
+        EXPECT_TRUE(Books() == after) << command.pszStep;
         EXPECT_EQ(command.shown(), shownAfter) << command.pszStep;
     }
     // Four steps deep, all the way back to the books as opened.
@@ -330,7 +344,7 @@ TEST_F(UndoWindowTest, AnUndoAfterAnotherProgramChangedTheSameRowsIsRefusedAndLe
     const std::string changed = Books();
     m_seam.ClearRecords();
     frame.GetUndoAction()->trigger();
-    EXPECT_EQ(Books(), changed);
+    EXPECT_TRUE(Books() == changed);
     ASSERT_EQ(m_seam.GetMessages().size(), 1u);
     EXPECT_NE(m_seam.GetMessages()[0].sText.str().find("已被其他程序修改"), std::string::npos);
     EXPECT_NE(m_seam.GetMessages()[0].sText.str().find("数据文件保持原样"), std::string::npos);

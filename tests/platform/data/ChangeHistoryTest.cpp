@@ -165,3 +165,15 @@ TEST_F(ChangeHistoryTest, ClearDropsTheStepsAndKeepsRecording)
     ASSERT_TRUE(m_history.Undo(message));
     EXPECT_EQ("2b ", Rows());
 }
+
+TEST_F(ChangeHistoryTest, ClosingTheStoreEndsTheHistoryWhoeverClosesIt)
+{
+    Write("DELETE FROM T WHERE nID=1");
+    ASSERT_TRUE(m_history.Seal("删"));
+    m_conn.Close();
+    EXPECT_FALSE(m_history.IsAttached());
+    EXPECT_FALSE(m_history.CanUndo());
+    CString message;
+    EXPECT_FALSE(m_history.Undo(message));
+    m_history.Detach(); // again: nothing left to do
+}
