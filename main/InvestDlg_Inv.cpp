@@ -348,8 +348,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
 void CInvestDlg_Inv::UpdateCommands()
 {
     const InvestRowInfo* pInfo = GetRowInfo(m_list.GetFocusRow());
-    const BOOL bInvest =
-        pInfo != nullptr && !pInfo->bIsGroup && !InvestStoreLocked() ? TRUE : FALSE;
+    const BOOL bInvest = pInfo != nullptr && !pInfo->bIsGroup && !InvestStoreLocked() ? TRUE : FALSE;
     m_btnRow.EnableItem(kBtnEdit, bInvest);
     m_btnRow.EnableItem(kBtnDelete, bInvest);
 }
@@ -418,8 +417,7 @@ void CInvestDlg_Inv::OnGridContextMenu(int nCtrlID, int, CPoint ptScreen)
 
 void CInvestDlg_Inv::OnTreeContextMenu()
 {
-    const std::vector<CMenuItem> menu = {
-        {kMenuGroupSetup, "投资分组设置(&G)…", !InvestStoreLocked()}};
+    const std::vector<CMenuItem> menu = {{kMenuGroupSetup, "投资分组设置(&G)…", !InvestStoreLocked()}};
     if (VXGetUserSeam().PopupMenu(menu, m_tree.GetContextMenuPoint()) == kMenuGroupSetup)
         OnGroupSetup();
 }

@@ -322,9 +322,11 @@ void CInvestFrame::UpdateTitle()
         return;
     }
     const std::string name = std::filesystem::path(m_storePath.str()).filename().string();
-    setWindowTitle(Q(CString(name)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) + Q(" - ") + Q(kAppName));
-    m_pStatusPath->setText(VXGetVariant().m_bStoreLocked ? Q(m_storePath) + Q("（只读：另一个窗口正在使用它）")
-                                       : Q(m_storePath));
+    setWindowTitle(Q(CString(name)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) + Q(" - ") +
+                   Q(kAppName));
+    m_pStatusPath->setText(VXGetVariant().m_bStoreLocked
+                               ? Q(m_storePath) + Q("（只读：另一个窗口正在使用它）")
+                               : Q(m_storePath));
 }
 
 namespace
@@ -367,7 +369,8 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
     // given up, so that a damaged file is refused with the open store still there; big books take it
     // beside the shown window, which holds writing back until it has passed.
     // The window that writes makes the backup of this opening.
-    const std::filesystem::path backupDir = bOpenReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
+    const std::filesystem::path backupDir =
+        bOpenReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
     std::error_code ec;
     const auto nBytes = std::filesystem::file_size(path.str(), ec);
     std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(path, backupDir);
