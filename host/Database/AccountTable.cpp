@@ -41,30 +41,37 @@ BOOL CAccountTable::Add(const CString& sName, long& nNewID)
         });
 }
 
+CString CAccountTable::WhyNotDelete(long nID)
+{
+    CRecordset rs;
+    rs.Open("SELECT sName FROM Account WHERE nID=?1", m_conn, {CDbVariant(nID)});
+    if (rs.IsEOF())
+        return "要删除的账户不存在。";
+    const CString sName = rs.GetString("sName");
+    rs.Close();
+    rs.Open("SELECT COUNT(*) AS nCount FROM InOut WHERE nAccountID=?1", m_conn, {CDbVariant(nID)});
+    const long nCount = rs.GetLong("nCount");
+    rs.Close();
+    if (nCount > 0)
+        return CString::Formatted("账户“%s”中还有 %ld 笔收支记录，不能删除。请先删除这些记录。",
+                                  sName.GetString(), nCount);
+    // An investment's opening movement names its account; without movements none can, but a
+    // damaged store could still hold an investment whose opening row is gone.
+    rs.Open("SELECT Invest.nID FROM " SQL_INVEST_OPENING " WHERE InOut.nAccountID=?1 LIMIT 1", m_conn,
+            {CDbVariant(nID)});
+    if (!rs.IsEOF())
+        return CString::Formatted("账户“%s”仍被投资使用，不能删除。", sName.GetString());
+    return CString();
+}
+
 int CAccountTable::Delete(long nID)
 {
     return RunWrite(
         [&]() -> BOOL
         {
-            CRecordset rs;
-            rs.Open("SELECT sName FROM Account WHERE nID=?1", m_conn, {CDbVariant(nID)});
-            if (rs.IsEOF())
-                return Fail("要删除的账户不存在。");
-            const CString sName = rs.GetString("sName");
-            rs.Close();
-            rs.Open("SELECT COUNT(*) AS nCount FROM InOut WHERE nAccountID=?1", m_conn, {CDbVariant(nID)});
-            const long nCount = rs.GetLong("nCount");
-            rs.Close();
-            if (nCount > 0)
-                return Fail(CString::Formatted("账户“%s”中还有 %ld 笔收支记录，不能删除。请先删除这些记录。",
-                                               sName.GetString(), nCount));
-            // An investment's opening movement names its account; without movements none can, but a
-            // damaged store could still hold an investment whose opening row is gone.
-            rs.Open("SELECT Invest.nID FROM " SQL_INVEST_OPENING " WHERE InOut.nAccountID=?1 LIMIT 1", m_conn,
-                    {CDbVariant(nID)});
-            if (!rs.IsEOF())
-                return Fail(CString::Formatted("账户“%s”仍被投资使用，不能删除。", sName.GetString()));
-            rs.Close();
+            const CString sWhyNot = WhyNotDelete(nID);
+            if (!sWhyNot.IsEmpty())
+                return Fail(sWhyNot);
             m_conn.Execute("DELETE FROM Account WHERE nID=?1", {CDbVariant(nID)});
             return TRUE;
         });

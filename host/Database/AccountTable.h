@@ -28,6 +28,9 @@ public:
     // Removes the account. Refused, with the reason in GetError(), while any movement or investment
     // still uses it. Nonzero when deleted.
     int Delete(long nID);
+    // Why Delete would refuse the account (no such account, movements on it, an investment's own),
+    // or empty when it can go; asked before the person is asked to confirm. Raises CStoreError.
+    CString WhyNotDelete(long nID);
     // Empty when there is no such account.
     CString GetName(long nID);
     // The first account of that name that is no investment's own account; -1 when there is none.

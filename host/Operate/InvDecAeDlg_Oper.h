@@ -34,4 +34,5 @@ private:
         CString sName;
     };
     std::vector<CAccount> m_accounts;
+    long m_nLastToAccountID = -1;
 };

@@ -61,12 +61,19 @@ bool CInvDecAeDlg_Oper::LoadExtra()
              [this](CRecordset& rs) {
                  m_accounts.push_back({rs.GetLong("nID"), rs.GetString("sName")});
              });
+    // The account the last withdrawal entered went to, the likeliest for this one too.
+    m_nLastToAccountID = -1;
+    ReadRows("SELECT o.nAccountID FROM InvDec d JOIN InOut o ON o.nID=d.nInID ORDER BY d.nID DESC LIMIT 1",
+             [this](CRecordset& rs) { m_nLastToAccountID = rs.GetLong("nAccountID"); });
     return true;
 }
 
 void CInvDecAeDlg_Oper::ShowExtra()
 {
-    const long nCurrent = m_nRecordID >= 0 ? GetRecord().nToAccountID : -1;
+    // A new withdrawal goes to the only account there is, or to the one the last withdrawal went to.
+    long nCurrent = m_nRecordID >= 0 ? GetRecord().nToAccountID : m_nLastToAccountID;
+    if (m_nRecordID < 0 && m_accounts.size() == 1)
+        nCurrent = m_accounts.front().nID;
     int nSelect = -1;
     for (const CAccount& account : m_accounts)
     {
@@ -75,14 +82,14 @@ void CInvDecAeDlg_Oper::ShowExtra()
         if (account.nID == nCurrent)
             nSelect = nIndex;
     }
-    // A new withdrawal names no account until the person chooses one.
     m_comboAccount.SetCurSel(nSelect);
 }
 
 bool CInvDecAeDlg_Oper::CheckExtra(CInvMoveRecord& record)
 {
     if (m_accounts.empty())
-        return Refuse("账本中没有可以接收取现金额的其它账户，请先建立一个现金或银行账户。", nullptr);
+        return Refuse("账本中没有可以接收取现金额的其它账户：请先在“设置 → 账户…”中建立一个现金或银行账户。",
+                      nullptr);
     const int nIndex = m_comboAccount.GetCurSel();
     if (nIndex == CB_ERR)
         return Refuse("请选择接收取现金额的账户。", &m_comboAccount);

@@ -80,6 +80,12 @@ void CAccountSetupDlg_Oper::Command(UINT nID)
     {
         if (nAccountID < 0)
             return AskToSelect("请先选择要删除的账户。");
+        // An account that cannot go is refused before the person is asked whether it should.
+        if (const CString sWhyNot = CAccountTable(Connection()).WhyNotDelete(nAccountID); !sWhyNot.IsEmpty())
+        {
+            AfxMessageBox(sWhyNot, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
         if (!Confirm(
                 CString::Formatted("确定删除账户“%s”吗？", m_gridAccounts.GetCellValue(nRow, 1).GetString())))
             return;

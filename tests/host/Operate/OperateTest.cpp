@@ -647,6 +647,51 @@ TEST_F(OperateTest, WithdrawalOffersOtherAccountsOnlyAndNeedsOneChosen)
     EXPECT_EQ(AllCounts(), before);
 }
 
+// A new withdrawal proposes the account the last one went to, or the only account there is; without
+// any other account the person is told where to make one.
+TEST_F(OperateTest, WithdrawalProposesTheLastOrTheOnlyAccount)
+{
+    auto proposed = [&](long nInvID)
+    {
+        std::string sProposed = "-";
+        CInvDecAeDlg_Oper dlg(nullptr);
+        dlg.m_nInvestID = nInvID;
+        Run(dlg,
+            [&](CDialog& d)
+            {
+                auto& w = dynamic_cast<CInvDecAeDlg_Oper&>(d);
+                if (w.m_comboAccount.GetCurSel() != CB_ERR)
+                    sProposed = w.m_comboAccount.GetLBText(w.m_comboAccount.GetCurSel()).str();
+                // Nothing proposed: OK is refused, and says why.
+                w.m_editDate.SetWindowText("2005-07-01");
+                w.m_editMoney.SetWindowText("1");
+                if (sProposed == "-")
+                {
+                    EXPECT_TRUE(OkIsRefused(w));
+                }
+                return IDCANCEL;
+            });
+        return sProposed;
+    };
+    // Without any other account: nothing to propose, and the refusal says where to make one.
+    ASSERT_TRUE(CAccountTable(m_conn).Delete(m_nBank));
+    const long nFundA = AddInvestment("基金A");
+    m_seam.ClearRecords();
+    EXPECT_EQ(proposed(nFundA), "-");
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_NE(m_seam.GetMessages()[0].sText.Find("设置 → 账户…"), -1) << m_seam.GetMessages()[0].sText.str();
+
+    // One other account: that one.
+    const long nFundB = AddInvestment("基金B");
+    EXPECT_EQ(proposed(nFundA), "基金B");
+    // Two: the one the last withdrawal went to.
+    long nCash = -1, nID = -1;
+    ASSERT_TRUE(CAccountTable(m_conn).Add("现金", nCash));
+    EXPECT_EQ(proposed(nFundA), "-");
+    ASSERT_TRUE(CInvDecTable(m_conn).Add(nFundB, 20050601, 100, nCash, "", nID));
+    EXPECT_EQ(proposed(nFundA), "现金");
+}
+
 // A write that the books refuse (the balance would leave the range of hundredths) is told
 // with the table's reason; the dialog stays open and the store stays as it was.
 TEST_F(OperateTest, RefusedWriteIsToldAndLeavesTheStoreAsItWas)

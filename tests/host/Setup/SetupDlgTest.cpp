@@ -371,7 +371,7 @@ TEST_F(SetupDlgTest, AccountsAreListedAddedRenamedAndDeletedWhenUnused)
             QueueName("工商银行"); // taken
             w.OnCommand(IDC_ACCOUNT_RENAME);
             w.m_gridAccounts.SetFocusRow(FindRow(w.m_gridAccounts, "工商银行"));
-            m_seam.QueueAnswer(IDYES); // refused by the table all the same
+            // In use: refused before any question.
             w.OnCommand(IDC_ACCOUNT_DELETE);
             w.m_gridAccounts.SetFocusRow(FindRow(w.m_gridAccounts, "零钱"));
             m_seam.QueueAnswer(IDYES);
@@ -385,7 +385,6 @@ TEST_F(SetupDlgTest, AccountsAreListedAddedRenamedAndDeletedWhenUnused)
         });
     const std::vector<std::string> expected = {
         "无法保存，账本没有被修改。\n\n已有名为“工商银行”的账户（或投资），请换一个名称。",
-        "确定删除账户“工商银行”吗？",
         "账户“工商银行”中还有 1 笔收支记录，不能删除。请先删除这些记录。",
         "确定删除账户“零钱”吗？",
         "请先选择要改名的账户。",
