@@ -324,9 +324,12 @@ void CInvestFrame::UpdateTitle()
     const std::string name = std::filesystem::path(m_storePath.str()).filename().string();
     setWindowTitle(Q(CString(name)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) + Q(" - ") +
                    Q(kAppName));
-    m_pStatusPath->setText(VXGetVariant().m_bStoreLocked
-                               ? Q(m_storePath) + Q("（只读：另一个窗口正在使用它）")
-                               : Q(m_storePath));
+    QString sNote;
+    if (VXGetVariant().m_bStoreLocked)
+        sNote = Q("（只读：另一个窗口正在使用它）");
+    else if (m_pCheck)
+        sNote = Q("　（正在检查数据文件，检查完成之前不能修改）");
+    m_pStatusPath->setText(Q(m_storePath) + sNote);
 }
 
 namespace
@@ -687,6 +690,7 @@ void CInvestFrame::FinishStoreCheck()
     if (!m_bStoreReadOnly)
         VXGetVariant().m_connection.Execute("PRAGMA query_only=0");
     m_pSetupMenu->setEnabled(true);
+    UpdateTitle();
     if (!pCheck->GetBackupWarning().IsEmpty())
         AfxMessageBox(pCheck->GetBackupWarning(), MB_OK | MB_ICONWARNING);
 }
