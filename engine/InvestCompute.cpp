@@ -156,6 +156,11 @@ template <Window kWindow>
 YieldSolve SolveWith(Growth growth, double dBeginMoney, double dEndMoney, double dBeginTime, double dEndTime,
                      const ChangeSpan& span, double dLowRate, double dHighRate)
 {
+    // A logarithm per step pays only where it saves a power per change: with one change or none the
+    // power function is as cheap, and agrees to the same 1e-15.
+    if (growth == Growth::LogExp && span.bSorted &&
+        NarrowToWindow(span, dBeginTime, dEndTime, kWindow).nCount < 2)
+        growth = Growth::Power;
     return growth == Growth::Power ? SolveIn<kWindow, Growth::Power>(dBeginMoney, dEndMoney, dBeginTime,
                                                                      dEndTime, span, dLowRate, dHighRate)
                                    : SolveIn<kWindow, Growth::LogExp>(dBeginMoney, dEndMoney, dBeginTime,
