@@ -200,9 +200,9 @@ void LoadCaseChartData(long nInvID, CChartData& data)
     {
         const std::vector<long> dates = MonthEnds(nFirst, nToday);
         const std::vector<double> inputs = InputsAt({&serial}, dates);
+        const std::vector<long> values = invest.GetSurpluses(nInvID, dates);
         for (std::size_t i = 0; i < dates.size(); ++i)
-            data.months.push_back(
-                {dates[i], static_cast<double>(invest.GetSurplus(nInvID, dates[i])) * 0.01, inputs[i]});
+            data.months.push_back({dates[i], static_cast<double>(values[i]) * 0.01, inputs[i]});
     }
     data.since = CaseSinceStart(serial, nInvID);
     data.twrSince = TwrSinceStart({&serial}, nToday);
@@ -234,8 +234,9 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
     {
         const std::vector<long> dates = MonthEnds(nFirst, nToday);
         const std::vector<double> inputs = InputsAt(members, dates);
+        const std::vector<__int128> values = groups.GetGroupConvertedValues(nGroupID, dates);
         for (std::size_t i = 0; i < dates.size(); ++i)
-            data.months.push_back({dates[i], GroupValueOn(groups, nGroupID, dates[i]), inputs[i]});
+            data.months.push_back({dates[i], CMoney::FromConverted(values[i]).ToUnits(), inputs[i]});
     }
     data.shares = LoadShares(nGroupID, nToday);
     data.since = GroupSinceStart(portfolio, nGroupID);

@@ -22,6 +22,15 @@ const char* const kGroupValuesSql =
     "FROM (SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
     " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")) p";
 
+// Every movement of the accounts that hold the group's investments, in each of their currencies, by
+// account and currency, then in balance order (date, serial).
+const char* const kGroupBalancesSql =
+    "SELECT s.nAccountID, s.nCurrID, s.nDate, s.nSurplus FROM InOut s JOIN (SELECT DISTINCT InOut.nAccountID, "
+    "InOut.nCurrID FROM " SQL_INVEST_OPENING
+    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL
+    ")) p ON s.nAccountID=p.nAccountID AND s.nCurrID=p.nCurrID ORDER BY s.nAccountID, s.nCurrID, s.nDate, "
+    "s.nSerial";
+
 CDecimal ToDecimal(__int128 value, int nScale)
 {
     CDecimal dec;
@@ -254,6 +263,50 @@ void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& lis
             m_conn, {CDbVariant(nID)});
     for (; !rs.IsEOF(); rs.MoveNext())
         listAccountID.AddTail(rs.GetLong("nAccountID"));
+}
+
+std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const std::vector<long>& dates)
+{
+    const CCurrencyRates rates(m_conn);
+    std::vector<__int128> values(dates.size(), 0);
+    CRecordset rs;
+    rs.Open(kGroupBalancesSql, m_conn, {CDbVariant(nID)});
+    // One account and currency at a time: its balance on a date is that of its latest movement on or
+    // before the date, as SumConvertedValue reads it.
+    long nAccount = 0;
+    long nCurr = 0;
+    bool bPair = false;
+    std::int64_t nBalance = 0;
+    bool bBalance = false;
+    std::size_t nNext = 0;
+    auto flushUntil = [&](long nBefore, bool bAll)
+    {
+        for (; nNext < dates.size() && (bAll || dates[nNext] < nBefore); ++nNext)
+            if (bBalance)
+                values[nNext] += rates.ConvertInForceOn(CMoney(nBalance), nCurr, dates[nNext]);
+    };
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const long nRowAccount = rs.GetLong("nAccountID");
+        const long nRowCurr = rs.GetLong("nCurrID");
+        if (!bPair || nRowAccount != nAccount || nRowCurr != nCurr)
+        {
+            if (bPair)
+                flushUntil(0, true);
+            nAccount = nRowAccount;
+            nCurr = nRowCurr;
+            bPair = true;
+            bBalance = false;
+            nNext = 0;
+        }
+        flushUntil(rs.GetLong("nDate"), false);
+        const CDbVariant surplus = rs.GetCollect("nSurplus");
+        bBalance = !surplus.IsNull();
+        nBalance = bBalance ? surplus.AsInt64() : 0;
+    }
+    if (bPair)
+        flushUntil(0, true);
+    return values;
 }
 
 bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)

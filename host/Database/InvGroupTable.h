@@ -7,6 +7,8 @@
 #include "platform/List.h"
 #include "platform/data/DbVariant.h"
 
+#include <vector>
+
 class CInvGroupTable : public CVXBaseTable
 {
 public:
@@ -49,6 +51,9 @@ public:
     double GetGroupAllInvestSurplusMoney(long nID, long nDate);
     // The same value exact, in hundredths × rate millionths, before any rounding.
     __int128 GetGroupConvertedValue(long nID, long nDate);
+    // GetGroupConvertedValue on every one of the dates (ascending), read in one pass over the
+    // accounts' movements instead of one query per date.
+    std::vector<__int128> GetGroupConvertedValues(long nID, const std::vector<long>& dates);
     // Today's market value as an exact decimal (hundredths times rate millionths, scale 8); null
     // when the group holds no investment.
     CDbVariant GetTotalMoney(long nID);

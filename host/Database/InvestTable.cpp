@@ -290,3 +290,27 @@ long CInvestTable::GetSurplus(long nID, long nDate)
             m_conn, {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID), CDbVariant(nDate)});
     return rs.IsEOF() ? 0 : MoneyField(rs, "nSurplus").Hundredths();
 }
+
+std::vector<long> CInvestTable::GetSurpluses(long nID, const std::vector<long>& dates)
+{
+    std::vector<long> values(dates.size(), 0);
+    CMovementRow opening;
+    if (!ReadOpening(m_conn, nID, opening))
+        return values;
+    CRecordset rs;
+    rs.Open("SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 ORDER BY nDate, nSerial",
+            m_conn, {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID)});
+    // The balance on a date is that of the latest movement on or before it.
+    long nBalance = 0;
+    std::size_t nNext = 0;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const long nDate = rs.GetLong("nDate");
+        for (; nNext < dates.size() && dates[nNext] < nDate; ++nNext)
+            values[nNext] = nBalance;
+        nBalance = MoneyField(rs, "nSurplus").Hundredths();
+    }
+    for (; nNext < dates.size(); ++nNext)
+        values[nNext] = nBalance;
+    return values;
+}

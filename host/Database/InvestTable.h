@@ -8,6 +8,8 @@
 #include "host/Database/VXBaseTable.h"
 #include "platform/List.h"
 
+#include <vector>
+
 // What the investment dialog enters and shows.
 struct CInvestRecord
 {
@@ -47,6 +49,8 @@ public:
     // Market value on the date: the balance after the latest movement of the investment's account
     // in its currency on or before the date (by date, then serial); 0 before the first, hundredths.
     long GetSurplus(long nID, long nDate);
+    // GetSurplus on every one of the dates (ascending), read in one pass over the account's movements.
+    std::vector<long> GetSurpluses(long nID, const std::vector<long>& dates);
 
     // Earliest and latest date of the movements of the investments that the SQL text pszInvests
     // selects (one column of investment ids, with params bound); false when they have none.

@@ -8,6 +8,7 @@
 #include "app/common/StoreTool.h"
 #include "host/Database/AccountTable.h"
 #include "store/DateNumber.h"
+#include "store/Money.h"
 #include "store/NumberFormat.h"
 #include "tests/summary/SummaryTestWindow.h"
 #include "views/InvestCaseDlg_Inv.h"
@@ -161,6 +162,15 @@ TEST_F(ChartPageTest, EverySeriesOfTheDemoIsWhatTheOtherPagesShow)
     ExpectSeriesOfTheOtherPages(group, groupChart, group.GetYieldPage().GetGrid(), group.GetSummaryPage(),
                                 sTotal, 1);
 
+    // The month ends, read in one pass, are the host's market value on each of their dates.
+    {
+        CInvGroupTable groups(Conn());
+        for (const CChartMonth& m : groupChart.GetData().months)
+            ASSERT_EQ(Cents(m.dValue),
+                      CMoney::FromConverted(groups.GetGroupConvertedValue(m_nRoot, m.nDate)).Hundredths())
+                << m.nDate;
+    }
+
     // The make-up: one part per row of the list, each investment counted once, so that the parts add up
     // to the list's total (which shows its figure cut, not rounded, at the cent) and to 100 %; a part
     // is at most its row's group total.
@@ -207,6 +217,9 @@ TEST_F(ChartPageTest, EverySeriesOfTheDemoIsWhatTheOtherPagesShow)
             ChooseCaseTab(CInvestCaseDlg_Inv::kTabChart);
             ExpectSeriesOfTheOtherPages(kase, kase.GetChartPage(), kase.GetYieldPage().GetGrid(),
                                         kase.GetSummaryPage(), sValue, 0);
+            CInvestTable invest(Conn());
+            for (const CChartMonth& m : kase.GetChartPage().GetData().months)
+                ASSERT_EQ(Cents(m.dValue), invest.GetSurplus(nID, m.nDate)) << m.nDate;
         }
         for (long nSub : groups)
         {
