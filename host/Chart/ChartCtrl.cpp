@@ -192,7 +192,9 @@ CString CChartCtrl::MoneyAxisText(double dValue, double dStep, const CString& sS
 {
     const double dAbsStep = std::fabs(dStep);
     QString number;
-    if (dAbsStep >= 1e8)
+    if (dValue == 0.0)
+        number = "0";
+    else if (dAbsStep >= 1e8)
         number = Grouped(dValue / 1e8, 2) + "亿";
     else if (dAbsStep >= 1e4)
         number = Grouped(dValue / 1e4, 2) + "万";
