@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -200,6 +201,34 @@ void CKestrelGridView::contextMenuEvent(QContextMenuEvent* pEvent)
     }
     pEvent->accept();
     m_fnContextMenu(nViewRow, ptGlobal);
+}
+
+void CKestrelGridView::focusInEvent(QFocusEvent* pEvent)
+{
+    // Tabbed into without a focus row: the first row takes it, selected as a click would select it,
+    // so that the owner shows what the row stands for and the first key moves on from there. (Qt's
+    // own choice would be an unselected row the owner never hears of as the person's.)
+    const bool bByKey = pEvent->reason() == Qt::TabFocusReason || pEvent->reason() == Qt::BacktabFocusReason;
+    if (bByKey && !currentIndex().isValid() && model() != nullptr && model()->rowCount() > 0 &&
+        model()->columnCount() > 0)
+    {
+        int nRow = 0;
+        while (nRow + 1 < model()->rowCount() && rowHeight(nRow) <= 4)
+            ++nRow;
+        int nCol = 0;
+        while (nCol + 1 < model()->columnCount() && isColumnHidden(nCol))
+            ++nCol;
+        if (m_fnUserAction)
+            m_fnUserAction(true);
+        const QModelIndex first = model()->index(nRow, nCol);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(first, flags);
+        if (m_fnUserAction)
+            m_fnUserAction(false);
+    }
+    QTableView::focusInEvent(pEvent);
 }
 
 void CKestrelGridView::keyPressEvent(QKeyEvent* pEvent)

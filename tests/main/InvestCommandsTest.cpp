@@ -408,6 +408,30 @@ TEST_F(CommandsTest, NewInvestmentStartsInTheTreesGroup)
     EXPECT_EQ(List().GetFocusRow(), RowNamed("白马股"));
 }
 
+// Tab from the tree into the list: the first row takes the focus, selected, and the area below
+// shows it; the next Down moves on from there.
+TEST_F(CommandsTest, TabIntoTheListSelectsItsFirstRowAndShowsIt)
+{
+    Open();
+    m_top.GetWidget()->activateWindow();
+    QApplication::processEvents();
+    auto* pTree = Dlg().m_tree.GetWidget();
+    QTableView* pView = List().GetTableView();
+    pTree->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(List().GetFocusRow(), -1);
+    QTest::keyClick(pTree, Qt::Key_Tab);
+    QApplication::processEvents();
+    if (!pView->hasFocus()) // without an active window the platform hands no focus around
+        pView->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(List().GetFocusRow(), 1);
+    EXPECT_TRUE(List().IsCellSelected(1, 1));
+    EXPECT_EQ(Shown(), "group " + std::to_string(m_gStock));
+    QTest::keyClick(pView, Qt::Key_Down);
+    EXPECT_EQ(List().GetFocusRow(), 2);
+    EXPECT_EQ(Shown(), "case " + std::to_string(m_iBond));
+}
+
 TEST_F(CommandsTest, ListTitleFollowsTheTreePath)
 {
     Open();
