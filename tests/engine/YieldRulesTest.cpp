@@ -146,3 +146,33 @@ TEST(EngineYieldRules, AboveRangeCasesLieAboveTheRange)
     EXPECT_GT(YieldRules::IndependentYearRate(0, {{10000, 361}}, 11000), 99.0);
     EXPECT_GT(YieldRules::IndependentYearRate(10000, {}, 10200 * std::pow(1.02, 364)), 99.0);
 }
+
+// One small holding with a period far faster than the rates shown (1,000 up 20 % in ten days) leaves the
+// portfolio's years measurable: the period is solved on a wider bracket, so its values are values.
+TEST(EngineYieldRules, AFastSmallHoldingLeavesThePortfolioMeasurable)
+{
+    CYearUnitMultiInvestSerial portfolio;
+    const int nBig = portfolio.AddInvestSerial();
+    const int nSmall = portfolio.AddInvestSerial();
+    portfolio.AddItem(nBig, CInvestSerial::FirstInvest, COleDateTime(2021, 1, 1, 0, 0, 0), 100000);
+    for (int y = 2021; y <= 2023; ++y)
+        portfolio.AddItem(nBig, CInvestSerial::ProfitLoss, COleDateTime(y, 12, 31, 0, 0, 0), 5000);
+    portfolio.AddItem(nSmall, CInvestSerial::FirstInvest, COleDateTime(2021, 3, 1, 0, 0, 0), 1000);
+    portfolio.AddItem(nSmall, CInvestSerial::ProfitLoss, COleDateTime(2021, 3, 11, 0, 0, 0), 200);
+    portfolio.AddItem(nSmall, CInvestSerial::ProfitLoss, COleDateTime(2023, 6, 30, 0, 0, 0), 100);
+    portfolio.ComputeYieldList();
+    const CInvestSerial& small = *portfolio.m_vecSerial[nSmall];
+    ASSERT_EQ(portfolio.m_vecYield.GetSize(), 3);
+    for (int y = 2021; y <= 2023; ++y)
+    {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(small.IsEndMoneySound(y));
+        EXPECT_EQ(portfolio.GetYieldOutcome(y), Outcome::Solved);
+    }
+    // The small holding's ten days: (1.2)^(365/10) − 1 a year.
+    double dFast = 0;
+    for (const auto& [t, p] : small.m_mapItem)
+        if (p->nType == CInvestSerial::ProfitLoss && dFast == 0)
+            dFast = p->dYield;
+    EXPECT_NEAR(dFast, std::pow(1.2, 36.5) - 1, 1e-9 * std::pow(1.2, 36.5));
+}
