@@ -8,6 +8,7 @@
 #include "bench/BenchStore.h"
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
+#include "engine/YieldJobs.h"
 #include "frame/InvestSubjectSource.h"
 #include "host/PubModule/VXVariant.h"
 #include "res/InvestResource.h"
@@ -93,7 +94,7 @@ static void BM_GroupYieldRefresh(benchmark::State& state)
         b.pGroup->UpdateShow(0);
     state.counters["years"] = static_cast<double>(b.pGroup->GetGrid().GetRows() - 1);
 }
-BENCHMARK(BM_GroupYieldRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupYieldRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- where the time goes ----------------------------------------------------------------------------
 
@@ -161,14 +162,27 @@ static void BM_GroupYieldLoad(benchmark::State& state)
 }
 BENCHMARK(BM_GroupYieldLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-static void BM_GroupYieldCompute(benchmark::State& state)
+// Computing a loaded group: as the page does, on every core, and on one thread for comparison.
+static void GroupYieldCompute(benchmark::State& state, int nJobs)
 {
     CRecordset rs;
     CYearUnitMultiInvestSerial portfolio;
     CYieldCurrency currency;
     LoadGroupYieldSerial(Conn(), rs, GroupOf(state), portfolio, currency);
     for (auto _ : state)
-        portfolio.ComputeYieldList();
+        portfolio.ComputeYieldList(YieldJobsOf(nJobs));
     state.counters["members"] = static_cast<double>(portfolio.m_vecSerial.GetSize());
+    state.counters["threads"] = nJobs;
 }
-BENCHMARK(BM_GroupYieldCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_GroupYieldCompute(benchmark::State& state)
+{
+    GroupYieldCompute(state, DefaultYieldJobs());
+}
+BENCHMARK(BM_GroupYieldCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_GroupYieldComputeOneThread(benchmark::State& state)
+{
+    GroupYieldCompute(state, 1);
+}
+BENCHMARK(BM_GroupYieldComputeOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // histories of 10, 100 and 300 investments over 20 years, on one worker and on every core; and the
 // portfolio's years alone, on one worker and on every core, from members computed beforehand.
 
-#include "app/yield/YieldJobs.h"
+#include "engine/YieldJobs.h"
 #include "app/yield/YieldMovement.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "store/YieldCsv.h"

@@ -70,11 +70,15 @@ bool CMultiInvestSerial::AddItem(int nIndex, CInvestSerial::ItemType nType, doub
     return m_vecSerial[nIndex]->AddItem(nType, dTime, dMoney);
 }
 
-void CMultiInvestSerial::ComputeYieldList()
+void CMultiInvestSerial::ComputeYieldList(const ForEachYear& forEach)
 {
-    for (CInvestSerial* pSerial : m_vecSerial)
-        pSerial->ComputeYieldList();
-    ComputePortfolioYieldList();
+    if (forEach)
+        forEach(static_cast<int>(m_vecSerial.GetSize()),
+                [this](int i) { m_vecSerial[i]->ComputeYieldList(); });
+    else
+        for (CInvestSerial* pSerial : m_vecSerial)
+            pSerial->ComputeYieldList();
+    ComputePortfolioYieldList(forEach);
 }
 
 void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYear)

@@ -21,12 +21,13 @@ public:
     void AddInvestSerials(int nCount);
     // AddItem of the series at nIndex, which must be below the number of series.
     bool AddItem(int nIndex, CInvestSerial::ItemType nType, double dTime, double dMoney);
-    // Every series' records, then the portfolio's records in m_vecYield. A second call replaces the
-    // records of the first.
-    void ComputeYieldList();
     // Runs body(i) once for every i in [0, nCount), in any order, possibly side by side, and returns when
     // all have run.
     using ForEachYear = std::function<void(int nCount, const std::function<void(int)>& body)>;
+    // Every series' records, then the portfolio's records in m_vecYield. A second call replaces the
+    // records of the first. forEach, when given, runs the members' computations and then the
+    // portfolio's years (see ComputePortfolioYieldList); the records are the same either way.
+    void ComputeYieldList(const ForEachYear& forEach = ForEachYear());
     // The portfolio records alone, from the members' records as they stand (ComputeYieldList computes
     // the members first). The years' solves are independent of each other; forEachYear, when given, runs
     // them (a caller with threads to spare may spread them), else they run one after the other.

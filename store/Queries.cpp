@@ -120,8 +120,7 @@ CString QueryGroupYieldMovements()
     return R"(SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial )"
            R"(FROM )" SQL_INVEST_MOVES
            R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID IN ()" SQL_GROUP_INVESTMENTS(
-               "?1") R"() ORDER BY InOut.nDate, InOut.nSerial, nType, InOut.nInOut, InOut.nCurrID, )"
-                     R"(m.nInvID)";
+               "?1") R"())";
 }
 
 CString QueryGroupRow()

@@ -60,7 +60,9 @@ CString QueryMainCurrency();
 // The distinct investments of the group and of every group below it; a sub-select.
 CString QueryGroupInvestmentsSubSelect();
 
-// The movements of every investment of the group and the groups below it as yield items, oldest first.
+// The movements of every investment of the group and the groups below it as yield items, in no order
+// (the loading orders them by nDate, nSerial, nType, nInOut, nCurrID, nInvID: a sort of a hundred
+// thousand rows costs the query more than the loading).
 // Columns: nType (YIELD_ITEM_*), nDate, nInOut, nCurrID, nInvID, nSerial
 CString QueryGroupYieldMovements();
 

@@ -4,26 +4,24 @@
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/RowReader.h"
 #include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/Money.h"
 #include "store/CurrencyRates.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace
 {
 // The root group's name in titles: it holds every investment of every group.
 constexpr const char* kAllInvestmentsName = "所有投资";
-
-// Amounts are stored in hundredths and reach the series with the sign the store holds.
-double MoneyOf(const CRecordset& rs)
-{
-    return MoneyField(rs, COL_INOUT).ToUnits();
-}
 
 // Why a movement row of an investment cannot be used: its movement is gone, or lacks its date or amount.
 CString DamageText(const CRecordset& rs)
@@ -35,11 +33,6 @@ CString DamageText(const CRecordset& rs)
         return CString::Formatted("一条%s记录所指的收支记录不存在", pszKind);
     return CString::Formatted("%s的收支记录 %ld 缺少日期或金额", pszKind,
                               static_cast<long>(rs.GetLong(COL_ID)));
-}
-
-CInvestSerial::ItemType ItemTypeOf(const CRecordset& rs)
-{
-    return static_cast<CInvestSerial::ItemType>(rs.GetLong(COL_TYPE));
 }
 
 // Reads nShowFormat and sSign of the current row. False when the row carries no currency (a left
@@ -54,6 +47,34 @@ bool ReadCurrency(const CRecordset& rs, CYieldCurrency& currency)
 }
 } // namespace
 
+namespace
+{
+// The columns of a movements query, found once per query.
+struct CMoveColumns
+{
+    explicit CMoveColumns(const CRecordset& rs)
+        : nType(rs.GetFieldIndex(COL_TYPE)), nDate(rs.GetFieldIndex(COL_DATE)),
+          nInOut(rs.GetFieldIndex(COL_INOUT))
+    {
+    }
+    CInvestSerial::ItemType Type(const CRecordset& rs) const
+    {
+        return static_cast<CInvestSerial::ItemType>(rs.GetFieldValue(nType).AsLong());
+    }
+    long Date(const CRecordset& rs) const { return rs.GetFieldValue(nDate).AsLong(); }
+    // Amounts are stored in hundredths and reach the series with the sign the store holds.
+    double Money(const CRecordset& rs) const { return CMoney(rs.GetFieldValue(nInOut).AsInt64()).ToUnits(); }
+    bool Readable(const CRecordset& rs) const
+    {
+        return !rs.GetFieldValue(nDate).IsNull() && !rs.GetFieldValue(nInOut).IsNull();
+    }
+
+    int nType;
+    int nDate;
+    int nInOut;
+};
+} // namespace
+
 bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUnitInvestSerial& serial,
                          CYieldCurrency& currency)
 {
@@ -65,8 +86,9 @@ bool LoadCaseYieldSerial(CConnection& conn, CRecordset& rs, long nInvID, CYearUn
     }
     rs.Open(QueryCaseYieldMovements(), conn, {CDbVariant(nInvID)});
     CRecordsetScope scope(rs);
+    const CMoveColumns col(rs);
     for (; !rs.IsEOF(); rs.MoveNext())
-        serial.AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)), MoneyOf(rs));
+        serial.AddItem(col.Type(rs), DateNumberToDate(col.Date(rs)), col.Money(rs));
     return true;
 }
 
@@ -88,22 +110,23 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
     }
     rs.Open(QueryEveryCaseYieldMovements(), conn, adOpenStatic, adLockOptimistic, adCmdText);
     CRecordsetScope scope(rs);
+    const CMoveColumns col(rs);
+    const int nInvCol = rs.GetFieldIndex(COL_INV_ID);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
-        const auto found = at.find(rs.GetLong(COL_INV_ID));
+        const auto found = at.find(rs.GetFieldValue(nInvCol).AsLong());
         // A link row naming no investment, and an investment without a currency, feed nothing.
         if (found == at.end() || !serials[found->second].bHasCurrency)
             continue;
         // A link row whose movement is gone (or lacks its date or amount) spoils its investment alone.
-        if (rs.GetCollect(COL_DATE).IsNull() || rs.GetCollect(COL_INOUT).IsNull())
+        if (!col.Readable(rs))
         {
             CCaseYieldSerial& s = serials[found->second];
             if (s.sDamage.IsEmpty())
                 s.sDamage = DamageText(rs);
             continue;
         }
-        serials[found->second].pSerial->AddItem(ItemTypeOf(rs), DateNumberToDate(rs.GetLong(COL_DATE)),
-                                                MoneyOf(rs));
+        serials[found->second].pSerial->AddItem(col.Type(rs), DateNumberToDate(col.Date(rs)), col.Money(rs));
     }
 }
 
@@ -120,41 +143,54 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
             return false;
     }
     // Read first, added after: an investment with a row that cannot be read stays out of the portfolio
-    // as a whole.
+    // as a whole. The items go in by date and serial (then kind, amount, currency and investment, which
+    // a sound store never needs: a day's serials are unique); sorting them here is cheaper than in the
+    // query.
     struct Item
     {
-        long nInvID;
-        CInvestSerial::ItemType type;
         long nDate;
+        std::int64_t nSerial;
+        int nType;
+        std::int64_t nInOut;
+        long nCurrID;
+        long nInvID;
         double dMoney;
+        auto Key() const { return std::tie(nDate, nSerial, nType, nInOut, nCurrID, nInvID); }
     };
     std::vector<Item> items;
     std::set<long> damaged;
     {
-        rs.Open(QueryGroupYieldMovements(), conn, {CDbVariant(nGroupID)});
-        CRecordsetScope scope(rs);
-        for (; !rs.IsEOF(); rs.MoveNext())
+        CRowReader rows(conn, QueryGroupYieldMovements(), {CDbVariant(nGroupID)});
+        const int nTypeCol = rows.GetFieldIndex(COL_TYPE), nDateCol = rows.GetFieldIndex(COL_DATE),
+                  nInOutCol = rows.GetFieldIndex(COL_INOUT), nCurrCol = rows.GetFieldIndex(COL_CURR_ID),
+                  nInvCol = rows.GetFieldIndex(COL_INV_ID), nSerialCol = rows.GetFieldIndex(COL_SERIAL);
+        while (rows.Next())
         {
-            const long nInvID = rs.GetLong(COL_INV_ID);
-            if (rs.GetCollect(COL_DATE).IsNull() || rs.GetCollect(COL_INOUT).IsNull() ||
-                rs.GetCollect(COL_CURR_ID).IsNull())
+            const long nInvID = static_cast<long>(rows.GetInt64(nInvCol));
+            if (rows.IsNull(nDateCol) || rows.IsNull(nInOutCol) || rows.IsNull(nCurrCol))
             {
                 damaged.insert(nInvID);
                 continue;
             }
-            const double dMoney = rates.ConvertAtLatestRate(MoneyOf(rs), rs.GetLong(COL_CURR_ID));
-            items.push_back({nInvID, ItemTypeOf(rs), rs.GetLong(COL_DATE), dMoney});
+            const std::int64_t nInOut = rows.GetInt64(nInOutCol);
+            const long nCurrID = static_cast<long>(rows.GetInt64(nCurrCol));
+            items.push_back({static_cast<long>(rows.GetInt64(nDateCol)),
+                             rows.IsNull(nSerialCol) ? INT64_MIN : rows.GetInt64(nSerialCol),
+                             static_cast<int>(rows.GetInt64(nTypeCol)), nInOut, nCurrID, nInvID,
+                             rates.ConvertAtLatestRate(CMoney(nInOut).ToUnits(), nCurrID)});
         }
     }
-    std::map<long, int> indexOf; // investment -> member series
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Key() < b.Key(); });
+    std::unordered_map<long, int> indexOf; // investment -> member series
     for (const Item& item : items)
     {
-        if (damaged.count(item.nInvID))
+        if (!damaged.empty() && damaged.count(item.nInvID))
             continue;
         auto at = indexOf.find(item.nInvID);
         if (at == indexOf.end())
             at = indexOf.emplace(item.nInvID, portfolio.AddInvestSerial()).first;
-        portfolio.AddItem(at->second, item.type, DateNumberToDate(item.nDate), item.dMoney);
+        portfolio.AddItem(at->second, static_cast<CInvestSerial::ItemType>(item.nType),
+                          DateNumberToDate(item.nDate), item.dMoney);
     }
     if (pDamaged)
         pDamaged->assign(damaged.begin(), damaged.end());

@@ -1,6 +1,7 @@
 #include "yield/GroupYearYieldDlg_Inv.h"
 
 #include "engine/YearUnitMultiInvestSerial.h"
+#include "engine/YieldJobs.h"
 #include "frame/ModuleContext.h"
 #include "res/InvestResource.h"
 #include "store/YieldLoading.h"
@@ -20,7 +21,8 @@ void CGroupYearYieldDlg_Inv::Refill(long nGroupID)
     // Without a main currency there is nothing to show the amounts in: the header stays alone.
     if (!LoadGroupYieldSerial(InvestConnection(), InvestRecordset(), nGroupID, portfolio, currency))
         return;
-    portfolio.ComputeYieldList();
+    // The members on every core; the page waits for them here, and the figures are those of one thread.
+    portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
     FillRows(
         portfolio.m_vecYield, [&](int nYear) { return portfolio.GetYieldOutcome(nYear); }, currency,
         portfolio.IsClosed());

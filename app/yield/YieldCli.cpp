@@ -2,7 +2,7 @@
 
 #include "store/Money.h"
 #include "store/YieldCsv.h"
-#include "app/yield/YieldJobs.h"
+#include "engine/YieldJobs.h"
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
 #include "app/yield/YieldStore.h"

@@ -1,6 +1,6 @@
 #include "app/yield/YieldMovement.h"
 
-#include "app/yield/YieldJobs.h"
+#include "engine/YieldJobs.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "platform/OleDateTime.h"
 #include "store/DateNumber.h"

@@ -1,7 +1,7 @@
 #include "app/yield/YieldStore.h"
 
 #include "app/common/StoreOpening.h"
-#include "app/yield/YieldJobs.h"
+#include "engine/YieldJobs.h"
 
 #include "app/common/StoreSubject.h"
 
@@ -33,10 +33,7 @@ CYieldTable ReadGroup(CConnection& conn, CRecordset& rs, long nGroupID, int nJob
             (table.sDamage.empty() ? "不含投资“" : "、“") + LoadInvestYieldName(conn, rs, nInvID).str() + "”";
     if (!damaged.empty())
         table.sDamage += "，它们的记录无法读取";
-    RunYieldJobs(nJobs, static_cast<int>(portfolio.m_vecSerial.GetSize()),
-                 [&](int i) { portfolio.m_vecSerial[i]->ComputeYieldList(); });
-    portfolio.ComputePortfolioYieldList([nJobs](int nCount, const std::function<void(int)>& body)
-                                        { RunYieldJobs(nJobs, nCount, body); });
+    portfolio.ComputeYieldList(YieldJobsOf(nJobs));
     table.rows = YieldRowsOf(portfolio);
     table.bClosed = portfolio.IsClosed();
     table.currency = currency;

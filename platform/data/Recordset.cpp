@@ -139,11 +139,9 @@ int CRecordset::GetRecordCount() const
     return static_cast<int>(m_rows.size());
 }
 
-CDbVariant CRecordset::GetCollect(const char* pszName) const
+int CRecordset::GetFieldIndex(const char* pszName) const
 {
     RequireOpen(m_bOpen);
-    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_rows.size()))
-        RaiseNoCurrent();
     const char* name = pszName ? pszName : "";
     auto find = [this](const char* n) -> int
     {
@@ -159,5 +157,23 @@ CDbVariant CRecordset::GetCollect(const char* pszName) const
             index = find(dot + 1);
     if (index < 0)
         throw CStoreError(STORE_E_NOFIELD, CString::Formatted("查询结果中没有字段“%s”。", name));
-    return m_rows[static_cast<size_t>(m_nCurrent)][static_cast<size_t>(index)];
+    return index;
+}
+
+const CDbVariant& CRecordset::GetFieldValue(int nIndex) const
+{
+    RequireOpen(m_bOpen);
+    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_rows.size()))
+        RaiseNoCurrent();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_columns.size()))
+        throw CStoreError(STORE_E_NOFIELD, CString::Formatted("查询结果中没有第 %d 个字段。", nIndex));
+    return m_rows[static_cast<size_t>(m_nCurrent)][static_cast<size_t>(nIndex)];
+}
+
+CDbVariant CRecordset::GetCollect(const char* pszName) const
+{
+    RequireOpen(m_bOpen);
+    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_rows.size()))
+        RaiseNoCurrent();
+    return GetFieldValue(GetFieldIndex(pszName));
 }

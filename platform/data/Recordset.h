@@ -55,6 +55,11 @@ public:
     double GetDouble(const char* pszName) const { return GetCollect(pszName).AsDouble(); }
     CString GetString(const char* pszName) const { return GetCollect(pszName).AsString(); }
 
+    // The same by the column's index, which GetFieldIndex finds once for a query: a loop over many
+    // rows then compares no names.
+    int GetFieldIndex(const char* pszName) const;
+    const CDbVariant& GetFieldValue(int nIndex) const;
+
     int GetFieldCount() const { return static_cast<int>(m_columns.size()); }
     const CString& GetFieldName(int index) const { return m_columns.at(static_cast<size_t>(index)); }
 

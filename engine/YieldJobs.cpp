@@ -1,4 +1,4 @@
-#include "app/yield/YieldJobs.h"
+#include "engine/YieldJobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,4 +33,9 @@ void RunYieldJobs(int nJobs, int nCount, const std::function<void(int)>& body)
             helpers.emplace_back(work);
         work();
     } // the helpers join here
+}
+
+std::function<void(int, const std::function<void(int)>&)> YieldJobsOf(int nJobs)
+{
+    return [nJobs](int nCount, const std::function<void(int)>& body) { RunYieldJobs(nJobs, nCount, body); };
 }

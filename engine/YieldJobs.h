@@ -1,6 +1,8 @@
 #pragma once
-// The workers of invest-yield: a loop body run for every index on a few threads. The tool may use every
-// core; the module never calls this (it computes on the user-interface thread).
+// The workers of the yield computations: a loop body run for every index on a few threads. The yields of
+// independent series (the members of a portfolio, the years of its solve) are the same whichever thread
+// computes them, so the tools and the yield pages use every core; a page waits on its own thread until
+// all are done.
 
 #include <functional>
 
@@ -12,3 +14,6 @@ int DefaultYieldJobs();
 // one among them), each taking the next index not yet taken. body must be safe to run side by side for
 // different indexes.
 void RunYieldJobs(int nJobs, int nCount, const std::function<void(int)>& body);
+
+// RunYieldJobs on nJobs workers in the form that CMultiInvestSerial::ComputeYieldList takes.
+std::function<void(int, const std::function<void(int)>&)> YieldJobsOf(int nJobs);
