@@ -316,14 +316,6 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
                                                    value.surplus.ToUnits()));
     }
 
-    CInvGroupTable groupTable(InvestConnection());
-    for (int nRow = nFixRows; nRow < m_list.GetRows(); ++nRow)
-    {
-        const InvestRowInfo* pInfo = GetRowInfo(nRow);
-        if (pInfo && pInfo->bIsGroup)
-            m_list.SetCellValue(nRow, 2, FormatTotal(groupTable.GetTotalMoney(pInfo->nID)));
-    }
-
     // The thin separator, then the total row of the tree's group.
     const int nSeparator = m_list.GetRows();
     const int nTotal = nSeparator + 1;
@@ -333,10 +325,7 @@ void CInvestDlg_Inv::FillList(long nGroupID, long nID, bool bIsGroup)
     m_list.SetCellValue(nTotal, 1, "合 计");
     m_list.SetCellHorAlignment(nTotal, 1, KSGRID_ALIGN_LEFT);
     m_list.SetRowNoFixBackColor(nTotal, kTotalBackColor);
-    const CDbVariant total = groupTable.GetTotalMoney(nGroupID);
-    m_list.SetCellValue(nTotal, 2,
-                        total.IsEmpty() || total.IsNull() ? FormatDouble(0.0, 2, false, true)
-                                                          : FormatTotal(total));
+    WriteGroupTotals();
     // The total row stands for the tree's group: a refresh that had it in focus keeps it there. No
     // sub-group can carry the group's own identifier.
     if (bIsGroup && nID == nGroupID && m_list.GetFocusRow() < nFixRows)
@@ -551,13 +540,40 @@ void CInvestDlg_Inv::OnDelete()
         ReportStoreErrorAndExit(error);
     }
 
-    // The row goes without a refill: the total row keeps its figure until the next one.
+    // The row goes without a refill; the totals are the books' new ones at once (a total that kept
+    // the deleted investment's value until the next refresh would be a wrong figure on screen).
     auto* pRemoved = reinterpret_cast<InvestRowInfo*>(m_list.GetRowData(nRow));
     m_list.SetRowData(nRow, 0);
     m_list.RemoveRow(nRow);
     delete pRemoved;
+    try
+    {
+        WriteGroupTotals();
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
     m_list.ReDraw();
     UpdateDetail();
+}
+
+void CInvestDlg_Inv::WriteGroupTotals()
+{
+    // Every group row (the sub-groups and, last, the total row) shows its group's total; the total
+    // row shows 0.00 where the host knows none.
+    CInvGroupTable groupTable(InvestConnection());
+    const int nTotal = m_list.GetRows() - 1;
+    for (int nRow = m_list.GetFixRows(); nRow <= nTotal; ++nRow)
+    {
+        const InvestRowInfo* pInfo = GetRowInfo(nRow);
+        if (pInfo == nullptr || !pInfo->bIsGroup)
+            continue;
+        const CDbVariant total = groupTable.GetTotalMoney(pInfo->nID);
+        const bool bNone = total.IsEmpty() || total.IsNull();
+        m_list.SetCellValue(nRow, 2,
+                            bNone && nRow == nTotal ? FormatDouble(0.0, 2, false, true) : FormatTotal(total));
+    }
 }
 
 CString CInvestDlg_Inv::GetListTitle() const

@@ -95,6 +95,8 @@ public:
     void OnGroupSetup();
     // 修改 and 删除 act on an investment row only: enabled when the focus row is one.
     void UpdateCommands();
+    // Column 2 of every group row and of the total row, from the host's group totals.
+    void WriteGroupTotals();
 
     // The record of a list row, or null (header, separator, a row outside the list).
     const InvestRowInfo* GetRowInfo(int nRow) const;

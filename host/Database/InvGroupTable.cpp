@@ -309,8 +309,10 @@ std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const st
     return values;
 }
 
-bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)
+bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total, long nRateDate)
 {
+    if (nRateDate == 0)
+        nRateDate = nDate;
     const CCurrencyRates rates(m_conn);
     CRecordset rs;
     rs.Open(kGroupValuesSql, m_conn, {CDbVariant(nID), CDbVariant(nDate)});
@@ -322,7 +324,7 @@ bool CInvGroupTable::SumConvertedValue(long nID, long nDate, __int128& total)
         const CDbVariant surplus = rs.GetCollect("nSurplus");
         if (surplus.IsNull()) // no movement yet on that date
             continue;
-        total += rates.ConvertInForceOn(CMoney(surplus.AsInt64()), rs.GetLong("nCurrID"), nDate);
+        total += rates.ConvertInForceOn(CMoney(surplus.AsInt64()), rs.GetLong("nCurrID"), nRateDate);
     }
     return bAny;
 }
@@ -342,7 +344,9 @@ __int128 CInvGroupTable::GetGroupConvertedValue(long nID, long nDate)
 CDbVariant CInvGroupTable::GetTotalMoney(long nID)
 {
     __int128 total = 0;
-    if (!SumConvertedValue(nID, TodayDateNumber(), total))
+    // Every movement, as the rows count them: the last date a date number can hold.
+    constexpr long kEveryDate = 99991231;
+    if (!SumConvertedValue(nID, kEveryDate, total, TodayDateNumber()))
         return CDbVariant::MakeNull();
     return CDbVariant(ToDecimal(total, 8));
 }

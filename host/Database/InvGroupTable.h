@@ -54,8 +54,10 @@ public:
     // GetGroupConvertedValue on every one of the dates (ascending), read in one pass over the
     // accounts' movements instead of one query per date.
     std::vector<__int128> GetGroupConvertedValues(long nID, const std::vector<long>& dates);
-    // Today's market value as an exact decimal (hundredths times rate millionths, scale 8); null
-    // when the group holds no investment.
+    // The market value as the list's rows show it, as an exact decimal (hundredths times rate
+    // millionths, scale 8): the balance after each investment's latest movement, a movement dated
+    // after today included as the rows include it, converted at today's rates. Null when the group
+    // holds no investment.
     CDbVariant GetTotalMoney(long nID);
 
 private:
@@ -68,6 +70,7 @@ private:
     bool ReadGroup(long nID, CGroupRow& group);
     // Refuses a name that is empty or that another sub-group of the parent grade already has.
     BOOL CheckName(const CString& sParentGrade, long nSelfID, CString& sName);
-    // Sum of hundredths x millionths over the group's investments on the date; false without any.
-    bool SumConvertedValue(long nID, long nDate, __int128& total);
+    // Sum of hundredths x millionths over the group's investments on the date, converted at the
+    // rates in force on nRateDate (0: the date itself); false without any.
+    bool SumConvertedValue(long nID, long nDate, __int128& total, long nRateDate = 0);
 };

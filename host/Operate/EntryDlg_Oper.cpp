@@ -73,6 +73,20 @@ void CEntryDlg_Oper::OnOK()
     EndDialog(IDOK);
 }
 
+bool CEntryDlg_Oper::ConfirmDate(long nDate, CWnd* pField)
+{
+    const long nToday = TodayDateNumber();
+    if (nDate <= nToday)
+        return true;
+    const CString sQuestion =
+        CString::Formatted("日期晚于今天（%s），仍要保存吗？", FormatEntryDate(nToday).GetString());
+    if (AfxMessageBox(sQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        return true;
+    if (pField != nullptr && pField->IsWindow())
+        pField->SetFocus();
+    return false;
+}
+
 bool CEntryDlg_Oper::Refuse(const CString& sText, CWnd* pField, UINT nIcon)
 {
     AfxMessageBox(sText, MB_OK | nIcon);

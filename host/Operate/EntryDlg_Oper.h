@@ -45,6 +45,9 @@ protected:
     bool Refuse(const CString& sText, CWnd* pField, UINT nIcon = MB_ICONWARNING);
     // A store write that was refused or failed: its reason, with the stop icon.
     bool RefuseWrite(const CString& sReason);
+    // A date after today is most often a slip of the keyboard: the person is asked before it is
+    // saved. False (the field in focus) when the answer is No.
+    bool ConfirmDate(long nDate, CWnd* pField);
 
     // The messages for a faulty amount or date field; sWhat names the field ("首次投资金额").
     static CString AmountMessage(EAmountCheck nCheck, const CString& sWhat, const CString& sTyped,

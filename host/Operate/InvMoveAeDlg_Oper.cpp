@@ -103,6 +103,8 @@ bool CInvMoveAeDlg_Oper::Save()
         return false;
     record.sRemark = m_editRemark.GetWindowText();
     record.sRemark.Trim();
+    if (!ConfirmDate(record.nDate, &m_editDate))
+        return false;
 
     std::unique_ptr<CInvMoveTable> pTable = MakeTable(Connection());
     // More taken out than is there: the difference is a gain not booked yet. Booked on the same day first,

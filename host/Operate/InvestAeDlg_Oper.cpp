@@ -134,6 +134,8 @@ bool CInvestAeDlg_Oper::Save()
     for (int i = 0; i < m_listGroups.GetCount(); ++i)
         if (m_listGroups.GetCheck(i))
             record.listGroupID.AddTail(static_cast<long>(m_listGroups.GetItemData(i)));
+    if (!ConfirmDate(record.nDate, &m_editDate))
+        return false;
 
     CInvestTable table(Connection());
     if (m_nInvestID >= 0)

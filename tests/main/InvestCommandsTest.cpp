@@ -8,6 +8,7 @@
 #include "host/Print/PrintDlg_Pr.h"
 #include "platform/data/Profile.h"
 #include "tests/host/Export/XlsxReader.h"
+#include "store/DateNumber.h"
 #include "tests/main/MainWndFixture.h"
 
 #include <QAbstractButton>
@@ -201,13 +202,14 @@ TEST_F(CommandsTest, DeleteRemovesTheInvestmentWithItsAccountAndOnlyItsRow)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Invest"), 2);
     EXPECT_EQ(Conn().GetTransLevel(), 0);
 
-    // The row is gone, the others keep their order, and the total is the one from before.
+    // The row is gone, the others keep their order, and the totals are the books' new ones at once:
+    // 股票 held only the deleted investment.
     const std::vector<std::vector<std::string>> expected = {
-        {"股票", "10,000.00", "", ""},
+        {"股票", "", "", ""},
         {"国债", "¥20,600.00", "2005-01-10", "¥20,000.00"},
         {"到期存款", "¥3,000.00", "2005-04-01", "¥3,000.00"},
         {"", "", "", ""},
-        {"合 计", "33,600.00", "", ""},
+        {"合 计", "23,600.00", "", ""},
     };
     EXPECT_EQ(AllRows(), expected);
     EXPECT_EQ(Record(5), "g" + std::to_string(m_nRoot));
@@ -218,6 +220,18 @@ TEST_F(CommandsTest, DeleteRemovesTheInvestmentWithItsAccountAndOnlyItsRow)
     // A refill then reads the new total.
     Dlg().UpdateShow();
     EXPECT_EQ(List().GetCellValue(List().GetRows() - 1, 2).str(), "23,600.00");
+}
+
+TEST_F(CommandsTest, RowsAndTotalCountTheSameMovementsAlsoOneDatedAfterToday)
+{
+    // 到期存款 matures next year: its row shows the value after that movement, and so does the total.
+    const long nNextYear = (TodayDateNumber() / 10000 + 1) * 10000 + 101;
+    AddMove<CInvProfitTable>(m_iEnd, nNextYear, 10000);
+    Open();
+    const int nEnd = RowNamed("到期存款");
+    ASSERT_GT(nEnd, 0);
+    EXPECT_EQ(List().GetCellValue(nEnd, 2).str(), "¥3,100.00");
+    EXPECT_EQ(List().GetCellValue(List().GetRows() - 1, 2).str(), "33,700.00");
 }
 
 TEST_F(CommandsTest, RefusedAccountDeleteKeepsTheInvestment)

@@ -279,17 +279,18 @@ TEST_F(WalkTest, EveryStepShowsWhatTheStoreHolds)
     EXPECT_EQ(detail.GetGrid().GetRows(), 1 + 1);
     Check("profit deleted");
 
-    // The investment deleted: its row goes, the total row keeps its figure until the next refill.
+    // The investment deleted: its row goes, and the total row shows the new total at once.
     ClickRow(RowNamed("新能源基金"));
     const std::string totalBefore = List().GetCellValue(List().GetRows() - 1, 2).str();
     m_seam.QueueAnswer(IDYES);
     PressMain(CInvestDlg_Inv::kBtnDelete);
     EXPECT_EQ(RowNamed("新能源基金"), -1);
     EXPECT_EQ(Count(CString::Formatted("SELECT COUNT(*) FROM Invest WHERE nID=%ld", nNewID)), 0);
-    EXPECT_EQ(List().GetCellValue(List().GetRows() - 1, 2).str(), totalBefore);
+    const std::string totalAfter = List().GetCellValue(List().GetRows() - 1, 2).str();
+    EXPECT_NE(totalAfter, totalBefore);
     Dlg().UpdateShow();
     Check("investment deleted, then refreshed");
-    EXPECT_NE(List().GetCellValue(List().GetRows() - 1, 2).str(), totalBefore);
+    EXPECT_EQ(List().GetCellValue(List().GetRows() - 1, 2).str(), totalAfter);
 }
 
 } // namespace

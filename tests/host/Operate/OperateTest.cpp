@@ -12,6 +12,7 @@
 #include "host/Operate/InvProfitAeDlg_Oper.h"
 #include "host/Operate/InvestAeDlg_Oper.h"
 #include "platform/data/Recordset.h"
+#include "store/DateNumber.h"
 #include "tests/host/Print/OutputTestUtil.h"
 #include "tests/support/ScriptedSeam.h"
 
@@ -892,4 +893,65 @@ TEST_F(OperateTest, AWithdrawalBeyondTheValueOffersTheGainAndALossBeyondItIsRefu
               -1)
         << m_seam.GetMessages()[0].sText.str();
     EXPECT_EQ(AllCounts(), afterSale);
+}
+
+// A date after today is asked about, with today's date, in both kinds of entry; No keeps the dialog
+// open and writes nothing, Yes saves.
+TEST_F(OperateTest, AnEntryDatedAfterTodayIsAskedAboutFirst)
+{
+    const long nInvID = AddInvestment();
+    const long nToday = TodayDateNumber();
+    const CString sLater = DateNumberText((nToday / 10000 + 1) * 10000 + 301);
+    const CString sQuestion =
+        CString::Formatted("日期晚于今天（%s），仍要保存吗？", DateNumberText(nToday).GetString());
+    for (const int nAnswer : {IDNO, IDYES})
+    {
+        const std::vector<long> before = AllCounts();
+        m_seam.ClearRecords();
+        m_seam.QueueAnswer(nAnswer);
+        CInvProfitAeDlg_Oper profit(nullptr);
+        profit.m_nInvestID = nInvID;
+        Run(profit,
+            [&](CDialog& d)
+            {
+                auto& w = dynamic_cast<CInvMoveAeDlg_Oper&>(d);
+                w.m_editDate.SetWindowText(sLater);
+                w.m_editMoney.SetWindowText("20");
+                EXPECT_EQ(OkIsRefused(w), nAnswer == IDNO);
+                return w.GetModalResult();
+            });
+        ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+        EXPECT_EQ(m_seam.GetMessages()[0].sText, sQuestion);
+        EXPECT_EQ(m_seam.GetMessages()[0].nType & MB_DEFMASK, MB_DEFBUTTON2);
+        EXPECT_EQ(AllCounts() == before, nAnswer == IDNO);
+    }
+
+    // Today itself is no question.
+    m_seam.ClearRecords();
+    CInvestAeDlg_Oper invest(nullptr);
+    Run(invest,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+            w.m_editName.SetWindowText("今天的基金");
+            w.m_editDate.SetWindowText(DateNumberText(nToday));
+            w.m_editMoney.SetWindowText("100");
+            w.OnOK();
+            return w.GetModalResult();
+        });
+    EXPECT_TRUE(m_seam.GetMessages().empty()) << m_seam.GetMessages()[0].sText.str();
+    m_seam.QueueAnswer(IDNO);
+    CInvestAeDlg_Oper later(nullptr);
+    Run(later,
+        [&](CDialog& d)
+        {
+            auto& w = dynamic_cast<CInvestAeDlg_Oper&>(d);
+            w.m_editName.SetWindowText("明年的基金");
+            w.m_editDate.SetWindowText(sLater);
+            w.m_editMoney.SetWindowText("100");
+            EXPECT_TRUE(OkIsRefused(w));
+            return IDCANCEL;
+        });
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_EQ(m_seam.GetMessages()[0].sText, sQuestion);
 }
