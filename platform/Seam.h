@@ -47,6 +47,8 @@ public:
     virtual int RunPreview() = 0;
     // Writes the document as a PDF file without asking anybody.
     virtual bool WritePdf(const CString& path) = 0;
+    // Why the last WritePdf failed, in Chinese (empty when it did not, or the document cannot say).
+    virtual CString GetWriteError() const { return CString(); }
 };
 
 // One entry of a context menu: nID 0 is a separator line.

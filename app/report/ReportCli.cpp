@@ -69,11 +69,14 @@ public:
             return IDCANCEL;
         m_bPdfAsked = true;
         m_bPdfWritten = document.WritePdf(m_sPdfPath.c_str());
+        if (!m_bPdfWritten)
+            m_sPdfError = document.GetWriteError().str();
         return m_bPdfWritten ? IDOK : IDCANCEL;
     }
 
     std::string m_sSavePath;
     std::string m_sPdfPath;
+    std::string m_sPdfError;
     bool m_bSaveAsked = false;
     bool m_bPdfAsked = false;
     bool m_bPdfWritten = false;
@@ -256,7 +259,8 @@ int RunInvestReport(int argc, char** argv, std::ostream& out, std::ostream& err)
                 seam.m_sPdfPath = args->sPdf;
                 if (!view.PressButton("打印") || !seam.m_bPdfAsked || !seam.m_bPdfWritten)
                 {
-                    err << "invest-report：未能打印到 " << args->sPdf << "\n";
+                    err << "invest-report：未能打印到 " << args->sPdf
+                        << (seam.m_sPdfError.empty() ? std::string() : "：" + seam.m_sPdfError) << "\n";
                     nResult = 1;
                 }
                 seam.m_sPdfPath.clear();
