@@ -27,7 +27,7 @@ const char* const kUsage =
     "          名称路径（如 \"股票/A股\"），与 invest-report 相同（invest-report 数据文件 groups 列出各分组）。\n"
     "  --jobs N 用 N 个线程计算（默认为处理器核数；结果与单线程完全相同）。\n"
     "  逐年计算每项投资及全部投资的年初金额、年末金额和年化收益率。\n"
-    "  文件为 UTF-8 的 CSV，每行一笔：investment,kind,date,amount\n"
+    "  文件为 UTF-8（或 GBK）的 CSV，每行一笔：investment,kind,date,amount\n"
     "    kind    first（首次投资）、increase（追加）、decrease（赎回）、profit（收益）、loss（亏损）\n"
     "    date    YYYY-MM-DD\n"
     "    amount  金额，最多两位小数；decrease 写正数，loss 正负均记为亏损\n"
@@ -37,40 +37,34 @@ const char* const kUsage =
 constexpr int kExitUsage = 2;
 
 constexpr int kExitBadInput = 2;
-
-// A number of workers: 1 to 1024.
-bool ParseJobs(const std::string& sText, int& nJobs)
-{
-    if (sText.empty() || sText.size() > 4 || sText.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    nJobs = std::stoi(sText);
-    return nJobs >= 1 && nJobs <= 1024;
-}
 } // namespace
 
-int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+const char* YieldUsage()
 {
+    return kUsage;
+}
+
+std::optional<CYieldArgs> ParseYieldArgs(int argc, const char* const* argv, std::string& sError)
+{
+    CYieldArgs args;
     std::vector<std::string> files;
-    std::string sStore;
-    std::string sGroup;
     bool bGroup = false;
-    int nJobs = DefaultYieldJobs();
     bool bJobs = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string sArg = argv[i];
-        if (sArg == "--store" && i + 1 < argc && sStore.empty())
+        if (sArg == "--store" && i + 1 < argc && args.sStore.empty())
         {
-            sStore = argv[++i];
+            args.sStore = argv[++i];
             continue;
         }
         if (sArg == "--group" && i + 1 < argc && !bGroup)
         {
-            sGroup = argv[++i];
-            if (sGroup.empty())
+            args.sGroup = argv[++i];
+            if (args.sGroup.empty())
             {
-                err << "invest-yield: --group 需要一个分组（编号或名称路径）\n" << kUsage;
-                return kExitUsage;
+                sError = "--group 需要一个分组（编号或名称路径）";
+                return std::nullopt;
             }
             bGroup = true;
             continue;
@@ -78,38 +72,72 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         if (sArg == "--jobs" && i + 1 < argc && !bJobs)
         {
             const std::string sJobs = argv[++i];
-            if (!ParseJobs(sJobs, nJobs))
+            // A number of workers: 1 to 1024.
+            const bool bDigits = !sJobs.empty() && sJobs.size() <= 4 &&
+                                 sJobs.find_first_not_of("0123456789") == std::string::npos;
+            args.nJobs = bDigits ? std::stoi(sJobs) : 0;
+            if (args.nJobs < 1 || args.nJobs > 1024)
             {
-                err << "invest-yield: 线程数无效：" << sJobs << "（应为 1 到 1024 的整数）\n" << kUsage;
-                return kExitUsage;
+                sError = "线程数无效：" + sJobs + "（应为 1 到 1024 的整数）";
+                return std::nullopt;
             }
             bJobs = true;
             continue;
         }
         if (sArg == "-h" || sArg == "--help")
         {
-            out << kUsage;
-            return 0;
+            args.bHelp = true;
+            return args;
         }
         if (sArg.size() > 1 && sArg[0] == '-')
         {
-            err << "invest-yield: 未知选项：" << sArg << "\n" << kUsage;
-            return kExitUsage;
+            sError = "未知选项：" + sArg;
+            return std::nullopt;
         }
         files.push_back(sArg);
     }
-    if (bGroup && sStore.empty())
+    if (bGroup && args.sStore.empty())
     {
-        err << "invest-yield: --group 须与 --store 同时给出\n" << kUsage;
-        return kExitUsage;
+        sError = "--group 须与 --store 同时给出";
+        return std::nullopt;
     }
-    if (!sStore.empty())
+    if (!args.sStore.empty())
     {
         if (!files.empty())
         {
-            err << "invest-yield: --store 不能与 CSV 文件同时给出\n" << kUsage;
-            return kExitUsage;
+            sError = "--store 不能与 CSV 文件同时给出";
+            return std::nullopt;
         }
+        return args;
+    }
+    if (files.size() != 1)
+    {
+        sError = files.empty() ? "缺少文件名" : "只能给出一个文件";
+        return std::nullopt;
+    }
+    args.sFile = files[0];
+    return args;
+}
+
+int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::string sArgError;
+    const std::optional<CYieldArgs> parsed = ParseYieldArgs(argc, argv, sArgError);
+    if (!parsed)
+    {
+        err << "invest-yield: " << sArgError << "\n" << kUsage;
+        return kExitUsage;
+    }
+    if (parsed->bHelp)
+    {
+        out << kUsage;
+        return 0;
+    }
+    const std::string& sStore = parsed->sStore;
+    const std::string& sGroup = parsed->sGroup;
+    const int nJobs = parsed->nJobs > 0 ? parsed->nJobs : DefaultYieldJobs();
+    if (!sStore.empty())
+    {
         std::vector<CYieldTable> tables;
         std::string sError;
         EStoreYieldFailure failure = EStoreYieldFailure::None;
@@ -140,13 +168,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
             }
         return out && !bDamaged ? 0 : 1;
     }
-    if (files.size() != 1)
-    {
-        err << (files.empty() ? "invest-yield: 缺少文件名\n" : "invest-yield: 只能给出一个文件\n") << kUsage;
-        return kExitUsage;
-    }
-
-    const std::string& sFile = files[0];
+    const std::string& sFile = parsed->sFile;
     std::error_code ec;
     if (std::filesystem::is_directory(sFile, ec))
     {

@@ -349,6 +349,48 @@ TEST_F(YieldCliFile, MissingOrUnreadableFile)
     EXPECT_NE(r.sErr.find("目录"), std::string::npos) << r.sErr;
 }
 
+// The words of the command line into the request, or the reason it is refused.
+TEST(YieldCliArgs, ParsesTheRequestOrSaysWhy)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* error; // empty: accepted
+        std::string sFile = "", sStore = "", sGroup = "";
+        int nJobs = 0;
+    } cases[] = {
+        {{"m.csv"}, "", "m.csv", "", "", 0},
+        {{"--jobs", "3", "m.csv"}, "", "m.csv", "", "", 3},
+        {{"--store", "s.invest", "--group", "股票/A股"}, "", "", "s.invest", "股票/A股", 0},
+        {{}, "缺少文件名"},
+        {{"a.csv", "b.csv"}, "只能给出一个文件"},
+        {{"--group", "1", "m.csv"}, "--group 须与 --store 同时给出"},
+        {{"--store", "s", "m.csv"}, "--store 不能与 CSV 文件同时给出"},
+        {{"--store", "s", "--group", ""}, "--group 需要一个分组（编号或名称路径）"},
+        {{"--jobs", "0", "m.csv"}, "线程数无效：0（应为 1 到 1024 的整数）"},
+        {{"--jobs", "1025", "m.csv"}, "线程数无效：1025（应为 1 到 1024 的整数）"},
+        {{"--jobs", "2", "--jobs", "3", "m.csv"}, "未知选项：--jobs"},
+        {{"-x"}, "未知选项：-x"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> argv{"invest-yield"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string sError;
+        const std::optional<CYieldArgs> args =
+            ParseYieldArgs(static_cast<int>(argv.size()), argv.data(), sError);
+        EXPECT_EQ(sError, c.error) << argv.size();
+        EXPECT_EQ(args.has_value(), std::string(c.error).empty()) << c.error;
+        if (args)
+        {
+            EXPECT_EQ(args->sFile, c.sFile);
+            EXPECT_EQ(args->sStore, c.sStore);
+            EXPECT_EQ(args->sGroup, c.sGroup);
+            EXPECT_EQ(args->nJobs, c.nJobs);
+        }
+    }
+}
+
 TEST_F(YieldCliFile, CommandLine)
 {
     CRun r = Run({});
