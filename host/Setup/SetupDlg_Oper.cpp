@@ -6,6 +6,63 @@
 #include "platform/data/StoreError.h"
 #include "store/StoreErrorReport.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QWidget>
+
+#include <algorithm>
+
+BOOL CSetupDlg_Oper::OnInitDialog()
+{
+    const BOOL bResult = CEntryDlg_Oper::OnInitDialog();
+    QWidget* pWindow = GetWidget();
+    if (pWindow == nullptr)
+        return bResult;
+    m_sizeLaidOut = pWindow->size();
+    m_places.clear();
+    for (QObject* pChild : pWindow->children())
+        if (auto* pWidget = qobject_cast<QWidget*>(pChild); pWidget != nullptr && !pWidget->isWindow())
+        {
+            const bool bList = qobject_cast<QAbstractItemView*>(pWidget) != nullptr || pWidget->height() > 80;
+            m_places.push_back({pWidget, pWidget->geometry(), bList});
+        }
+    pWindow->setMinimumSize(m_sizeLaidOut);
+    if (auto* pDialog = qobject_cast<QDialog*>(pWindow))
+        pDialog->setSizeGripEnabled(true);
+    return bResult;
+}
+
+void CSetupDlg_Oper::OnSize(UINT nType, int cx, int cy)
+{
+    CEntryDlg_Oper::OnSize(nType, cx, cy);
+    if (m_places.empty() || m_sizeLaidOut.width() <= 0)
+        return;
+    const int dx = std::max(0, cx - m_sizeLaidOut.width());
+    const int dy = std::max(0, cy - m_sizeLaidOut.height());
+    int nListsBottom = 0;
+    for (const CPlace& place : m_places)
+        if (place.bList)
+            nListsBottom = std::max(nListsBottom, place.rect.bottom());
+    const double dWidth = m_sizeLaidOut.width();
+    for (const CPlace& place : m_places)
+    {
+        QRect rect = place.rect;
+        // Side by side, each list keeps its share of the width; what stands over or under a list
+        // keeps its place against it.
+        const int nShift = static_cast<int>(dx * rect.left() / dWidth);
+        const bool bRightButton = !place.bList && rect.left() > dWidth * 0.6 && rect.top() >= nListsBottom;
+        if (place.bList)
+        {
+            rect.setWidth(rect.width() + static_cast<int>(dx * rect.width() / dWidth));
+            rect.setHeight(rect.height() + dy);
+        }
+        rect.moveLeft(place.rect.left() + (bRightButton ? dx : nShift));
+        if (!place.bList && rect.top() >= nListsBottom)
+            rect.moveTop(place.rect.top() + dy);
+        place.pWidget->setGeometry(rect);
+    }
+}
+
 void CSetupDlg_Oper::OnCommand(UINT nID)
 {
     try

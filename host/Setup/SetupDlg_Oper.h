@@ -12,9 +12,14 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
 
+#include <QRect>
+#include <QSize>
+
 #include <functional>
 
 class CKestrelGrid;
+
+class QWidget;
 
 class CSetupDlg_Oper : public CEntryDlg_Oper
 {
@@ -34,6 +39,11 @@ protected:
 
     // A button of the dialog; a store error inside is reported and the dialog stays open.
     virtual void Command(UINT nID) = 0;
+    // The lists take the room a larger window gives: the laid-out places are kept at the start, and
+    // each resize grows the lists and moves what stands below and beside them. The window never gets
+    // smaller than its template.
+    BOOL OnInitDialog() override;
+    void OnSize(UINT nType, int cx, int cy) override;
     bool Save() override { return true; }
 
     // Runs the name dialog; true when it wrote.
@@ -45,6 +55,16 @@ protected:
     static void AskToSelect(const CString& sText);
     // A grid with a narrow fixed column 0 and one header row with these column titles and widths.
     static void SetUpGrid(CKestrelGrid& grid, const std::vector<std::pair<const char*, int>>& columns);
+
+private:
+    struct CPlace
+    {
+        QWidget* pWidget;
+        QRect rect;
+        bool bList; // a list, grid or tree: grows with the window
+    };
+    std::vector<CPlace> m_places;
+    QSize m_sizeLaidOut;
 };
 
 class CNameDlg_Oper : public CEntryDlg_Oper

@@ -8,6 +8,7 @@
 #include "tests/host/Database/HostFixture.h"
 #include "tests/support/ScriptedSeam.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -459,4 +460,37 @@ TEST_F(SetupDlgTest, AFileWithABadLineIsReportedAndTheImportDoesNotOpen)
     EXPECT_EQ(Run<CImportDlg_Oper>(cancelled, [](CImportDlg_Oper& w) { return w.GetModalResult(); }),
               IDCANCEL);
     EXPECT_TRUE(m_seam.GetMessages().empty());
+}
+
+// A larger window gives its room to the lists: side by side each keeps its share of the width, the
+// buttons under them move down, 关闭 stays in the corner; smaller than the template it does not get.
+TEST_F(SetupDlgTest, SetupDialogsGiveTheirListsTheRoomOfALargerWindow)
+{
+    CGroupSetupDlg_Oper dlg;
+    Run<CGroupSetupDlg_Oper>(dlg,
+                             [&](CGroupSetupDlg_Oper& w) -> int
+                             {
+                                 QWidget* pWindow = w.GetWidget();
+                                 pWindow->show();
+                                 const QSize before = pWindow->size();
+                                 auto place = [&](UINT nID)
+                                 { return w.GetDlgItem(nID)->GetWidget()->geometry(); };
+                                 const QRect tree = place(IDC_GROUP_TREE), invests = place(IDC_GROUP_INVESTS),
+                                             close = place(IDOK), newGroup = place(IDC_GROUP_NEW);
+                                 pWindow->resize(before.width() + 200, before.height() + 150);
+                                 QApplication::processEvents();
+                                 EXPECT_EQ(place(IDC_GROUP_TREE).height(), tree.height() + 150);
+                                 EXPECT_GT(place(IDC_GROUP_TREE).width(), tree.width() + 50);
+                                 EXPECT_GT(place(IDC_GROUP_INVESTS).width(), invests.width() + 50);
+                                 EXPECT_GE(place(IDC_GROUP_INVESTS).left(), place(IDC_GROUP_TREE).right());
+                                 EXPECT_EQ(place(IDC_GROUP_NEW).top(), newGroup.top() + 150);
+                                 EXPECT_EQ(place(IDOK).topLeft(), close.topLeft() + QPoint(200, 150));
+                                 EXPECT_LE(place(IDOK).right(), pWindow->width());
+                                 pWindow->resize(100, 80);
+                                 QApplication::processEvents();
+                                 EXPECT_EQ(pWindow->size(), before);
+                                 Shot(w, "groups-resized.png");
+                                 w.OnOK();
+                                 return w.GetModalResult();
+                             });
 }
