@@ -1,6 +1,7 @@
 #include "host/Chart/WindowPicture.h"
 
 #include "host/Export/ExportExcel.h"
+#include "host/Print/PdfFile.h"
 #include "host/Print/PrintDlg_Pr.h"
 #include "platform/AtomicFile.h"
 #include "platform/Seam.h"
@@ -96,30 +97,11 @@ public:
     bool WritePdf(const CString& path) override
     {
         m_sError.Empty();
-        CAtomicFile file(path, CAtomicFile::Output);
-        if (!file.IsOpen())
-        {
-            m_sError = file.GetError();
-            return false;
-        }
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            Setup(printer);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(VXToQString(file.GetTempPath()));
-            if (!Paint(printer))
-            {
-                m_sError = "无法生成 PDF 文件";
-                return false;
-            }
-        }
-        if (!file.Commit())
-        {
-            m_sError = file.GetError();
-            return false;
-        }
-        return true;
+        return WritePdfFile(
+            path, [this](QPrinter& printer) { Setup(printer); },
+            [this](QPrinter& printer) { return Paint(printer); }, m_sError);
     }
+    CString GetWriteError() const override { return m_sError; }
     const CString& GetLastError() const { return m_sError; }
 
 private:

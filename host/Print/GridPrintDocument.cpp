@@ -1,9 +1,8 @@
 #include "host/Print/GridPrintDocument.h"
 
 #include "host/PubModule/VX.h"
-#include "platform/AtomicFile.h"
+#include "host/Print/PdfFile.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -15,7 +14,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace
 {
@@ -27,14 +25,6 @@ QString Q(const CString& s)
 QColor FromColorRef(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-bool EndsWithPdfMark(const CString& path)
-{
-    QFile file(Q(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 32 || !file.seek(file.size() - 32))
-        return false;
-    return file.read(32).contains("%%EOF");
 }
 
 const QColor kFixedBack(0xE4, 0xE4, 0xE4);
@@ -278,35 +268,10 @@ int CGridPrintDocument::RunPreview()
 bool CGridPrintDocument::WritePdf(const CString& path)
 {
     m_sError.Empty();
-    CAtomicFile file(path, CAtomicFile::Output);
-    if (!file.IsOpen())
-    {
-        m_sError = file.GetError();
+    if (!WritePdfFile(
+            path, [this](QPrinter& printer) { SetupPrinter(printer, m_sTitle); },
+            [this](QPrinter& printer) { return Paint(printer); }, m_sError))
         return false;
-    }
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        SetupPrinter(printer, m_sTitle);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Q(file.GetTempPath()));
-        if (!Paint(printer))
-        {
-            m_sError = "无法生成 PDF 文件";
-            return false;
-        }
-    } // the printer closes the file here
-    // The printer does not say when the disk refused a write; a PDF that is whole ends with its
-    // end-of-file mark, one that broke off does not.
-    if (!EndsWithPdfMark(file.GetTempPath()))
-    {
-        m_sError = CAtomicFile::Reason(ENOSPC);
-        return false;
-    }
-    if (!file.Commit())
-    {
-        m_sError = file.GetError();
-        return false;
-    }
     m_sPrintedTo = path;
     VX::RememberOutputFolder(path);
     return true;
