@@ -1,18 +1,17 @@
 #include "store/DateNumber.h"
 
-bool IsValidDateNumber(long dateNumber)
+bool IsValidDateNumber(long nDate)
 {
-    if (dateNumber <= 0)
+    if (nDate <= 0)
         return false;
-    int y, m, d;
-    SplitDateNumber(dateNumber, y, m, d);
-    return y >= 100 && y <= 9999 && COleDateTime::IsValidDate(y, m, d);
+    int nYear, nMonth, nDay;
+    SplitDateNumber(nDate, nYear, nMonth, nDay);
+    return nYear >= 100 && nYear <= 9999 && COleDateTime::IsValidDate(nYear, nMonth, nDay);
 }
 
-bool IsEntryDateNumber(long dateNumber)
+bool IsEntryDateNumber(long nDate)
 {
-    return IsValidDateNumber(dateNumber) && dateNumber >= FIRST_ENTRY_DATE_NUMBER &&
-           dateNumber <= LAST_ENTRY_DATE_NUMBER;
+    return IsValidDateNumber(nDate) && nDate >= FIRST_ENTRY_DATE_NUMBER && nDate <= LAST_ENTRY_DATE_NUMBER;
 }
 
 CString EntryDateRangeText()
@@ -22,29 +21,29 @@ CString EntryDateRangeText()
                               DateNumberText(LAST_ENTRY_DATE_NUMBER).GetString());
 }
 
-long MakeDateNumber(int year, int month, int day)
+long MakeDateNumber(int nYear, int nMonth, int nDay)
 {
-    return static_cast<long>(year) * 10000 + month * 100 + day;
+    return static_cast<long>(nYear) * 10000 + nMonth * 100 + nDay;
 }
 
-void SplitDateNumber(long dateNumber, int& year, int& month, int& day)
+void SplitDateNumber(long nDate, int& nYear, int& nMonth, int& nDay)
 {
-    year = static_cast<int>(dateNumber / 10000);
-    month = static_cast<int>(dateNumber / 100 % 100);
-    day = static_cast<int>(dateNumber % 100);
+    nYear = static_cast<int>(nDate / 10000);
+    nMonth = static_cast<int>(nDate / 100 % 100);
+    nDay = static_cast<int>(nDate % 100);
 }
 
-COleDateTime DateNumberToDate(long dateNumber)
+COleDateTime DateNumberToDate(long nDate)
 {
     COleDateTime date;
-    if (!IsValidDateNumber(dateNumber))
+    if (!IsValidDateNumber(nDate))
     {
         date.SetStatus(COleDateTime::invalid);
         return date;
     }
-    int y, m, d;
-    SplitDateNumber(dateNumber, y, m, d);
-    date.SetDate(y, m, d);
+    int nYear, nMonth, nDay;
+    SplitDateNumber(nDate, nYear, nMonth, nDay);
+    date.SetDate(nYear, nMonth, nDay);
     return date;
 }
 
@@ -60,19 +59,18 @@ long TodayDateNumber()
     return DateToDateNumber(COleDateTime::GetCurrentTime());
 }
 
-CString DateNumberText(long dateNumber)
+CString DateNumberText(long nDate)
 {
-    return CString::Formatted("%04ld-%02ld-%02ld", dateNumber / 10000, dateNumber / 100 % 100,
-                              dateNumber % 100);
+    return CString::Formatted("%04ld-%02ld-%02ld", nDate / 10000, nDate / 100 % 100, nDate % 100);
 }
 
-int LastDayOfMonth(int year, int month)
+int LastDayOfMonth(int nYear, int nMonth)
 {
-    return COleDateTime::DaysInMonth(year, month);
+    return COleDateTime::DaysInMonth(nYear, nMonth);
 }
 
-long LastDayOfMonthNumber(int year, int month)
+long LastDayOfMonthNumber(int nYear, int nMonth)
 {
-    int last = LastDayOfMonth(year, month);
-    return last == 0 ? 0 : MakeDateNumber(year, month, last);
+    int nLast = LastDayOfMonth(nYear, nMonth);
+    return nLast == 0 ? 0 : MakeDateNumber(nYear, nMonth, nLast);
 }

@@ -6,23 +6,25 @@
 
 namespace
 {
-CString Text(std::int64_t n, bool bGrouped)
+CString Text(std::int64_t nHundredths, bool bGrouped)
 {
-    const std::uint64_t a = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::string whole = std::to_string(a / 100);
+    const std::uint64_t nMagnitude = nHundredths < 0 ? 0 - static_cast<std::uint64_t>(nHundredths)
+                                                     : static_cast<std::uint64_t>(nHundredths);
+    std::string sWhole = std::to_string(nMagnitude / 100);
     if (bGrouped)
-        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-            whole.insert(static_cast<size_t>(at), 1, ',');
-    return CString::Formatted("%s%s.%02llu", n < 0 ? "-" : "", whole.c_str(),
-                              static_cast<unsigned long long>(a % 100));
+        for (int nAt = static_cast<int>(sWhole.size()) - 3; nAt > 0; nAt -= 3)
+            sWhole.insert(static_cast<size_t>(nAt), 1, ',');
+    return CString::Formatted("%s%s.%02llu", nHundredths < 0 ? "-" : "", sWhole.c_str(),
+                              static_cast<unsigned long long>(nMagnitude % 100));
 }
 } // namespace
 
-CMoney CMoney::FromConverted(__int128 n)
+CMoney CMoney::FromConverted(__int128 nConverted)
 {
     const __int128 nUnit = RATE_UNIT;
     const __int128 nHalf = nUnit / 2;
-    return CMoney(static_cast<std::int64_t>(n < 0 ? -((-n + nHalf) / nUnit) : (n + nHalf) / nUnit));
+    return CMoney(static_cast<std::int64_t>(nConverted < 0 ? -((-nConverted + nHalf) / nUnit)
+                                                           : (nConverted + nHalf) / nUnit));
 }
 
 CString CMoney::PlainText() const

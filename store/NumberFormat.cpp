@@ -6,108 +6,108 @@
 namespace
 {
 // "," before every third digit left of the point (or of the end), never at the front.
-void InsertThousands(std::string& text)
+void InsertThousands(std::string& sText)
 {
-    size_t point = text.find('.');
-    int p = static_cast<int>(point == std::string::npos ? text.size() : point);
-    for (int at = p - 3; at > 0; at -= 3)
-        text.insert(static_cast<size_t>(at), 1, ',');
+    size_t nPoint = sText.find('.');
+    int nEnd = static_cast<int>(nPoint == std::string::npos ? sText.size() : nPoint);
+    for (int nAt = nEnd - 3; nAt > 0; nAt -= 3)
+        sText.insert(static_cast<size_t>(nAt), 1, ',');
 }
 
-void TrimZeros(std::string& text)
+void TrimZeros(std::string& sText)
 {
-    if (text.find('.') == std::string::npos)
+    if (sText.find('.') == std::string::npos)
         return;
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
+    while (!sText.empty() && sText.back() == '0')
+        sText.pop_back();
+    if (!sText.empty() && sText.back() == '.')
+        sText.pop_back();
 }
 
-// Divides the 96-bit integer held in three 32-bit words (most significant first) by d in place;
+// Divides the 96-bit integer held in three 32-bit words (most significant first) by nDivisor in place;
 // returns the remainder.
-std::uint32_t DivideWords(std::uint32_t words[3], std::uint32_t d)
+std::uint32_t DivideWords(std::uint32_t nWords[3], std::uint32_t nDivisor)
 {
-    std::uint64_t remainder = 0;
-    for (int i = 0; i < 3; ++i)
+    std::uint64_t nRemainder = 0;
+    for (int n = 0; n < 3; ++n)
     {
-        std::uint64_t current = (remainder << 32) | words[i];
-        words[i] = static_cast<std::uint32_t>(current / d);
-        remainder = current % d;
+        std::uint64_t nCurrent = (nRemainder << 32) | nWords[n];
+        nWords[n] = static_cast<std::uint32_t>(nCurrent / nDivisor);
+        nRemainder = nCurrent % nDivisor;
     }
-    return static_cast<std::uint32_t>(remainder);
+    return static_cast<std::uint32_t>(nRemainder);
 }
 } // namespace
 
-CString FormatDouble(double value, short decimals, bool trim, bool thousands)
+CString FormatDouble(double dValue, short nDecimals, bool bTrim, bool bThousands)
 {
-    bool negative = value < 0;
-    if (negative)
-        value = std::fabs(value);
-    CString text;
-    if (decimals >= 0)
+    bool bNegative = dValue < 0;
+    if (bNegative)
+        dValue = std::fabs(dValue);
+    CString sFormatted;
+    if (nDecimals >= 0)
     {
-        CString pattern;
-        pattern.Format("%%.%df", static_cast<int>(decimals));
-        text.Format(pattern.GetString(), value);
+        CString sPattern;
+        sPattern.Format("%%.%df", static_cast<int>(nDecimals));
+        sFormatted.Format(sPattern.GetString(), dValue);
     }
     else
-        text.Format("%f", value);
-    std::string s = text.str();
-    if (thousands)
-        InsertThousands(s);
-    if (trim)
-        TrimZeros(s);
-    if (negative)
-        s.insert(s.begin(), '-');
-    return CString(s);
+        sFormatted.Format("%f", dValue);
+    std::string sText = sFormatted.str();
+    if (bThousands)
+        InsertThousands(sText);
+    if (bTrim)
+        TrimZeros(sText);
+    if (bNegative)
+        sText.insert(sText.begin(), '-');
+    return CString(sText);
 }
 
-CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool thousands)
+CString FormatDecimal(const CDecimal& decimal, short nDecimals, bool bTrim, bool bThousands)
 {
     // Groups of four digits, the least significant first, by repeated division by 10000.
-    std::uint32_t words[3] = {value.nHi32, static_cast<std::uint32_t>(value.nLo64 >> 32),
-                              static_cast<std::uint32_t>(value.nLo64)};
-    std::string digits;
-    while (words[0] != 0 || words[1] != 0 || words[2] != 0)
+    std::uint32_t nWords[3] = {decimal.nHi32, static_cast<std::uint32_t>(decimal.nLo64 >> 32),
+                               static_cast<std::uint32_t>(decimal.nLo64)};
+    std::string sDigits;
+    while (nWords[0] != 0 || nWords[1] != 0 || nWords[2] != 0)
     {
-        std::uint32_t group = DivideWords(words, 10000);
-        bool inner = words[0] != 0 || words[1] != 0 || words[2] != 0;
-        std::string part = std::to_string(group);
-        if (inner)
-            part.insert(0, 4 - part.size(), '0');
-        digits.insert(0, part);
+        std::uint32_t nGroup = DivideWords(nWords, 10000);
+        bool bInner = nWords[0] != 0 || nWords[1] != 0 || nWords[2] != 0;
+        std::string sPart = std::to_string(nGroup);
+        if (bInner)
+            sPart.insert(0, 4 - sPart.size(), '0');
+        sDigits.insert(0, sPart);
     }
-    if (digits.empty())
-        digits = "0";
+    if (sDigits.empty())
+        sDigits = "0";
 
-    const int scale = value.nScale;
-    if (static_cast<int>(digits.size()) <= scale)
-        digits.insert(0, static_cast<size_t>(scale + 1) - digits.size(), '0');
-    if (scale != 0)
-        digits.insert(digits.size() - static_cast<size_t>(scale), 1, '.');
-    if (thousands)
-        InsertThousands(digits);
-    if (decimals >= 0)
+    const int nScale = decimal.nScale;
+    if (static_cast<int>(sDigits.size()) <= nScale)
+        sDigits.insert(0, static_cast<size_t>(nScale + 1) - sDigits.size(), '0');
+    if (nScale != 0)
+        sDigits.insert(sDigits.size() - static_cast<size_t>(nScale), 1, '.');
+    if (bThousands)
+        InsertThousands(sDigits);
+    if (nDecimals >= 0)
     {
-        if (scale < decimals)
+        if (nScale < nDecimals)
         {
-            if (scale == 0)
-                digits += '.';
-            digits.append(static_cast<size_t>(decimals - scale), '0');
+            if (nScale == 0)
+                sDigits += '.';
+            sDigits.append(static_cast<size_t>(nDecimals - nScale), '0');
         }
-        else if (scale > decimals)
+        else if (nScale > nDecimals)
         {
-            digits.erase(digits.size() - static_cast<size_t>(scale - decimals));
-            if (decimals == 0)
-                digits.pop_back(); // the "."
+            sDigits.erase(sDigits.size() - static_cast<size_t>(nScale - nDecimals));
+            if (nDecimals == 0)
+                sDigits.pop_back(); // the "."
         }
     }
-    if (trim)
-        TrimZeros(digits);
-    if (value.bNegative)
-        digits.insert(digits.begin(), '-');
-    return CString(digits);
+    if (bTrim)
+        TrimZeros(sDigits);
+    if (decimal.bNegative)
+        sDigits.insert(sDigits.begin(), '-');
+    return CString(sDigits);
 }
 
 CString YieldCellText(double dYield, CInvestSerial::YieldOutcome outcome)

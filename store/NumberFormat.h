@@ -6,12 +6,12 @@
 #include "platform/String.h"
 #include "platform/data/DbVariant.h"
 
-// decimals below 0: "%f" (six places). A negative value keeps its "-" even when every digit shown is 0.
-CString FormatDouble(double value, short decimals, bool trim, bool thousands);
+// nDecimals below 0: "%f" (six places). A negative value keeps its "-" even when every digit shown is 0.
+CString FormatDouble(double dValue, short nDecimals, bool bTrim, bool bThousands);
 
 // An exact decimal, digit for digit: surplus places are cut off (not rounded), missing places filled
-// with zeros; decimals below 0 keeps the decimal's own scale.
-CString FormatDecimal(const CDecimal& value, short decimals, bool trim, bool thousands);
+// with zeros; nDecimals below 0 keeps the decimal's own scale.
+CString FormatDecimal(const CDecimal& decimal, short nDecimals, bool bTrim, bool bThousands);
 
 // The yield column of the yield tables, one place for every page, print, export and tool that shows
 // a year's yield: the fraction × 100 with two decimals, trailing zeros kept, thousands grouped, then

@@ -67,7 +67,7 @@ inline constexpr bool IsInvestMoveType(long nType)
 }
 
 // The four kinds of an investment's later movements and the link table of each.
-struct InvMoveKind
+struct CInvMoveKind
 {
     const char* pszTable;      // link table
     const char* pszMoveCol;    // column naming the movement on the investment's account
@@ -76,15 +76,15 @@ struct InvMoveKind
     int nSign;                 // sign of the stored amount on the investment's account
     const char* pszWhat;       // the movement's name in messages
 };
-inline constexpr InvMoveKind INV_MOVE_INCREASE{TABLE_INV_INC,       "nInID", nullptr,
-                                               INOUT_TYPE_INCREASE, +1,      "追加投资"};
-inline constexpr InvMoveKind INV_MOVE_DECREASE{TABLE_INV_DEC,       "nOutID", "nInID",
-                                               INOUT_TYPE_DECREASE, -1,       "取现"};
-inline constexpr InvMoveKind INV_MOVE_PROFIT{TABLE_INV_PROFIT,  "nInOutID", nullptr,
-                                             INOUT_TYPE_PROFIT, +1,         "盈利"};
-inline constexpr InvMoveKind INV_MOVE_LOSS{TABLE_INV_LOSS, "nInOutID", nullptr, INOUT_TYPE_LOSS, -1, "亏损"};
-inline constexpr const InvMoveKind* INV_MOVE_KINDS[] = {&INV_MOVE_INCREASE, &INV_MOVE_DECREASE,
-                                                        &INV_MOVE_PROFIT, &INV_MOVE_LOSS};
+inline constexpr CInvMoveKind INV_MOVE_INCREASE{TABLE_INV_INC,       "nInID", nullptr,
+                                                INOUT_TYPE_INCREASE, +1,      "追加投资"};
+inline constexpr CInvMoveKind INV_MOVE_DECREASE{TABLE_INV_DEC,       "nOutID", "nInID",
+                                                INOUT_TYPE_DECREASE, -1,       "取现"};
+inline constexpr CInvMoveKind INV_MOVE_PROFIT{TABLE_INV_PROFIT,  "nInOutID", nullptr,
+                                              INOUT_TYPE_PROFIT, +1,         "盈利"};
+inline constexpr CInvMoveKind INV_MOVE_LOSS{TABLE_INV_LOSS, "nInOutID", nullptr, INOUT_TYPE_LOSS, -1, "亏损"};
+inline constexpr const CInvMoveKind* INV_MOVE_KINDS[] = {&INV_MOVE_INCREASE, &INV_MOVE_DECREASE,
+                                                         &INV_MOVE_PROFIT, &INV_MOVE_LOSS};
 
 // The item kinds of the yield engine (CInvestSerial::ItemType) as the yield queries label each part of
 // their union. Profits and losses share one kind: the sign of the amount tells them apart.

@@ -49,13 +49,13 @@ CString StoreErrorLine(const CStoreError& error)
 {
     const CString sReason = PlainReason(error.Error());
     const CString sDescription = error.Description();
-    CString line = sReason;
+    CString sLine = sReason;
     if (!sDescription.IsEmpty())
-        line += (line.IsEmpty() ? "" : "：") + sDescription;
-    if (line.IsEmpty())
-        line = "数据文件无法读写";
+        sLine += (sLine.IsEmpty() ? "" : "：") + sDescription;
+    if (sLine.IsEmpty())
+        sLine = "数据文件无法读写";
     const CString sTechnical = error.ErrorMessage();
-    if (!sTechnical.IsEmpty() && line.Find(sTechnical) < 0)
-        line += "（技术信息：" + sTechnical + "）";
-    return line;
+    if (!sTechnical.IsEmpty() && sLine.Find(sTechnical) < 0)
+        sLine += "（技术信息：" + sTechnical + "）";
+    return sLine;
 }

@@ -110,7 +110,7 @@ CString CCaseDetailDlg_Inv::KindText(short nType)
     // The later movements are shown by the names the store gives their kinds.
     if (nType == INOUT_TYPE_FIRST_INVEST)
         return "首次投资";
-    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
+    for (const CInvMoveKind* pKind : INV_MOVE_KINDS)
         if (pKind->nType == nType)
             return pKind->pszWhat;
     return CString::Formatted("%d", nType);

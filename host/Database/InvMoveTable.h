@@ -44,7 +44,7 @@ public:
     // Removes the link row and its movement(s) and recomputes the balances; nonzero when deleted.
     int Delete(long nID);
 
-    using Kind = InvMoveKind;
+    using Kind = CInvMoveKind;
 
     // The checks of Add that need nothing of the store but the investment's opening movement (date,
     // amount, the receiving account not the investment's own); empty when the record passes them.

@@ -154,7 +154,7 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
 {
     struct Link
     {
-        const InvMoveKind* pKind;
+        const CInvMoveKind* pKind;
         const char* pszCol;
         int nSign; // required sign of the amount
         bool bZeroAllowed;
@@ -162,7 +162,7 @@ void CheckLinks(CConnection& conn, std::vector<CString>& problems)
         const char* pszWhat;
     };
     std::vector<Link> links;
-    for (const InvMoveKind* pKind : INV_MOVE_KINDS)
+    for (const CInvMoveKind* pKind : INV_MOVE_KINDS)
     {
         // A profit of 0 is a valuation that found the value unchanged.
         links.push_back({pKind, pKind->pszMoveCol, pKind->nSign, pKind->nType == INOUT_TYPE_PROFIT, true,
