@@ -30,8 +30,8 @@ CString ChangeStepName(const CChangeSummary& summary)
     // An investment's later movements are counted by their links: a movement's change also rewrites
     // the balances after it, which are no records of their own.
     int nAdded = 0, nDeleted = 0;
-    const InvMoveKind* pAddedKind = nullptr;
-    for (const InvMoveKind* pKind :
+    const CInvMoveKind* pAddedKind = nullptr;
+    for (const CInvMoveKind* pKind :
          {&INV_MOVE_INCREASE, &INV_MOVE_DECREASE, &INV_MOVE_PROFIT, &INV_MOVE_LOSS})
     {
         const CChangeCount count = CountOf(summary, pKind->pszTable);
