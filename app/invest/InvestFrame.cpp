@@ -158,6 +158,9 @@ void CInvestFrame::CreateFileMenu()
     m_pImportAction = m_pFileMenu->addAction(Q("导入投资记录(&I)…"));
     m_pImportAction->setStatusTip(Q("把投资记录文件（CSV）中的投资和收支导入当前数据文件"));
     connect(m_pImportAction, &QAction::triggered, this, [this]() { ImportMovements(); });
+    m_pRestoreAction = m_pFileMenu->addAction(Q("从备份恢复(&B)…"));
+    m_pRestoreAction->setStatusTip(Q("用以前的备份替换当前数据文件的内容"));
+    connect(m_pRestoreAction, &QAction::triggered, this, [this]() { RestoreBackup(); });
 
     m_pFileMenu->addSeparator();
     m_pQuitAction = m_pFileMenu->addAction(Q("退出(&X)"));

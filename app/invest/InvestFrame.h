@@ -83,6 +83,9 @@ public:
     // telling the person) when it could not be done; the store is then as it was.
     bool Undo();
     bool Redo();
+    // 文件 → 从备份恢复…: a copy of the open store chosen and brought back (the current state kept as
+    // a copy first), then shown; the undo history is cleared. True when a copy was restored.
+    bool RestoreBackup();
     // What the person did since the last step becomes one step of the history (the program does this
     // by itself as soon as a change is committed and control is back in the event loop).
     void SealStep();
@@ -170,6 +173,7 @@ private:
     QAction* m_pRefreshAction = nullptr;
     QAction* m_pQuitAction = nullptr;
     QAction* m_pImportAction = nullptr;
+    QAction* m_pRestoreAction = nullptr;
     QAction* m_pUndoAction = nullptr;
     QAction* m_pRedoAction = nullptr;
     QLabel* m_pStatusPath = nullptr;

@@ -3,6 +3,9 @@
 
 #include "app/invest/ChangeStepName.h"
 #include "app/invest/InvestFrame.h"
+#include "app/common/InvestPaths.h"
+#include "app/invest/RestoreDlg.h"
+#include "app/invest/StoreRestore.h"
 #include "host/Database/StoreCheck.h"
 #include "host/PubModule/VXVariant.h"
 #include "platform/Seam.h"
@@ -13,6 +16,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -157,7 +161,40 @@ void CInvestFrame::UpdateEditActions()
     // Every command that writes is off on a store that another window writes to.
     if (m_pImportAction != nullptr)
         m_pImportAction->setEnabled(!m_bStoreReadOnly);
+    if (m_pRestoreAction != nullptr)
+        m_pRestoreAction->setEnabled(!m_bStoreReadOnly);
     if (m_pSetupMenu != nullptr)
         for (QAction* pAction : m_pSetupMenu->actions())
             pAction->setEnabled(!m_bStoreReadOnly);
+}
+
+bool CInvestFrame::RestoreBackup()
+{
+    if (!CheckStoreOpen())
+        return false;
+    SealStep();
+    const std::filesystem::path dir = CInvestPaths::BackupDir();
+    std::vector<CBackupInfo> copies = CStoreRestore::List(dir, m_storePath.str());
+    if (copies.empty())
+    {
+        AfxMessageBox(CString::Formatted("数据文件“%s”还没有备份。", m_storePath.GetString()),
+                      MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CRestoreDlg dlg(std::move(copies));
+    if (dlg.DoModal() != IDOK || dlg.GetChosen() == nullptr)
+        return false;
+    const CBackupInfo chosen = *dlg.GetChosen();
+    CString message;
+    if (!CStoreRestore::Restore(VXGetVariant().m_connection, chosen, dir, message))
+    {
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    // The books are another now: the steps before lead nowhere.
+    m_history.Clear();
+    UpdateEditActions();
+    ShowChanges(true);
+    statusBar()->showMessage(Q("已从备份恢复：") + Q(CString(chosen.file.filename().string())), 10000);
+    return true;
 }

@@ -1,0 +1,117 @@
+#include "app/invest/StoreRestore.h"
+
+#include "app/common/StoreOpening.h"
+#include "app/invest/StoreBackup.h"
+#include "host/Database/StoreCheck.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/StoreError.h"
+#include "store/Schema.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace
+{
+long Count(CConnection& connection, const char* pszSql)
+{
+    CRecordset rs;
+    rs.Open(pszSql, connection, CDbParams{});
+    const long n = rs.IsEOF() ? 0 : static_cast<long>(rs.GetCollect(rs.GetFieldName(0)).AsInt64());
+    rs.Close();
+    return n;
+}
+
+std::time_t FileTime(const std::filesystem::path& file)
+{
+    struct stat st = {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+// Opens the copy read-only and checks it; bGood and sProblem say how it went.
+void Examine(CBackupInfo& info, CConnection& connection)
+{
+    try
+    {
+        OpenPersonStore(connection, info.file.string().c_str(), true, true);
+        info.nInvestments = Count(connection, "SELECT COUNT(*) FROM Invest");
+        info.nMovements = Count(connection, "SELECT COUNT(*) FROM InOut WHERE nType BETWEEN 520 AND 524");
+        std::vector<CString> problems;
+        if (CStoreCheck::Run(connection, problems) != 0)
+        {
+            info.sProblem = problems.empty() ? CString("账目检查没有通过") : problems.front();
+            return;
+        }
+        info.bGood = true;
+    }
+    catch (const CStoreError& error)
+    {
+        info.sProblem = error.Description();
+    }
+}
+} // namespace
+
+std::vector<CBackupInfo> CStoreRestore::List(const std::filesystem::path& dir,
+                                             const std::filesystem::path& storePath)
+{
+    std::vector<CBackupInfo> copies;
+    for (const std::filesystem::path& file : CStoreBackup::List(dir, storePath))
+    {
+        CBackupInfo info;
+        info.file = file;
+        std::error_code ec;
+        info.nBytes = std::filesystem::file_size(file, ec);
+        info.tMade = FileTime(file);
+        CConnection connection;
+        Examine(info, connection);
+        copies.push_back(std::move(info));
+    }
+    // The list comes oldest first.
+    std::reverse(copies.begin(), copies.end());
+    return copies;
+}
+
+bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const std::filesystem::path& dir,
+                            CString& message)
+{
+    // Opened (and checked again) before the current state is copied: making that copy may prune the
+    // oldest copies, and an open file stays readable after its name is gone.
+    CBackupInfo source = copy;
+    CConnection from;
+    Examine(source, from);
+    if (!source.bGood)
+    {
+        message =
+            CString::Formatted("这个备份没有通过检查，不能用来恢复：\r\n%s", source.sProblem.GetString());
+        return false;
+    }
+    try
+    {
+        CStoreBackup::Make(store, dir);
+    }
+    catch (const CStoreError& error)
+    {
+        message =
+            CString::Formatted("无法先备份当前的数据，没有恢复：\r\n%s", error.Description().GetString());
+        return false;
+    }
+    // SQLite's online backup writes the copy's pages into the store within one write transaction of
+    // the store: a failure half way leaves the store as it was.
+    sqlite3_backup* pBackup = sqlite3_backup_init(store.GetHandle(), "main", from.GetHandle(), "main");
+    if (pBackup == nullptr)
+    {
+        message = CString::Formatted("无法恢复备份：%s", sqlite3_errmsg(store.GetHandle()));
+        return false;
+    }
+    const int rcStep = sqlite3_backup_step(pBackup, -1);
+    const int rcFinish = sqlite3_backup_finish(pBackup);
+    if (rcStep != SQLITE_DONE || rcFinish != SQLITE_OK)
+    {
+        message =
+            CString::Formatted("无法恢复备份：%s", sqlite3_errstr(rcStep != SQLITE_DONE ? rcStep : rcFinish));
+        return false;
+    }
+    return true;
+}
