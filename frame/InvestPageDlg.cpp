@@ -1,6 +1,8 @@
 #include "frame/InvestPageDlg.h"
 
 #include "frame/InvestSummaryPeriod.h"
+#include "frame/ModuleContext.h"
+#include "host/VXCtrl/BtnRowCtrl.h"
 #include "frame/WndLayoutDlg.h"
 #include "frame/InvestSubjectSource.h"
 
@@ -56,4 +58,18 @@ void CInvestPageDlg_Inv::LayoutButtonRowAndGrid(CWnd& btnRow, CWnd& grid, int cx
 {
     btnRow.MoveWindow(0, 0, cx, kButtonRowHeight);
     grid.MoveWindow(0, kButtonRowHeight, cx, cy - kButtonRowHeight);
+}
+
+void CInvestPageDlg_Inv::SetupPrintExportRow(CBtnRowCtrl& row, IBtnRowCtrl& owner, int nPrintID,
+                                             int nExportID)
+{
+    // The pictures of the host's button list, and the row's value for both buttons.
+    constexpr int kPrintPicture = 3;
+    constexpr int kExportPicture = 4;
+    constexpr unsigned long kButtonValue = 255;
+    if (CImageList* pImages = InvestImageList())
+        row.SetImageList(pImages);
+    row.SetInterface(&owner);
+    row.AddItem("打印", nPrintID, kPrintPicture, kButtonValue);
+    row.AddItem("导出", nExportID, kExportPicture, kButtonValue);
 }

@@ -6,7 +6,9 @@
 #include "platform/Types.h"
 #include "platform/ui/Dialog.h"
 
+class CBtnRowCtrl;
 class CWndLayoutDlg;
+class IBtnRowCtrl;
 class IInvestSummaryPeriod;
 
 class CInvestPageDlg_Inv : public CDialog
@@ -38,6 +40,9 @@ public:
         kButtonRowHeight = 44,
     };
     static void LayoutButtonRowAndGrid(CWnd& btnRow, CWnd& grid, int cx, int cy);
+    // The row of a page that prints and exports: "打印" and "导出" on the host's button images, the
+    // owner told of each press.
+    static void SetupPrintExportRow(CBtnRowCtrl& row, IBtnRowCtrl& owner, int nPrintID, int nExportID);
 
 protected:
     BOOL OnInitDialog() override;

@@ -28,9 +28,6 @@ constexpr CTableColumn kColumns[] = {
     {"说明", "GCW_Hint", 200},
 };
 constexpr int kFixedColWidth = 20;
-constexpr int kPrintPicture = 3;
-constexpr int kExportPicture = 4;
-constexpr unsigned long kButtonValue = 255;
 
 using Outcome = CInvestSerial::YieldOutcome;
 
@@ -61,11 +58,7 @@ BOOL CChartPageDlg_Inv::OnInitDialog()
 {
     CInvestPageDlg_Inv::OnInitDialog();
 
-    if (CImageList* pImages = InvestImageList())
-        m_btnRow.SetImageList(pImages);
-    m_btnRow.SetInterface(this);
-    m_btnRow.AddItem("打印", kBtnPrint, kPrintPicture, kButtonValue);
-    m_btnRow.AddItem("导出", kBtnExport, kExportPicture, kButtonValue);
+    SetupPrintExportRow(m_btnRow, *this, kBtnPrint, kBtnExport);
 
     const CRect rcNone(0, 0, 10, 10);
     m_chartValue.Create(this, rcNone, IDC_INVEST_CHART_VALUE);
@@ -73,8 +66,11 @@ BOOL CChartPageDlg_Inv::OnInitDialog()
     m_chartShares.Create(this, rcNone, IDC_INVEST_CHART_SHARES,
                          m_texts.bShares ? WS_CHILD | WS_VISIBLE : WS_CHILD);
     m_lineSince.Create(this, rcNone, IDC_INVEST_SINCE);
+    for (CChartCtrl* pChart : {&m_chartValue, &m_chartYears, &m_chartShares})
+        pChart->SetContextMenuHandler([this](const CPoint& pt) { m_btnRow.TrackPopupMenu(pt); });
 
     m_grid.CreateData();
+    m_grid.SetInterface(this);
     m_grid.SetAllowAdjustColWidth(true);
     m_grid.SetRows(1);
     m_grid.SetCols(kColCount);
@@ -236,6 +232,11 @@ void CChartPageDlg_Inv::On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl*, int nID)
         PrintOrExport(false);
     else if (nID == kBtnExport)
         PrintOrExport(true);
+}
+
+void CChartPageDlg_Inv::OnGridContextMenu(int, int, CPoint ptScreen)
+{
+    m_btnRow.TrackPopupMenu(ptScreen);
 }
 
 CString CChartPageDlg_Inv::LoadTitle()

@@ -7,6 +7,7 @@
 
 #include "frame/InvestPageDlg.h"
 #include "host/Chart/ChartCtrl.h"
+#include "host/KSGrid/IKestrelGrid.h"
 #include "host/KSGrid/KestrelGrid.h"
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "host/VXCtrl/IBtnRowCtrl.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/Static.h"
 #include "yield/ChartData.h"
 
-class CChartPageDlg_Inv : public CInvestPageDlg_Inv, public IBtnRowCtrl
+class CChartPageDlg_Inv : public CInvestPageDlg_Inv, public IBtnRowCtrl, public IKestrelGrid
 {
 public:
     enum : int
@@ -38,6 +39,8 @@ public:
     void UpdateShow(INT_PTR nUnused = 0) override;
     void UpdateSize(int cx, int cy) override;
     void On_BtnRowCtrl_OnButtonDown(CBtnRowCtrl* pCtrl, int nID) override;
+    // A right click on the table or a chart offers the page's commands.
+    void OnGridContextMenu(int nCtrlID, int nRow, CPoint ptScreen) override;
 
     // What the last refresh showed.
     const CChartData& GetData() const { return m_data; }

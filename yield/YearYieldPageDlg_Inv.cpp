@@ -35,10 +35,6 @@ constexpr CYieldColumn kColumns[] = {
 };
 
 constexpr int kFixedColWidth = 20;
-// The pictures of the host's button list, and the row's value for both buttons.
-constexpr int kPrintPicture = 3;
-constexpr int kExportPicture = 4;
-constexpr unsigned long kButtonValue = 255;
 } // namespace
 
 CYearYieldPageDlg_Inv::CYearYieldPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd, const CPageTexts& texts)
@@ -63,11 +59,7 @@ BOOL CYearYieldPageDlg_Inv::OnInitDialog()
 {
     CInvestPageDlg_Inv::OnInitDialog();
 
-    if (CImageList* pImages = InvestImageList())
-        m_btnRow.SetImageList(pImages);
-    m_btnRow.SetInterface(this);
-    m_btnRow.AddItem("打印", kBtnPrint, kPrintPicture, kButtonValue);
-    m_btnRow.AddItem("导出", kBtnExport, kExportPicture, kButtonValue);
+    SetupPrintExportRow(m_btnRow, *this, kBtnPrint, kBtnExport);
 
     m_grid.CreateData();
     m_grid.SetInterface(this);

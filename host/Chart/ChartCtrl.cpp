@@ -99,6 +99,19 @@ QWidget* CChartCtrl::CreateWidget(QWidget* pParentWidget)
     return pView;
 }
 
+void CChartCtrl::OnWidgetCreated()
+{
+    QWidget* pView = GetWidget();
+    pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(pView, &QWidget::customContextMenuRequested, pView,
+                     [this, pView](const QPoint& at)
+                     {
+                         const QPoint global = pView->mapToGlobal(at);
+                         if (m_onContextMenu)
+                             m_onContextMenu(CPoint(global.x(), global.y()));
+                     });
+}
+
 BOOL CChartCtrl::AcceptsWidget(const QWidget* pWidget) const
 {
     return qobject_cast<const QChartView*>(pWidget) != nullptr;

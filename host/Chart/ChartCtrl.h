@@ -12,6 +12,7 @@
 #include "platform/String.h"
 #include "platform/ui/Wnd.h"
 
+#include <functional>
 #include <vector>
 
 class QChart;
@@ -89,11 +90,18 @@ public:
     // The text of the money axis at each of its ticks.
     std::vector<CString> GetDrawnMoneyLabels() const;
 
+    // Called with the point of the screen where the person asked for a context menu (a right click).
+    void SetContextMenuHandler(std::function<void(const CPoint&)> handler)
+    {
+        m_onContextMenu = std::move(handler);
+    }
+
     // The label of an amount on the money axis, the step of the axis deciding the unit.
     static CString MoneyAxisText(double dValue, double dStep, const CString& sSign);
 
 protected:
     QWidget* CreateWidget(QWidget* pParentWidget) override;
+    void OnWidgetCreated() override;
     BOOL AcceptsWidget(const QWidget* pWidget) const override;
 
 private:
@@ -112,4 +120,5 @@ private:
     std::vector<CChartLinePoint> m_points;
     std::vector<CChartBar> m_bars;
     std::vector<CChartShare> m_shares;
+    std::function<void(const CPoint&)> m_onContextMenu;
 };

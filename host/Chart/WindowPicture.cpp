@@ -1,6 +1,7 @@
 #include "host/Chart/WindowPicture.h"
 
 #include "host/Export/ExportExcel.h"
+#include "host/Print/GridPrintDocument.h"
 #include "host/Print/PdfFile.h"
 #include "host/Print/PrintDlg_Pr.h"
 #include "platform/AtomicFile.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-const char* const kFontFamily = "WenQuanYi Zen Hei";
-
 bool EndsWith(const CString& s, const char* pszSuffix)
 {
     const CString lower = CString(VXFromQString(VXToQString(s).toLower()));
@@ -120,7 +119,7 @@ private:
         if (!painter.begin(&printer))
             return false;
         const QRectF area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-        QFont font(kFontFamily);
+        QFont font(CGridPrintDocument::FontFamily());
         font.setPointSizeF(16);
         font.setBold(true);
         painter.setFont(font);

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <cstdlib>
@@ -336,6 +337,42 @@ TEST_F(ChartPageTest, AHoldingSoldWholeAndNoSubject)
     EXPECT_EQ(chart.GetValueChart().GetKind(), CChartCtrl::Kind::Empty);
     EXPECT_EQ(chart.GetGrid().GetRows(), 1);
     EXPECT_EQ(chart.GetSinceText(), "");
+}
+
+TEST_F(ChartPageTest, ARightClickOffersPrintAndExportAndTheExportIsAPngOrAnSvg)
+{
+    COleDateTime::SetCurrentTimeOverride(COleDateTime(2024, 5, 20, 10, 0, 0));
+    const long nA = AddInvest("基金甲", 20200101, 1000000);
+    AddMove<CInvProfitTable>(nA, 20201231, 50000);
+    Open();
+    Dlg().SelectInvest(nA);
+    ChooseCaseTab(CInvestCaseDlg_Inv::kTabChart);
+    CCaseChartDlg_Inv& chart = Dlg().m_dlgCase.GetChartPage();
+
+    const struct
+    {
+        const char* pszName;
+        const char* pszStart; // the first bytes of such a file
+    } cases[] = {{"图表.png", "\x89PNG"}, {"图表.svg", "<?xml"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const std::string sPath = (m_dir / c.pszName).string();
+        m_seam.QueueMenuChoice(CChartPageDlg_Inv::kBtnExport);
+        m_seam.QueueFile(CString(sPath));
+        chart.OnGridContextMenu(IDC_INVEST_GRID, 1, CPoint(10, 10));
+        ASSERT_FALSE(m_seam.GetMenus().empty());
+        const std::vector<CMenuItem>& items = m_seam.GetMenus().back().items;
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].sText.str(), "打印");
+        EXPECT_EQ(items[1].sText.str(), "导出");
+        ASSERT_FALSE(m_seam.GetFileRequests().empty());
+        EXPECT_EQ(m_seam.GetFileRequests().back().sSuggested.str(), "（基金甲）图表.png");
+        std::ifstream in(sPath, std::ios::binary);
+        std::string sHead(5, '\0');
+        in.read(sHead.data(), 5);
+        EXPECT_EQ(sHead.substr(0, std::strlen(c.pszStart)), c.pszStart);
+    }
 }
 
 TEST(ChartCtrl, MoneyAxisLabelsCarryTheSignAndTheChineseUnit)

@@ -196,6 +196,43 @@ TEST_F(ReportCliTest, YieldViewsShowWhatInvestYieldPrints)
     }
 }
 
+// The chart view's series and the time-weighted column are those of the chart page: its years are the
+// yield view's, each row of --twr is the yield row with the chart's time-weighted cell, and the picture
+// is written as asked.
+TEST_F(ReportCliTest, ChartViewAndTheTimeWeightedColumn)
+{
+    const std::string sName = Investments().front().second;
+    const CRun yield = Report({"yield", sName});
+    const CRun twr = Report({"yield", sName, "--twr"});
+    const CRun chart = Report({"chart", sName});
+    ASSERT_EQ(yield.nCode, 0) << yield.sErr;
+    ASSERT_EQ(twr.nCode, 0) << twr.sErr;
+    ASSERT_EQ(chart.nCode, 0) << chart.sErr;
+    const std::vector<Cells> yieldRows = Rows(yield.sOut);
+    const std::vector<Cells> twrRows = Rows(twr.sOut);
+    // The chart's text: month ends, an empty line, then the table of years.
+    const std::string sYears = chart.sOut.substr(chart.sOut.find("\n\n") + 2);
+    const std::vector<Cells> chartRows = Rows(sYears);
+    ASSERT_EQ(Rows(chart.sOut).front(), (Cells{"月末", "市值", "投入本金"}));
+    ASSERT_EQ(chartRows.front(), (Cells{"年份", "年化收益率", "时间加权收益率"}));
+    // One more line each: 成立以来.
+    ASSERT_EQ(twrRows.size(), yieldRows.size() + 1);
+    ASSERT_EQ(chartRows.size(), yieldRows.size() + 1);
+    for (std::size_t i = 0; i < yieldRows.size(); ++i)
+    {
+        Cells expected = yieldRows[i];
+        expected.push_back(chartRows[i][2]);
+        EXPECT_EQ(twrRows[i], expected) << i;
+    }
+    EXPECT_EQ(twrRows.back().front().rfind("成立以来", 0), 0u) << twr.sOut;
+    EXPECT_EQ(chartRows.back().front(), "成立以来");
+
+    const std::string sSvg = (s_dir / "chart.svg").string();
+    const CRun svg = Report({"chart", "--svg", sSvg});
+    ASSERT_EQ(svg.nCode, 0) << svg.sErr;
+    EXPECT_NE(ReadFile(sSvg).find("<svg"), std::string::npos);
+}
+
 TEST_F(ReportCliTest, DetailAndSummaryViews)
 {
     const auto investments = Investments();
