@@ -2,6 +2,7 @@
 
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
+#include "engine/YieldJobs.h"
 #include "frame/ModuleContext.h"
 #include "host/Database/InvGroupTable.h"
 #include "host/Database/InvestTable.h"
@@ -214,7 +215,8 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
     CYearUnitMultiInvestSerial portfolio;
     if (!LoadGroupYieldSerial(InvestConnection(), InvestRecordset(), nGroupID, portfolio, data.currency))
         return;
-    portfolio.ComputeYieldList();
+    // As the yield page computes them: the members on every core, the figures those of one thread.
+    portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
     const std::vector<const CInvestSerial*> members = MembersOf(portfolio);
     if (members.empty())
         return;
