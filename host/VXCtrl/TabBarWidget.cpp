@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 
 namespace
 {
@@ -86,5 +87,11 @@ void CVXTabBar::paintEvent(QPaintEvent*)
         const QString text =
             i < static_cast<int>(m_texts.size()) ? m_texts[static_cast<size_t>(i)] : QString();
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        // The keyboard is on the tabs: the current one says so with a dotted frame round its text.
+        if (bCurrent && hasFocus())
+        {
+            painter.setPen(QPen(kAccent, 1, Qt::DotLine));
+            painter.drawRect(textRect.adjusted(3, 4, -4, -3));
+        }
     }
 }

@@ -2,6 +2,8 @@
 #include "host/VXCtrl/PMTabCtrl.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTest>
 
@@ -111,6 +113,30 @@ TEST_F(PMTabCtrlTest, CloseButtonsCanBeHiddenAndAShownOneAsksTheOwner)
     EXPECT_EQ(m_tab.GetItemText(1), kTabs[2]);
     EXPECT_EQ(m_tab.GetItemData(1), 0x1002u);
     EXPECT_EQ(m_tab.GetTabBar()->count(), 2);
+}
+
+// With the keyboard on the tabs, the current tab shows a focus mark; without it, none.
+TEST_F(PMTabCtrlTest, TheFocusedTabShowsAFocusMark)
+{
+    QTabBar* pBar = m_tab.GetTabBar();
+    m_parent.GetWidget()->activateWindow();
+    QApplication::processEvents();
+    pBar->clearFocus();
+    ASSERT_FALSE(pBar->hasFocus());
+    const QImage without = pBar->grab().toImage();
+    pBar->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(pBar->hasFocus());
+    const QImage with = pBar->grab().toImage();
+    // The mark lies inside the current tab, in the tabs' accent colour.
+    const QRect tab = pBar->tabRect(pBar->currentIndex());
+    int nMarked = 0;
+    for (int y = tab.top(); y <= tab.bottom(); ++y)
+        for (int x = tab.left(); x <= tab.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y) &&
+                QColor(with.pixel(x, y)) == QColor(0x33, 0x78, 0xd0))
+                ++nMarked;
+    EXPECT_GT(nMarked, 20);
 }
 
 TEST(MainTabCtrl, RemoveAllItemsEmptiesTheWorkspaceTabs)
