@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QPixmap>
 #include <QToolBar>
 
 #include <sqlite3.h>
@@ -420,4 +421,65 @@ TEST_F(UndoWindowTest, AReadOnlyWindowShowsTheBooksWithEveryWritingButtonOff)
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "数据文件是以只读方式打开的，不能修改。");
     EXPECT_TRUE(m_seam.GetModalRuns().empty());
     EXPECT_EQ(CTempDir::ReadAll(store), before);
+}
+
+// Pictures of the 编辑 menu after a delete, of a read-only window and of the restore dialog, for a
+// person to look at; each must at least be a real picture of its size.
+TEST_F(UndoWindowTest, PicturesOfTheEditMenuTheReadOnlyWindowAndTheRestoreDialog)
+{
+    std::filesystem::create_directories(INVEST_SCREENSHOT_DIR);
+    const std::string store = MakeDemoStore("我的投资.invest");
+    CModuleHost module(INVEST_LIBRARY_PATH);
+    CInvestFrame frame(m_settings, &module);
+    ASSERT_TRUE(frame.OpenStore(store.c_str()));
+    ASSERT_TRUE(frame.WaitForStoreCheck());
+    Show(frame);
+    ASSERT_TRUE(module.SelectFirstInvestment());
+    CKestrelGrid& grid = Detail(module).GetGrid();
+    grid.ClearSelect();
+    grid.SetFocusRow(1);
+    for (int nRow : {1, 2, 3})
+        grid.AddCellSelect(nRow, 1);
+    m_seam.QueueAnswer(IDYES);
+    Detail(module).GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnDelete)->click();
+    QApplication::processEvents();
+    frame.GetEditMenu()->popup(frame.mapToGlobal(QPoint(60, 30)));
+    QApplication::processEvents();
+    QPixmap menu = frame.GetEditMenu()->grab();
+    QPixmap window = frame.grab();
+    EXPECT_TRUE(window.save(INVEST_SCREENSHOT_DIR "/undo-window.png"));
+    EXPECT_TRUE(menu.save(INVEST_SCREENSHOT_DIR "/undo-edit-menu.png"));
+    frame.GetEditMenu()->hide();
+    EXPECT_GT(menu.width(), 100);
+
+    m_seam.QueueModal(
+        [&](CDialog& dlg)
+        {
+            dlg.GetWidget()->grab().save(INVEST_SCREENSHOT_DIR "/undo-locked-question.png");
+            return static_cast<int>(IDC_LOCKED_READONLY);
+        });
+    frame.CloseAll();
+    CStoreLock holder;
+    ASSERT_EQ(holder.Acquire(store.c_str()), CStoreLock::Taken);
+    CModuleHost module2(INVEST_LIBRARY_PATH);
+    CInvestFrame readOnly(m_settings, &module2);
+    m_seam.ClearRecords();
+    ASSERT_TRUE(readOnly.OpenStore(store.c_str()));
+    Show(readOnly);
+    module2.SelectFirstInvestment();
+    EXPECT_TRUE(readOnly.grab().save(INVEST_SCREENSHOT_DIR "/undo-read-only.png"));
+    EXPECT_EQ(readOnly.windowTitle(), Q("我的投资.invest（只读） - 家庭理财 - 投资"));
+    readOnly.CloseAll();
+    holder.Release();
+
+    CInvestFrame third(m_settings);
+    ASSERT_TRUE(third.OpenStore(store.c_str()));
+    ASSERT_TRUE(third.WaitForStoreCheck());
+    m_seam.QueueModal(
+        [](CDialog& dlg)
+        {
+            dlg.GetWidget()->grab().save(INVEST_SCREENSHOT_DIR "/undo-restore-dialog.png");
+            return IDCANCEL;
+        });
+    EXPECT_FALSE(third.RestoreBackup());
 }
