@@ -112,6 +112,22 @@ void CChartPageDlg_Inv::UpdateSize(int cx, int cy)
     m_btnRow.MoveWindow(0, 0, cx, kButtonRowHeight);
     const int nTop = kButtonRowHeight;
     const int nBottom = std::max<int>(nTop, cy - kSinceLineHeight);
+    // Low on room (the list above takes the window's upper part): the charts stand side by side, each
+    // of the full height, so that their axes keep their labels.
+    if (nBottom - nTop < kTwoRowsHeight)
+    {
+        const int nHeight = nBottom - nTop;
+        const int nValue = cx * (m_texts.bShares ? 30 : 38) / 100;
+        const int nBars = cx * (m_texts.bShares ? 25 : 32) / 100;
+        const int nTable = m_texts.bShares ? cx * 25 / 100 : cx - nValue - nBars;
+        m_chartValue.MoveWindow(0, nTop, nValue, nHeight);
+        m_chartYears.MoveWindow(nValue, nTop, nBars, nHeight);
+        m_grid.MoveWindow(nValue + nBars, nTop, nTable, nHeight);
+        if (m_texts.bShares)
+            m_chartShares.MoveWindow(nValue + nBars + nTable, nTop, cx - nValue - nBars - nTable, nHeight);
+        m_lineSince.MoveWindow(6, nBottom, std::max(0, cx - 6), cy - nBottom);
+        return;
+    }
     const int nSplit = nTop + (nBottom - nTop) * 11 / 20;
     m_chartValue.MoveWindow(0, nTop, cx, nSplit - nTop);
     const int nLow = nBottom - nSplit;

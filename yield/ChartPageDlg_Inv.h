@@ -33,6 +33,8 @@ public:
         kColCount = 5,
     };
     static constexpr int kSinceLineHeight = 24;
+    // Below this height the charts stand in one row instead of two.
+    static constexpr int kTwoRowsHeight = 480;
 
     ~CChartPageDlg_Inv() override;
 

@@ -253,7 +253,16 @@ void CChartCtrl::BuildValueLines(QChart& chart)
     pX->setStartValue(dFrom);
     const int nFirstYear = static_cast<int>(nFirst / 10000);
     const int nYears = static_cast<int>(nLast / 10000) - nFirstYear;
-    const int nEvery = nYears > 24 ? 5 : nYears > 12 ? 2 : 1;
+    // About 70 pixels per label, so that none is cut short.
+    const int nWidth = GetWidget() ? std::max(GetWidget()->width(), 100) : 800;
+    const int nRoom = std::max(1, (nWidth - 80) / 70);
+    int nEvery = 1;
+    for (int n : {1, 2, 5, 10, 20, 50})
+    {
+        nEvery = n;
+        if (nYears / n <= nRoom)
+            break;
+    }
     if (nYears == 0)
         pX->append(QString("%1年").arg(nFirstYear), dFrom);
     for (int y = nFirstYear + 1; y <= nLast / 10000; ++y)
@@ -355,8 +364,18 @@ void CChartCtrl::BuildYearBars(QChart& chart)
     chart.addSeries(pSecond);
 
     auto* pX = new QBarCategoryAxis();
-    // Many years: their labels stand upright, on one line, so that each stays whole.
-    if (categories.size() > 12)
+    // Narrow bars: the years in two digits on one line, the reasons left to the tooltip and the table;
+    // many years on a wide chart stand upright, so that each label stays whole.
+    const int nBarsWidth = GetWidget() ? GetWidget()->width() : 800;
+    const int nPerBar = categories.size() > 0 ? (nBarsWidth - 80) / static_cast<int>(categories.size()) : 100;
+    if (nPerBar < 24)
+        pX->setLabelsVisible(false); // no room for any: the table beside the chart names the years
+    else if (nPerBar < 40)
+    {
+        for (QString& label : categories)
+            label = label.left(4).right(2);
+    }
+    else if (categories.size() > 12)
     {
         for (QString& label : categories)
             label.replace("<br>", " ");
