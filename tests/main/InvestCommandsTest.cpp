@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -444,6 +446,37 @@ TEST_F(CommandsTest, TabIntoTheListSelectsItsFirstRowAndShowsIt)
     QTest::keyClick(pView, Qt::Key_Down);
     EXPECT_EQ(List().GetFocusRow(), 2);
     EXPECT_EQ(Shown(), "case " + std::to_string(m_iBond));
+}
+
+// The tree's context menu opens the groups' set-up; the group the person right-clicked is selected
+// first, and stays selected when the set-up changed nothing.
+TEST_F(CommandsTest, TheTreesContextMenuOpensTheGroupSetup)
+{
+    Open();
+    auto* pTree = qobject_cast<QTreeWidget*>(Dlg().m_tree.GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pStock = nullptr;
+    for (QTreeWidgetItemIterator it(pTree); *it != nullptr; ++it)
+        if ((*it)->text(0) == QStringLiteral("股票"))
+            pStock = *it;
+    ASSERT_NE(pStock, nullptr);
+    const QPoint pt = pTree->visualItemRect(pStock).center();
+    m_seam.QueueMenuChoice(CInvestDlg_Inv::kMenuGroupSetup);
+    m_seam.QueueModal(
+        [](CDialog& d)
+        {
+            d.OnCancel();
+            return d.GetModalResult();
+        });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pt, pTree->viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(pTree->viewport(), &event);
+    QApplication::processEvents();
+    ASSERT_EQ(m_seam.GetMenus().size(), 1u);
+    ASSERT_EQ(m_seam.GetMenus()[0].items.size(), 1u);
+    EXPECT_EQ(m_seam.GetMenus()[0].items[0].sText.str(), "投资分组设置(&G)…");
+    ASSERT_EQ(m_seam.GetModalRuns().size(), 1u);
+    EXPECT_EQ(Dlg().m_tree.GetItemID(Dlg().m_tree.GetSelectedItem()), m_gStock);
+    EXPECT_EQ(RowNamed("蓝筹"), 1);
 }
 
 TEST_F(CommandsTest, ListTitleFollowsTheTreePath)
