@@ -200,8 +200,10 @@ bool CChangeHistory::Apply(const CStep& step, bool bInvert, CString& message)
     {
         connection.BeginTrans();
         int nConflicts = 0;
-        const int rc = sqlite3changeset_apply(db, static_cast<int>(changeset.size()), changeset.data(),
-                                              nullptr, &OnConflict, &nConflicts);
+        // Inside the history's own transaction: the apply needs no savepoint of its own.
+        const int rc = sqlite3changeset_apply_v2(db, static_cast<int>(changeset.size()), changeset.data(),
+                                                 nullptr, &OnConflict, &nConflicts, nullptr, nullptr,
+                                                 SQLITE_CHANGESETAPPLY_NOSAVEPOINT);
         CString problem;
         if (rc != SQLITE_OK || nConflicts > 0)
         {
