@@ -100,6 +100,20 @@ protected:
         ASSERT_TRUE(cell.isValid()) << nRow;
         QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
+    // 盈利 on the detail page, the entry filled in and confirmed as a person would.
+    void AddProfit(CModuleHost& module)
+    {
+        m_seam.QueueModal(
+            [](CDialog& dlg)
+            {
+                auto& entry = dynamic_cast<CInvMoveAeDlg_Oper&>(dlg);
+                entry.m_editDate.SetWindowText("2024-03-01");
+                entry.m_editMoney.SetWindowText("88.80");
+                entry.OnOK();
+                return entry.GetModalResult();
+            });
+        Detail(module).GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnProfit)->click();
+    }
     CCaseDetailDlg_Inv& Detail(CModuleHost& module) { return module.GetWindow()->m_dlgCase.GetDetailPage(); }
     std::vector<std::string> ListNames(CModuleHost& module)
     {
@@ -192,20 +206,7 @@ TEST_F(UndoWindowTest, EachCommandIsUndoneAndRedoneThroughTheMenuAndTheWindowSho
         std::function<std::string()> shown; // what the window shows that the command changes
     };
     const std::vector<CCommand> commands = {
-        {"添加盈利记录",
-         [&]()
-         {
-             m_seam.QueueModal(
-                 [](CDialog& dlg)
-                 {
-                     auto& entry = dynamic_cast<CInvMoveAeDlg_Oper&>(dlg);
-                     entry.m_editDate.SetWindowText("2024-03-01");
-                     entry.m_editMoney.SetWindowText("88.80");
-                     entry.OnOK();
-                     return entry.GetModalResult();
-                 });
-             Detail(module).GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnProfit)->click();
-         },
+        {"添加盈利记录", [&]() { AddProfit(module); },
          [&]() { return std::to_string(Detail(module).GetGrid().GetRows()); }},
         {"修改投资分组",
          [&]()
@@ -324,16 +325,7 @@ TEST_F(UndoWindowTest, AnUndoAfterAnotherProgramChangedTheSameRowsIsRefusedAndLe
     CInvestFrame frame(m_settings, &module);
     ASSERT_TRUE(frame.OpenStore(store.c_str()));
     ASSERT_TRUE(module.SelectFirstInvestment());
-    m_seam.QueueModal(
-        [](CDialog& dlg)
-        {
-            auto& entry = dynamic_cast<CInvMoveAeDlg_Oper&>(dlg);
-            entry.m_editDate.SetWindowText("2024-03-01");
-            entry.m_editMoney.SetWindowText("88.80");
-            entry.OnOK();
-            return entry.GetModalResult();
-        });
-    Detail(module).GetButtonRow().GetItemButton(CCaseDetailDlg_Inv::kBtnProfit)->click();
+    AddProfit(module);
     QApplication::processEvents();
     ASSERT_TRUE(frame.GetUndoAction()->isEnabled());
     {
