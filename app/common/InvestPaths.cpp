@@ -11,8 +11,8 @@ std::filesystem::path HomeDir()
     const char* pszHome = std::getenv("HOME");
     if (pszHome != nullptr && pszHome[0] == '/')
         return pszHome;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        return pw->pw_dir;
+    if (const passwd* pPasswd = ::getpwuid(::getuid()); pPasswd != nullptr && pPasswd->pw_dir != nullptr)
+        return pPasswd->pw_dir;
     return "/tmp";
 }
 

@@ -42,7 +42,7 @@ private:
     std::uint64_t m_nState;
 };
 
-struct Move
+struct CLargeMove
 {
     long nDate;
     long nOrder; // generation order: the order of entry within a day
@@ -64,7 +64,7 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
     const int nLastYear = 2025, nFirstYear = nLastYear - nYears + 1;
     CLargeRandom rnd(static_cast<std::uint64_t>(nInvestments) * 1000003u +
                      static_cast<std::uint64_t>(nYears));
-    sqlite3* db = conn.GetHandle();
+    sqlite3* pDb = conn.GetHandle();
     conn.BeginTrans();
     try
     {
@@ -85,21 +85,21 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         std::vector<long> topGroups;
         for (int i = 0; i < 10; ++i)
         {
-            long top = -1;
-            groups.Add(groups.GetRootID(), CString::Formatted("分组%d", i + 1), top);
-            topGroups.push_back(top);
+            long nTopID = -1;
+            groups.Add(groups.GetRootID(), CString::Formatted("分组%d", i + 1), nTopID);
+            topGroups.push_back(nTopID);
             for (int j = 0; j < 5; ++j)
             {
-                long leaf = -1;
-                groups.Add(top, CString::Formatted("分组%d-%d", i + 1, j + 1), leaf);
-                leafGroups.push_back(leaf);
+                long nLeafID = -1;
+                groups.Add(nTopID, CString::Formatted("分组%d-%d", i + 1, j + 1), nLeafID);
+                leafGroups.push_back(nLeafID);
             }
         }
 
         // Accounts: one per investment, then the household's.
         // A household of many accounts for a large store, a couple for a small one.
         const int nHousehold = std::clamp(nInvestments / 8, 2, 60);
-        CDbStatement addAccount(db, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
+        CDbStatement addAccount(pDb, "INSERT INTO Account (nID, sName) VALUES (?1, ?2)");
         for (int i = 0; i < nInvestments + nHousehold; ++i)
             addAccount.Bind(1, i + 1)
                 .Bind(2, i < nInvestments
@@ -109,12 +109,13 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         auto investAccount = [](int i) { return static_cast<long>(i + 1); };
         auto householdAccount = [&](int h) { return static_cast<long>(nInvestments + h + 1); };
 
-        std::vector<Move> moves;
+        std::vector<CLargeMove> moves;
         moves.reserve(static_cast<size_t>(nYears) * (nHousehold * 800 + nInvestments * 20));
         long nOrder = 0;
-        auto add = [&](long date, short type, long amount, long account, long curr, int inv, int partner)
+        auto add =
+            [&](long nDate, short nType, long nAmount, long nAccount, long nCurr, int nInv, int nPartner)
         {
-            moves.push_back({date, nOrder++, type, amount, account, curr, inv, partner});
+            moves.push_back({nDate, nOrder++, nType, nAmount, nAccount, nCurr, nInv, nPartner});
             return static_cast<int>(moves.size() - 1);
         };
 
@@ -143,28 +144,28 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         }
 
         // The investments: opening, monthly profit or loss, increases, withdrawals, some ended.
-        struct Inv
+        struct CLargeInvest
         {
             int nOpening;
             long nCurr;
             int nGroup;
         };
-        std::vector<Inv> invests;
+        std::vector<CLargeInvest> invests;
         for (int i = 0; i < nInvestments; ++i)
         {
             const long nCurr = i % 10 == 3 ? nUsd : (i % 15 == 7 ? nHkd : nCny);
             const long nAccount = investAccount(i);
-            const int y0 = nFirstYear + rnd.Range(0, std::max(0, nYears / 2 - 1));
-            const int m0 = rnd.Range(1, 12);
+            const int nStartYear = nFirstYear + rnd.Range(0, std::max(0, nYears / 2 - 1));
+            const int nStartMonth = rnd.Range(1, 12);
             long nValue = 100000 + rnd.Range(0, 5000000);
-            const int opening = add(MakeDateNumber(y0, m0, rnd.Range(1, 28)), INOUT_TYPE_FIRST_INVEST, nValue,
-                                    nAccount, nCurr, i, -1);
-            invests.push_back({opening, nCurr, i % static_cast<int>(leafGroups.size())});
+            const int nOpening = add(MakeDateNumber(nStartYear, nStartMonth, rnd.Range(1, 28)),
+                                     INOUT_TYPE_FIRST_INVEST, nValue, nAccount, nCurr, i, -1);
+            invests.push_back({nOpening, nCurr, i % static_cast<int>(leafGroups.size())});
             const bool bEnded = i % 10 == 9;
-            const int nEndYear = bEnded ? std::min(nLastYear, y0 + 3) : nLastYear;
+            const int nEndYear = bEnded ? std::min(nLastYear, nStartYear + 3) : nLastYear;
             const bool bSaving = i % 3 == 0;
-            for (int y = y0; y <= nEndYear; ++y)
-                for (int m = (y == y0 ? m0 + 1 : 1); m <= 12; ++m)
+            for (int y = nStartYear; y <= nEndYear; ++y)
+                for (int m = (y == nStartYear ? nStartMonth + 1 : 1); m <= 12; ++m)
                 {
                     if (bSaving)
                     {
@@ -183,22 +184,22 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                     {
                         const long nOut = nValue / 10;
                         nValue -= nOut;
-                        const int out =
+                        const int nOutMove =
                             add(MakeDateNumber(y, m, 28), INOUT_TYPE_DECREASE, -nOut, nAccount, nCurr, i, -1);
-                        const int in = add(MakeDateNumber(y, m, 28), INOUT_TYPE_DECREASE, nOut,
-                                           householdAccount(i % nHousehold), nCurr, i, out);
-                        moves[static_cast<size_t>(out)].nPartner = in;
+                        const int nInMove = add(MakeDateNumber(y, m, 28), INOUT_TYPE_DECREASE, nOut,
+                                                householdAccount(i % nHousehold), nCurr, i, nOutMove);
+                        moves[static_cast<size_t>(nOutMove)].nPartner = nInMove;
                     }
                     if (nValue > 1500000000)
                         break; // far from the 32-bit limit, but never near it
                 }
             if (bEnded && nValue > 0)
             {
-                const int out = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, -nValue, nAccount,
-                                    nCurr, i, -1);
-                const int in = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, nValue,
-                                   householdAccount(i % nHousehold), nCurr, i, out);
-                moves[static_cast<size_t>(out)].nPartner = in;
+                const int nOutMove = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, -nValue,
+                                         nAccount, nCurr, i, -1);
+                const int nInMove = add(MakeDateNumber(nEndYear, 12, 30), INOUT_TYPE_DECREASE, nValue,
+                                        householdAccount(i % nHousehold), nCurr, i, nOutMove);
+                moves[static_cast<size_t>(nOutMove)].nPartner = nInMove;
             }
         }
 
@@ -209,14 +210,14 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
         std::sort(order.begin(), order.end(),
                   [&](int a, int b)
                   {
-                      const Move &x = moves[static_cast<size_t>(a)], &y = moves[static_cast<size_t>(b)];
+                      const CLargeMove &x = moves[static_cast<size_t>(a)], &y = moves[static_cast<size_t>(b)];
                       return x.nDate != y.nDate ? x.nDate < y.nDate : x.nOrder < y.nOrder;
                   });
         std::map<std::pair<long, long>, std::int64_t> balances;
         long nDay = -1, nSerial = 0, nID = 0;
         for (int k : order)
         {
-            Move& mv = moves[static_cast<size_t>(k)];
+            CLargeMove& mv = moves[static_cast<size_t>(k)];
             if (mv.nDate != nDay)
             {
                 nDay = mv.nDate;
@@ -224,19 +225,19 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
             }
             mv.nSerial = ++nSerial;
             mv.nID = ++nID;
-            std::int64_t& bal = balances[{mv.nAccount, mv.nCurr}];
-            bal += mv.nAmount;
-            if (!CMoney::IsInRange(bal))
+            std::int64_t& nBalance = balances[{mv.nAccount, mv.nCurr}];
+            nBalance += mv.nAmount;
+            if (!CMoney::IsInRange(nBalance))
                 throw CStoreError(SQLITE_RANGE, "生成的余额超出范围");
-            mv.nSurplus = static_cast<long>(bal);
+            mv.nSurplus = static_cast<long>(nBalance);
         }
 
         CDbStatement addMove(
-            db, "INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, "
-                "sRemark) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
+            pDb, "INSERT INTO InOut (nID, nType, nDate, nInOut, nSurplus, nSerial, nAccountID, nCurrID, "
+                 "sRemark) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
         for (int k : order)
         {
-            const Move& mv = moves[static_cast<size_t>(k)];
+            const CLargeMove& mv = moves[static_cast<size_t>(k)];
             addMove.Bind(1, mv.nID)
                 .Bind(2, mv.nType)
                 .Bind(3, mv.nDate)
@@ -244,8 +245,8 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                 .Bind(5, mv.nSurplus);
             addMove.Bind(6, mv.nSerial).Bind(7, mv.nAccount).Bind(8, mv.nCurr).Run();
         }
-        CDbStatement addInvest(db, "INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)");
-        CDbStatement addAtGroup(db, "INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (?1, ?2)");
+        CDbStatement addInvest(pDb, "INSERT INTO Invest (nID, nInID) VALUES (?1, ?2)");
+        CDbStatement addAtGroup(pDb, "INSERT INTO InvAtGroup (nInvID, nGroupID) VALUES (?1, ?2)");
         for (size_t i = 0; i < invests.size(); ++i)
         {
             addInvest.Bind(1, static_cast<std::int64_t>(i + 1))
@@ -259,32 +260,32 @@ void CStoreTool::FillLarge(CConnection& conn, int nInvestments, int nYears)
                     .Bind(2, topGroups[i % topGroups.size()])
                     .Run();
         }
-        CDbStatement addInc(db, "INSERT INTO InvInc (nInvID, nInID) VALUES (?1, ?2)");
-        CDbStatement addDec(db, "INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)");
-        CDbStatement addProfit(db, "INSERT INTO InvProfit (nInvID, nInOutID) VALUES (?1, ?2)");
-        CDbStatement addLoss(db, "INSERT INTO InvLoss (nInvID, nInOutID) VALUES (?1, ?2)");
-        for (const Move& mv : moves)
+        CDbStatement addInc(pDb, "INSERT INTO InvInc (nInvID, nInID) VALUES (?1, ?2)");
+        CDbStatement addDec(pDb, "INSERT INTO InvDec (nInvID, nOutID, nInID) VALUES (?1, ?2, ?3)");
+        CDbStatement addProfit(pDb, "INSERT INTO InvProfit (nInvID, nInOutID) VALUES (?1, ?2)");
+        CDbStatement addLoss(pDb, "INSERT INTO InvLoss (nInvID, nInOutID) VALUES (?1, ?2)");
+        for (const CLargeMove& mv : moves)
         {
             if (mv.nInvest < 0)
                 continue;
-            const std::int64_t inv = mv.nInvest + 1;
+            const std::int64_t nInv = mv.nInvest + 1;
             switch (mv.nType)
             {
             case INOUT_TYPE_INCREASE:
-                addInc.Bind(1, inv).Bind(2, mv.nID).Run();
+                addInc.Bind(1, nInv).Bind(2, mv.nID).Run();
                 break;
             case INOUT_TYPE_DECREASE:
                 if (mv.nAmount < 0) // the side on the investment's account carries the link
-                    addDec.Bind(1, inv)
+                    addDec.Bind(1, nInv)
                         .Bind(2, mv.nID)
                         .Bind(3, moves[static_cast<size_t>(mv.nPartner)].nID)
                         .Run();
                 break;
             case INOUT_TYPE_PROFIT:
-                addProfit.Bind(1, inv).Bind(2, mv.nID).Run();
+                addProfit.Bind(1, nInv).Bind(2, mv.nID).Run();
                 break;
             case INOUT_TYPE_LOSS:
-                addLoss.Bind(1, inv).Bind(2, mv.nID).Run();
+                addLoss.Bind(1, nInv).Bind(2, mv.nID).Run();
                 break;
             default:
                 break;

@@ -16,10 +16,10 @@ struct CRow
     std::string sGrade;
 };
 
-std::vector<CRow> ReadRows(CConnection& connection, const CString& sql, bool bGrade)
+std::vector<CRow> ReadRows(CConnection& connection, const CString& sSql, bool bGrade)
 {
     CRecordset rs;
-    rs.Open(sql, connection);
+    rs.Open(sSql, connection);
     std::vector<CRow> rows;
     while (!rs.IsEOF())
     {
@@ -31,26 +31,26 @@ std::vector<CRow> ReadRows(CConnection& connection, const CString& sql, bool bGr
     return rows;
 }
 
-bool ParseId(const std::string& text, long& nID)
+bool ParseId(const std::string& sText, long& nID)
 {
-    if (text.empty() || text.size() > 9)
+    if (sText.empty() || sText.size() > 9)
         return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
+    for (char ch : sText)
+        if (ch < '0' || ch > '9')
             return false;
-    nID = std::strtol(text.c_str(), nullptr, 10);
+    nID = std::strtol(sText.c_str(), nullptr, 10);
     return true;
 }
 
-std::vector<std::string> SplitPath(const std::string& text)
+std::vector<std::string> SplitPath(const std::string& sText)
 {
     std::vector<std::string> parts;
     size_t nStart = 0;
     while (true)
     {
-        const size_t nSlash = text.find('/', nStart);
+        const size_t nSlash = sText.find('/', nStart);
         parts.push_back(
-            text.substr(nStart, nSlash == std::string::npos ? std::string::npos : nSlash - nStart));
+            sText.substr(nStart, nSlash == std::string::npos ? std::string::npos : nSlash - nStart));
         if (nSlash == std::string::npos)
             return parts;
         nStart = nSlash + 1;
@@ -59,15 +59,15 @@ std::vector<std::string> SplitPath(const std::string& text)
 
 std::string Candidates(const std::vector<const CRow*>& rows)
 {
-    std::string list;
+    std::string sList;
     for (const CRow* pRow : rows)
-        list += (list.empty() ? "" : "，") + std::string("编号 ") + std::to_string(pRow->nID);
-    return list;
+        sList += (sList.empty() ? "" : "，") + std::string("编号 ") + std::to_string(pRow->nID);
+    return sList;
 }
 
 } // namespace
 
-CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
+CStoreSubject FindStoreGroup(CConnection& connection, const std::string& sText)
 {
     const std::vector<CRow> groups = ReadRows(connection, QueryAllGroups(), true);
     CStoreSubject subject;
@@ -75,7 +75,7 @@ CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
     for (const CRow& row : groups)
         if (row.sGrade.empty())
             pRoot = &row;
-    if (text.empty())
+    if (sText.empty())
     {
         if (!pRoot)
         {
@@ -85,7 +85,7 @@ CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
         return CStoreSubject{pRoot->nID, true, {}};
     }
     long nID = -1;
-    if (ParseId(text, nID))
+    if (ParseId(sText, nID))
     {
         for (const CRow& row : groups)
             if (row.nID == nID)
@@ -94,21 +94,21 @@ CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
 
     std::string sGrade; // the root's
     const CRow* pFound = pRoot;
-    for (const std::string& name : SplitPath(text))
+    for (const std::string& sName : SplitPath(sText))
     {
         std::vector<const CRow*> matches;
         for (const CRow& row : groups)
-            if (row.sName == name && row.sGrade.size() == sGrade.size() + 2 &&
+            if (row.sName == sName && row.sGrade.size() == sGrade.size() + 2 &&
                 row.sGrade.compare(0, sGrade.size(), sGrade) == 0)
                 matches.push_back(&row);
         if (matches.empty())
         {
-            subject.sError = "没有这个分组：" + text;
+            subject.sError = "没有这个分组：" + sText;
             return subject;
         }
         if (matches.size() > 1)
         {
-            subject.sError = "分组名称不唯一：" + name + "（" + Candidates(matches) + "）";
+            subject.sError = "分组名称不唯一：" + sName + "（" + Candidates(matches) + "）";
             return subject;
         }
         pFound = matches.front();
@@ -117,11 +117,11 @@ CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text)
     return CStoreSubject{pFound->nID, true, {}};
 }
 
-CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& text)
+CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& sText)
 {
     const std::vector<CRow> investments = ReadRows(connection, QueryAllInvestNames(), false);
     long nID = -1;
-    if (ParseId(text, nID))
+    if (ParseId(sText, nID))
     {
         for (const CRow& row : investments)
             if (row.nID == nID)
@@ -129,13 +129,13 @@ CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& te
     }
     std::vector<const CRow*> matches;
     for (const CRow& row : investments)
-        if (row.sName == text)
+        if (row.sName == sText)
             matches.push_back(&row);
     CStoreSubject subject;
     if (matches.empty())
-        subject.sError = "没有这项投资：" + text;
+        subject.sError = "没有这项投资：" + sText;
     else if (matches.size() > 1)
-        subject.sError = "投资名称不唯一：" + text + "（" + Candidates(matches) + "）";
+        subject.sError = "投资名称不唯一：" + sText + "（" + Candidates(matches) + "）";
     else
         subject = CStoreSubject{matches.front()->nID, true, {}};
     return subject;

@@ -17,8 +17,8 @@ struct CStoreSubject
 };
 
 // Empty text: the root group.
-CStoreSubject FindStoreGroup(CConnection& connection, const std::string& text);
-CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& text);
+CStoreSubject FindStoreGroup(CConnection& connection, const std::string& sText);
+CStoreSubject FindStoreInvestment(CConnection& connection, const std::string& sText);
 
 struct CStoreGroupName
 {

@@ -23,20 +23,20 @@
 #include <cstdint>
 #include <stdexcept>
 
-void CStoreTool::CreateEmpty(const CString& path, CConnection& connection)
+void CStoreTool::CreateEmpty(const CString& sPath, CConnection& connection)
 {
-    connection.Create(path);
+    connection.Create(sPath);
     CStoreSetup::InitNewStore(connection);
 }
 
-bool CStoreTool::MakeStore(const CString& path, const std::function<void(CConnection&)>& fill,
+bool CStoreTool::MakeStore(const CString& sPath, const std::function<void(CConnection&)>& fill,
                            CString& sError)
 {
-    CAtomicFile file(path, CAtomicFile::Create);
+    CAtomicFile file(sPath, CAtomicFile::Create);
     if (!file.IsOpen())
     {
         sError =
-            CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), file.GetError().GetString());
+            CString::Formatted("无法创建数据文件“%s”：%s", sPath.GetString(), file.GetError().GetString());
         return false;
     }
     try
@@ -49,19 +49,19 @@ bool CStoreTool::MakeStore(const CString& path, const std::function<void(CConnec
     }
     catch (const CStoreError& error)
     {
-        sError = CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(),
+        sError = CString::Formatted("无法创建数据文件“%s”：%s", sPath.GetString(),
                                     StoreErrorLine(error).GetString());
         return false;
     }
     catch (const std::exception& error)
     {
-        sError = CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), error.what());
+        sError = CString::Formatted("无法创建数据文件“%s”：%s", sPath.GetString(), error.what());
         return false;
     }
     if (!file.Commit())
     {
         sError =
-            CString::Formatted("无法创建数据文件“%s”：%s", path.GetString(), file.GetError().GetString());
+            CString::Formatted("无法创建数据文件“%s”：%s", sPath.GetString(), file.GetError().GetString());
         return false;
     }
     return true;
@@ -74,18 +74,18 @@ std::vector<std::string> PragmaRows(CConnection& connection, const char* pszSql,
                                     std::vector<CString>& problems)
 {
     std::vector<std::string> rows;
-    sqlite3* db = connection.GetHandle();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, pszSql, -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    sqlite3* pDb = connection.GetHandle();
+    sqlite3_stmt* pStmt = nullptr;
+    int nResult = sqlite3_prepare_v2(pDb, pszSql, -1, &pStmt, nullptr);
+    while (nResult == SQLITE_OK && (nResult = sqlite3_step(pStmt)) == SQLITE_ROW)
     {
-        const unsigned char* pText = sqlite3_column_text(stmt, 0);
+        const unsigned char* pText = sqlite3_column_text(pStmt, 0);
         rows.emplace_back(pText ? reinterpret_cast<const char*>(pText) : "");
-        rc = SQLITE_OK;
+        nResult = SQLITE_OK;
     }
-    if (rc != SQLITE_DONE)
-        problems.push_back(CString::Formatted("无法读取数据文件：%s", sqlite3_errmsg(db)));
-    sqlite3_finalize(stmt);
+    if (nResult != SQLITE_DONE)
+        problems.push_back(CString::Formatted("无法读取数据文件：%s", sqlite3_errmsg(pDb)));
+    sqlite3_finalize(pStmt);
     return rows;
 }
 } // namespace
@@ -113,9 +113,9 @@ int CStoreTool::Check(CConnection& connection, std::vector<CString>& problems)
 namespace
 {
 // A table write that the demo expects to succeed; a refusal is a fault of the generator.
-void Must(BOOL ok, const CVXBaseTable& table)
+void Must(bool bOk, const CVXBaseTable& table)
 {
-    if (!ok)
+    if (!bOk)
         throw std::runtime_error(std::string("演示数据写入失败：") + table.GetError().GetString());
 }
 
@@ -123,7 +123,7 @@ void Must(BOOL ok, const CVXBaseTable& table)
 class CDemoRandom
 {
 public:
-    explicit CDemoRandom(std::uint32_t seed) : m_nState(seed * 2654435761u + 1u) {}
+    explicit CDemoRandom(std::uint32_t nSeed) : m_nState(nSeed * 2654435761u + 1u) {}
     // Uniform in [0, 1).
     double Next()
     {
@@ -135,7 +135,7 @@ private:
     std::uint32_t m_nState;
 };
 
-struct DemoInvest
+struct CDemoInvest
 {
     const char* pszName;
     int nCurrency;       // index into the demo's currencies
@@ -153,16 +153,16 @@ struct DemoInvest
 
 long CStoreTool::DemoHistoryEnd(long nToday)
 {
-    int y = 0, m = 0, d = 0;
-    SplitDateNumber(nToday, y, m, d);
-    if (--m < 1)
+    int nYear = 0, nMonth = 0, nDay = 0;
+    SplitDateNumber(nToday, nYear, nMonth, nDay);
+    if (--nMonth < 1)
     {
-        m = 12;
-        --y;
+        nMonth = 12;
+        --nYear;
     }
     // The household's investments began from 2013 to 2020 and one of them ended in 2019: a clock set
     // earlier than that still gets the whole household.
-    return std::max(LastDayOfMonthNumber(y, m), 20201231L);
+    return std::max(LastDayOfMonthNumber(nYear, nMonth), 20201231L);
 }
 
 void CStoreTool::FillDemo(CConnection& conn, long nToday)
@@ -192,9 +192,9 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
         const long nEur = currency("欧元", "€", 3);
         const struct
         {
-            long curr;
-            long date;
-            long rate;
+            long nCurr;
+            long nDate;
+            long nRate;
         } rates[] = {
             {nUsd, 20120101, 6300000}, {nUsd, 20150811, 6400000}, {nUsd, 20160601, 6600000},
             {nUsd, 20170101, 6900000}, {nUsd, 20180401, 6300000}, {nUsd, 20190801, 7000000},
@@ -206,7 +206,7 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
             {nEur, 20230101, 7500000}, {nEur, 20250101, 7900000},
         };
         for (const auto& r : rates)
-            Must(currencies.SetRate(r.curr, r.date, r.rate), currencies);
+            Must(currencies.SetRate(r.nCurr, r.nDate, r.nRate), currencies);
         const long currs[] = {nCny, nUsd, nHkd, nEur};
 
         CInvGroupTable groups(conn);
@@ -250,23 +250,25 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
 
         // The household's own money: wages in, living costs out, a transfer to the savings card.
         CInOutTable inout(conn);
-        long id = -1;
+        long nMoveID = -1;
         for (int y = 2013; y <= nThroughYear; ++y)
             for (int m = 1; m <= (y == nThroughYear ? nThroughMonth : 12); ++m)
             {
                 Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 5), nWage, nCny, 1200000 + (y - 2013) * 60000,
-                               "工资", id),
+                               "工资", nMoveID),
                      inout);
                 Must(inout.Add(TypeExpense, MakeDateNumber(y, m, 18), nWage, nCny,
-                               -650000 - (y - 2013) * 25000, "生活开支", id),
+                               -650000 - (y - 2013) * 25000, "生活开支", nMoveID),
                      inout);
-                Must(inout.Add(TypeExpense, MakeDateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡", id),
+                Must(inout.Add(TypeExpense, MakeDateNumber(y, m, 20), nWage, nCny, -300000, "转入储蓄卡",
+                               nMoveID),
                      inout);
-                Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入", id),
+                Must(inout.Add(TypeIncome, MakeDateNumber(y, m, 20), nBank, nCny, 300000, "工资卡转入",
+                               nMoveID),
                      inout);
             }
 
-        static const DemoInvest invests[] = {
+        static const CDemoInvest invests[] = {
             {"贵州茅台", 0, 1, -1, 20130315, 5000000, 1, 0.012, 0.06, 0, 0, 0},
             {"招商银行股票", 0, 1, 7, 20140610, 3000000, 3, 0.02, 0.08, 0, 12, 0},
             {"沪深300指数基金", 0, 4, -1, 20130108, 1000000, 1, 0.006, 0.05, 100000, 0, 0},
@@ -280,13 +282,13 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
             {"储蓄国债", 0, 8, -1, 20131110, 2000000, 12, 0.039, 0.0, 0, 0, 0},
             {"黄金积存", 0, 9, -1, 20200707, 1500000, 1, 0.007, 0.04, 20000, 0, 0},
         };
-        CInvestTable investTable(conn);
+        CInvestTable investments(conn);
         CInvIncTable incs(conn);
         CInvDecTable decs(conn);
         CInvProfitTable profits(conn);
         CInvLossTable losses(conn);
         std::uint32_t nSeed = 1;
-        for (const DemoInvest& d : invests)
+        for (const CDemoInvest& d : invests)
         {
             CDemoRandom rnd(nSeed++);
             CInvestRecord r;
@@ -298,15 +300,15 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
             r.listGroupID.AddTail(g[d.nGroup]);
             if (d.nGroup2 >= 0)
                 r.listGroupID.AddTail(g[d.nGroup2]);
-            long inv = -1;
-            Must(investTable.Add(r, inv), investTable);
+            long nInvID = -1;
+            Must(investments.Add(r, nInvID), investments);
 
             // A running investment is valued up to the last month end; one that ended is valued up to
             // the day before its final withdrawal.
             const long nLast = d.nEnd ? d.nEnd - 1 : nThrough;
             int y, m, nStartDay;
             SplitDateNumber(d.nStart, y, m, nStartDay);
-            for (int step = 1;; ++step)
+            for (int nStep = 1;; ++nStep)
             {
                 if (++m > 12)
                 {
@@ -316,27 +318,33 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
                 if (MakeDateNumber(y, m, 1) > nLast)
                     break;
                 if (d.nMonthlyInc > 0 && MakeDateNumber(y, m, 10) <= nLast)
-                    Must(incs.Add(inv, MakeDateNumber(y, m, 10), d.nMonthlyInc, "定投", id), incs);
+                    Must(incs.Add(nInvID, MakeDateNumber(y, m, 10), d.nMonthlyInc, "定投", nMoveID), incs);
                 const long nDay = std::min(LastDayOfMonthNumber(y, m), nLast);
-                if (step % d.nStepMonths == 0 && nDay > d.nStart)
+                if (nStep % d.nStepMonths == 0 && nDay > d.nStart)
                 {
-                    const long nValue = investTable.GetSurplus(inv, nDay);
+                    const long nValue = investments.GetSurplus(nInvID, nDay);
                     const double dReturn = d.dDrift + d.dVol * (2 * rnd.Next() - 1);
                     const long nMove = std::lround(nValue * dReturn);
                     if (nMove > 0)
-                        Must(profits.Add(inv, nDay, nMove, dReturn > 0.05 ? "大涨" : "", id), profits);
+                        Must(profits.Add(nInvID, nDay, nMove, dReturn > 0.05 ? "大涨" : "", nMoveID),
+                             profits);
                     else if (nMove < 0)
-                        Must(losses.Add(inv, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", id), losses);
+                        Must(losses.Add(nInvID, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", nMoveID),
+                             losses);
                 }
-                if (d.nWithdrawEvery > 0 && step % d.nWithdrawEvery == 0 &&
+                if (d.nWithdrawEvery > 0 && nStep % d.nWithdrawEvery == 0 &&
                     LastDayOfMonthNumber(y, m) <= nLast)
                 {
-                    const long nValue = investTable.GetSurplus(inv, LastDayOfMonthNumber(y, m));
-                    Must(decs.Add(inv, LastDayOfMonthNumber(y, m), nValue / 20, nBank, "部分赎回", id), decs);
+                    const long nValue = investments.GetSurplus(nInvID, LastDayOfMonthNumber(y, m));
+                    Must(
+                        decs.Add(nInvID, LastDayOfMonthNumber(y, m), nValue / 20, nBank, "部分赎回", nMoveID),
+                        decs);
                 }
             }
             if (d.nEnd)
-                Must(decs.Add(inv, d.nEnd, investTable.GetSurplus(inv, d.nEnd), nBank, "全部赎回", id), decs);
+                Must(decs.Add(nInvID, d.nEnd, investments.GetSurplus(nInvID, d.nEnd), nBank, "全部赎回",
+                              nMoveID),
+                     decs);
         }
         conn.CommitTrans();
     }

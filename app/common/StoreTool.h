@@ -20,12 +20,12 @@ public:
 
     // A new store file: the schema, the main currency 人民币 "¥" and the root group. Raises
     // CStoreError when the file exists already or cannot be written; an existing file is never touched.
-    static void CreateEmpty(const CString& path, CConnection& connection);
+    static void CreateEmpty(const CString& sPath, CConnection& connection);
     // A new store at path, filled by fill (null: empty), whole or not at all: built in a temporary
     // file beside it and put in place when complete, only while nothing is under the name (a file
     // that appeared meanwhile is kept). False with the message when it cannot be made; nothing is
     // left behind then.
-    static bool MakeStore(const CString& path, const std::function<void(CConnection&)>& fill,
+    static bool MakeStore(const CString& sPath, const std::function<void(CConnection&)>& fill,
                           CString& sError);
     // A realistic household's books, the same for the same today: four currencies with rate
     // histories, a two-level tree of groups, a dozen investments from 2013 on with monthly or quarterly
