@@ -8,16 +8,16 @@
 namespace
 {
 
-bool ParseDigits(const std::string& text, size_t nPos, size_t nCount, int& value)
+bool ParseDigits(const std::string& sText, size_t nPos, size_t nCount, int& nValue)
 {
-    if (nPos + nCount > text.size())
+    if (nPos + nCount > sText.size())
         return false;
-    value = 0;
+    nValue = 0;
     for (size_t i = nPos; i < nPos + nCount; ++i)
     {
-        if (text[i] < '0' || text[i] > '9')
+        if (sText[i] < '0' || sText[i] > '9')
             return false;
-        value = value * 10 + (text[i] - '0');
+        nValue = nValue * 10 + (sText[i] - '0');
     }
     return true;
 }
@@ -48,16 +48,16 @@ const CViewName kViews[] = {
 
 } // namespace
 
-bool ParseReportPeriod(const std::string& text, CReportPeriod& period)
+bool ParseReportPeriod(const std::string& sText, CReportPeriod& period)
 {
     int nYear = 0, nMonth = 0;
-    if (text.size() == 4 && ParseDigits(text, 0, 4, nYear) && IsYearInRange(nYear))
+    if (sText.size() == 4 && ParseDigits(sText, 0, 4, nYear) && IsYearInRange(nYear))
     {
         period = CReportPeriod{nYear, 0};
         return true;
     }
-    if (text.size() == 7 && text[4] == '-' && ParseDigits(text, 0, 4, nYear) &&
-        ParseDigits(text, 5, 2, nMonth) && IsYearInRange(nYear) && nMonth >= 1 && nMonth <= 12)
+    if (sText.size() == 7 && sText[4] == '-' && ParseDigits(sText, 0, 4, nYear) &&
+        ParseDigits(sText, 5, 2, nMonth) && IsYearInRange(nYear) && nMonth >= 1 && nMonth <= 12)
     {
         period = CReportPeriod{nYear, nMonth};
         return true;
@@ -65,11 +65,11 @@ bool ParseReportPeriod(const std::string& text, CReportPeriod& period)
     return false;
 }
 
-bool ParseReportDate(const std::string& text, long& nDate)
+bool ParseReportDate(const std::string& sText, long& nDate)
 {
     int nYear = 0, nMonth = 0, nDay = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ParseDigits(text, 0, 4, nYear) ||
-        !ParseDigits(text, 5, 2, nMonth) || !ParseDigits(text, 8, 2, nDay) || !IsYearInRange(nYear))
+    if (sText.size() != 10 || sText[4] != '-' || sText[7] != '-' || !ParseDigits(sText, 0, 4, nYear) ||
+        !ParseDigits(sText, 5, 2, nMonth) || !ParseDigits(sText, 8, 2, nDay) || !IsYearInRange(nYear))
         return false;
     const COleDateTime date(nYear, nMonth, nDay, 0, 0, 0);
     if (date.GetStatus() != COleDateTime::valid)
@@ -84,27 +84,27 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i)
     {
-        const std::string word = argv[i];
-        if (word == "--help" || word == "-h")
+        const std::string sWord = argv[i];
+        if (sWord == "--help" || sWord == "-h")
         {
             args.bHelp = true;
             return args;
         }
         std::string* pTarget = nullptr;
-        if (word == "--xlsx")
+        if (sWord == "--xlsx")
             pTarget = &args.sXlsx;
-        else if (word == "--pdf")
+        else if (sWord == "--pdf")
             pTarget = &args.sPdf;
-        else if (word == "--png")
+        else if (sWord == "--png")
             pTarget = &args.sPng;
-        else if (word == "--svg")
+        else if (sWord == "--svg")
             pTarget = &args.sSvg;
-        else if (word == "--twr")
+        else if (sWord == "--twr")
         {
             args.bTwr = true;
             continue;
         }
-        else if (word == "--today")
+        else if (sWord == "--today")
         {
             if (i + 1 >= argc || !ParseReportDate(argv[i + 1], args.nToday))
             {
@@ -114,27 +114,27 @@ std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, st
             ++i;
             continue;
         }
-        else if (word.size() > 1 && word[0] == '-' && word != "-")
+        else if (sWord.size() > 1 && sWord[0] == '-' && sWord != "-")
         {
-            sError = "无法识别的选项：" + word;
+            sError = "无法识别的选项：" + sWord;
             return std::nullopt;
         }
         if (pTarget)
         {
             if (i + 1 >= argc || std::string(argv[i + 1]).empty())
             {
-                sError = word + " 需要一个文件名";
+                sError = sWord + " 需要一个文件名";
                 return std::nullopt;
             }
             if (!pTarget->empty())
             {
-                sError = word + " 只能给一次";
+                sError = sWord + " 只能给一次";
                 return std::nullopt;
             }
             *pTarget = argv[++i];
             continue;
         }
-        words.push_back(word);
+        words.push_back(sWord);
     }
 
     if (words.size() < 2)

@@ -46,9 +46,9 @@ struct CReportArgs
 std::optional<CReportArgs> ParseReportArgs(int argc, const char* const* argv, std::string& sError);
 
 // "2024" or "2024-03" (years 1900 to 2199); false for anything else.
-bool ParseReportPeriod(const std::string& text, CReportPeriod& period);
+bool ParseReportPeriod(const std::string& sText, CReportPeriod& period);
 // "YYYY-MM-DD", a real calendar date from 1900 to 2199; false otherwise.
-bool ParseReportDate(const std::string& text, long& nDate);
+bool ParseReportDate(const std::string& sText, long& nDate);
 
 // The help text, in Chinese.
 const char* ReportUsage();

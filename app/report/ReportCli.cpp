@@ -26,17 +26,17 @@
 namespace
 {
 
-std::string WithNewlines(const CString& text)
+std::string WithNewlines(const CString& sText)
 {
-    std::string s = text.GetString();
-    std::string result;
-    for (size_t i = 0; i < s.size(); ++i)
+    std::string sRaw = sText.GetString();
+    std::string sResult;
+    for (size_t i = 0; i < sRaw.size(); ++i)
     {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+        if (sRaw[i] == '\r' && i + 1 < sRaw.size() && sRaw[i + 1] == '\n')
             continue;
-        result += s[i];
+        sResult += sRaw[i];
     }
-    return result;
+    return sResult;
 }
 
 // Nobody is there to answer: messages go to standard error, questions take their default, and the
@@ -46,19 +46,19 @@ class CReportSeam : public IUserSeam
 public:
     explicit CReportSeam(std::ostream& err) : m_err(err) {}
 
-    int MessageBox(const CString& text, const CString&, UINT type) override
+    int MessageBox(const CString& sText, const CString&, UINT nType) override
     {
-        m_err << WithNewlines(text) << "\n";
-        if ((type & MB_ICONMASK) == MB_ICONSTOP || (type & MB_ICONMASK) == MB_ICONWARNING)
+        m_err << WithNewlines(sText) << "\n";
+        if ((nType & MB_ICONMASK) == MB_ICONSTOP || (nType & MB_ICONMASK) == MB_ICONWARNING)
             m_bTrouble = true;
-        return VXDefaultAnswer(type);
+        return VXDefaultAnswer(nType);
     }
     int RunModal(CDialog&) override { return IDCANCEL; }
-    bool ChooseSaveFile(const CString&, const CString&, const CString&, CString& path) override
+    bool ChooseSaveFile(const CString&, const CString&, const CString&, CString& sPath) override
     {
         if (m_sSavePath.empty())
             return false;
-        path = m_sSavePath.c_str();
+        sPath = m_sSavePath.c_str();
         m_bSaveAsked = true;
         return true;
     }
@@ -93,10 +93,10 @@ class CSettingsCopy
 public:
     CSettingsCopy()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "invest-report-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        std::string sPattern = (std::filesystem::temp_directory_path() / "invest-report-XXXXXX").string();
+        if (::mkdtemp(sPattern.data()) == nullptr)
             return;
-        m_dir = pattern;
+        m_dir = sPattern;
         m_file = m_dir / "invest.ini";
         std::error_code ec;
         std::filesystem::copy_file(CInvestPaths::SettingsFile(), m_file, ec);

@@ -45,13 +45,13 @@ template <class T> std::vector<T*> VisibleBelow(const CWnd& wnd)
     return found;
 }
 
-std::string WithoutBlanks(const CString& text)
+std::string WithoutBlanks(const CString& sText)
 {
-    std::string s;
-    for (char c : std::string(text.GetString()))
-        if (c != ' ')
-            s += c;
-    return s;
+    std::string sResult;
+    for (char ch : std::string(sText.GetString()))
+        if (ch != ' ')
+            sResult += ch;
+    return sResult;
 }
 
 void LetWindowsSettle()
@@ -300,20 +300,20 @@ CKestrelGrid* CReportView::FindPageGrid() const
 
 std::string CReportView::GridText() const
 {
-    std::string text;
+    std::string sText;
     if (!m_pGrid)
-        return text;
+        return sText;
     for (int nRow = 0; nRow < m_pGrid->GetRows(); ++nRow)
     {
         for (int nCol = 1; nCol < m_pGrid->GetCols(); ++nCol)
         {
             if (nCol > 1)
-                text += '\t';
-            text += m_pGrid->GetCellValue(nRow, nCol).GetString();
+                sText += '\t';
+            sText += m_pGrid->GetCellValue(nRow, nCol).GetString();
         }
-        text += '\n';
+        sText += '\n';
     }
-    return text;
+    return sText;
 }
 
 bool CReportView::PressButton(const char* pszText)
@@ -354,21 +354,21 @@ CChartPageDlg_Inv* CReportView::GetChartPage() const
 
 std::string CReportView::ChartText() const
 {
-    std::string text;
+    std::string sText;
     CChartPageDlg_Inv* pPage = GetChartPage();
     if (!pPage)
-        return text;
-    text += "月末\t市值\t投入本金\n";
-    for (const CChartLinePoint& p : pPage->GetValueChart().GetLinePoints())
-        text += std::string(DateNumberText(p.nDate).GetString()) + "\t" + p.sValueText.GetString() + "\t" +
-                p.sInputText.GetString() + "\n";
-    text += "\n";
+        return sText;
+    sText += "月末\t市值\t投入本金\n";
+    for (const CChartLinePoint& point : pPage->GetValueChart().GetLinePoints())
+        sText += std::string(DateNumberText(point.nDate).GetString()) + "\t" + point.sValueText.GetString() +
+                 "\t" + point.sInputText.GetString() + "\n";
+    sText += "\n";
     CKestrelGrid& grid = pPage->GetGrid();
     for (int nRow = 0; nRow < grid.GetRows(); ++nRow)
-        text += std::string(grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYear).GetString()) + "\t" +
-                grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYield).GetString() + "\t" +
-                grid.GetCellValue(nRow, CChartPageDlg_Inv::kColTwr).GetString() + "\n";
-    return text;
+        sText += std::string(grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYear).GetString()) + "\t" +
+                 grid.GetCellValue(nRow, CChartPageDlg_Inv::kColYield).GetString() + "\t" +
+                 grid.GetCellValue(nRow, CChartPageDlg_Inv::kColTwr).GetString() + "\n";
+    return sText;
 }
 
 bool CReportView::SaveChart(const std::string& sPath, std::string& sError)
@@ -414,11 +414,12 @@ bool CReportView::YieldTextWithTwr(std::string& sText, std::string& sError)
             sText += std::string(nCol > 1 ? "\t" : "") + pYieldGrid->GetCellValue(nRow, nCol).GetString();
         // The same year's row of the chart page's table (row 0 is both headers).
         const CString sYear = pYieldGrid->GetCellValue(nRow, CYearYieldPageDlg_Inv::kColYear);
-        for (int r = 0; r < pChartGrid->GetRows(); ++r)
-            if (nRow == 0 ? r == 0 : pChartGrid->GetCellValue(r, CChartPageDlg_Inv::kColYear) == sYear)
+        for (int nChartRow = 0; nChartRow < pChartGrid->GetRows(); ++nChartRow)
+            if (nRow == 0 ? nChartRow == 0
+                          : pChartGrid->GetCellValue(nChartRow, CChartPageDlg_Inv::kColYear) == sYear)
             {
-                sText +=
-                    std::string("\t") + pChartGrid->GetCellValue(r, CChartPageDlg_Inv::kColTwr).GetString();
+                sText += std::string("\t") +
+                         pChartGrid->GetCellValue(nChartRow, CChartPageDlg_Inv::kColTwr).GetString();
                 break;
             }
         sText += "\n";
