@@ -197,10 +197,10 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << sFile << ": " << kGb18030ReadNote << "\n";
 
     // Without rates the portfolio cannot add up two currencies.
-    for (const CYieldMovement& m : movements)
-        if (m.sCurrency != movements.front().sCurrency)
+    for (const CYieldMovement& movement : movements)
+        if (movement.sCurrency != movements.front().sCurrency)
         {
-            err << sFile << ":" << m.nSource << ": 币种“" << m.sCurrency << "”与第 "
+            err << sFile << ":" << movement.nSource << ": 币种“" << movement.sCurrency << "”与第 "
                 << movements.front().nSource << " 行的币种“" << movements.front().sCurrency
                 << "”不同：invest-yield 不换算币种，请把文件导入账本后用 invest-yield --store 计算\n";
             return kExitBadInput;

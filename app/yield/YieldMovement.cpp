@@ -28,30 +28,30 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
     // Taken before the first investment arrived: those of an earlier day go when it comes, those of its
     // own day add to it.
     std::vector<const CYieldMovement*> pending;
-    for (const CYieldMovement* m : inv.moves)
+    for (const CYieldMovement* pMove : inv.moves)
     {
-        const COleDateTime date = DateNumberToDate(m->nDate);
-        const double dMoney = static_cast<double>(m->nAmount) * 0.01;
+        const COleDateTime date = DateNumberToDate(pMove->nDate);
+        const double dMoney = static_cast<double>(pMove->nAmount) * 0.01;
         const bool bHadFirst = inv.pSerial->m_bHasFirst;
         const size_t nBefore = inv.pSerial->m_mapItem.size();
-        portfolio.AddItem(inv.nIndex, m->nType, date, dMoney);
+        portfolio.AddItem(inv.nIndex, pMove->nType, date, dMoney);
 
-        if (m->nType == CInvestSerial::FirstInvest)
+        if (pMove->nType == CInvestSerial::FirstInvest)
         {
             if (bHadFirst)
-                note(m->nSource, "“" + inv.sName + "”已有首次投资，此行被忽略");
+                note(pMove->nSource, "“" + inv.sName + "”已有首次投资，此行被忽略");
             else
             {
                 for (const CYieldMovement* p : pending)
-                    if (p->nDate < m->nDate)
+                    if (p->nDate < pMove->nDate)
                         note(p->nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
                 pending.clear();
             }
         }
         else if (inv.pSerial->m_mapItem.size() == nBefore)
-            note(m->nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
+            note(pMove->nSource, "早于“" + inv.sName + "”的首次投资，此行被忽略");
         else if (!inv.pSerial->m_bHasFirst)
-            pending.push_back(m);
+            pending.push_back(pMove);
     }
     if (!inv.pSerial->m_bHasFirst)
         for (const CYieldMovement* p : pending)
@@ -65,15 +65,15 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
     // Each investment's movements, in the file's order, found by name in one pass.
     std::vector<CInvestment> investments;
     std::unordered_map<std::string, size_t> byName;
-    for (const CYieldMovement& m : movements)
+    for (const CYieldMovement& movement : movements)
     {
-        auto found = byName.find(m.sInvestment);
+        auto found = byName.find(movement.sInvestment);
         if (found == byName.end())
         {
-            found = byName.emplace(m.sInvestment, investments.size()).first;
-            investments.emplace_back().sName = m.sInvestment;
+            found = byName.emplace(movement.sInvestment, investments.size()).first;
+            investments.emplace_back().sName = movement.sInvestment;
         }
-        investments[found->second].moves.push_back(&m);
+        investments[found->second].moves.push_back(&movement);
     }
     auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
     { RunYieldJobs(nJobs, nCount, body); };
@@ -83,17 +83,18 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
             {
                 auto& moves = investments[static_cast<size_t>(i)].moves;
                 std::stable_sort(moves.begin(), moves.end(),
-                                 [](const CYieldMovement* a, const CYieldMovement* b)
-                                 { return a->nDate < b->nDate; });
+                                 [](const CYieldMovement* pA, const CYieldMovement* pB)
+                                 { return pA->nDate < pB->nDate; });
             });
     // The tables in the order in which the investments first appear by date (equal dates in the file's
     // order): by each one's earliest movement.
     std::sort(investments.begin(), investments.end(),
               [](const CInvestment& a, const CInvestment& b)
               {
-                  const CYieldMovement* pa = a.moves.front();
-                  const CYieldMovement* pb = b.moves.front();
-                  return pa->nDate != pb->nDate ? pa->nDate < pb->nDate : pa < pb;
+                  const CYieldMovement* pFirstA = a.moves.front();
+                  const CYieldMovement* pFirstB = b.moves.front();
+                  return pFirstA->nDate != pFirstB->nDate ? pFirstA->nDate < pFirstB->nDate
+                                                          : pFirstA < pFirstB;
               });
 
     CYearUnitMultiInvestSerial portfolio;
