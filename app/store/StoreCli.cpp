@@ -38,58 +38,58 @@ const char* const kUsage =
     "  invest-store export 数据文件 收支文件.csv      把所有投资的收支写成收支文件\n"
     "新建的文件和导出的收支文件若已存在，不会被覆盖。\n";
 
-bool ParseCount(const char* text, int nMax, int& value)
+bool ParseCount(const char* pszText, int nMax, int& nValue)
 {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || n < 1 || n > nMax)
+    char* pszEnd = nullptr;
+    const long nCount = std::strtol(pszText, &pszEnd, 10);
+    if (pszEnd == pszText || *pszEnd != '\0' || nCount < 1 || nCount > nMax)
         return false;
-    value = static_cast<int>(n);
+    nValue = static_cast<int>(nCount);
     return true;
 }
 
 // The store named on the command line; false, with the reason said as every tool says it, when it
 // cannot be used.
-bool OpenNamedStore(const CString& path, CConnection& connection, std::ostream& err, bool bReadOnly = false,
+bool OpenNamedStore(const CString& sPath, CConnection& connection, std::ostream& err, bool bReadOnly = false,
                     bool bChecks = true)
 {
     CString sMessage;
-    if (OpenToolStore(path, connection, bReadOnly, sMessage, bChecks))
+    if (OpenToolStore(sPath, connection, bReadOnly, sMessage, bChecks))
         return true;
     err << sMessage.GetString() << "\n";
     return false;
 }
 
-int RunImport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
+int RunImport(const CString& sPath, const CString& sCsv, std::ostream& out, std::ostream& err)
 {
     // One writer per store: a window that has the store open holds it.
     CStoreLock lock;
-    if (lock.Acquire(path) != CStoreLock::Taken)
+    if (lock.Acquire(sPath) != CStoreLock::Taken)
     {
-        err << lock.RefusalMessage(path).GetString() << "\n"
+        err << lock.RefusalMessage(sPath).GetString() << "\n"
             << "没有导入任何记录。\n";
         return 1;
     }
     CConnection connection;
-    if (!OpenNamedStore(path, connection, err))
+    if (!OpenNamedStore(sPath, connection, err))
         return kStoreExitCode;
     std::vector<CYieldMovement> movements;
     CString sError, sNote;
-    if (!CMovementImport::ReadFile(csv, movements, sError, &sNote))
+    if (!CMovementImport::ReadFile(sCsv, movements, sError, &sNote))
     {
         err << sError.GetString() << "\n";
         return 1;
     }
     if (!sNote.IsEmpty())
-        out << csv.GetString() << ": " << sNote.GetString() << "\n";
+        out << sCsv.GetString() << ": " << sNote.GetString() << "\n";
     WidenStoreAmountRange(connection); // a store of an earlier version takes today's range first
     CMovementImport import(connection);
     CImportSummary summary;
-    if (!import.Import(csv, movements, summary))
+    if (!import.Import(sCsv, movements, summary))
     {
         // A fault of the store (not of a line of the file) names the store, and says why first.
         if (import.GetStoreErrorCode() != 0)
-            err << "无法导入到数据文件“" << path.GetString() << "”："
+            err << "无法导入到数据文件“" << sPath.GetString() << "”："
                 << StoreWriteProblem(import.GetStoreErrorCode()).GetString() << "\n";
         else
             err << import.GetError().GetString() << "\n";
@@ -106,17 +106,17 @@ int RunImport(const CString& path, const CString& csv, std::ostream& out, std::o
     return 0;
 }
 
-int RunExport(const CString& path, const CString& csv, std::ostream& out, std::ostream& err)
+int RunExport(const CString& sPath, const CString& sCsv, std::ostream& out, std::ostream& err)
 {
     CConnection connection;
-    if (!OpenNamedStore(path, connection, err, true))
+    if (!OpenNamedStore(sPath, connection, err, true))
         return kStoreExitCode;
     // Never over anything: a file under the name, even one that appears while the export runs, is
     // kept, and what is written is whole or absent.
-    CAtomicFile file(csv, CAtomicFile::Create);
+    CAtomicFile file(sCsv, CAtomicFile::Create);
     if (!file.IsOpen())
     {
-        err << "错误：无法导出到“" << csv.GetString() << "”：" << file.GetError().GetString() << "\n";
+        err << "错误：无法导出到“" << sCsv.GetString() << "”：" << file.GetError().GetString() << "\n";
         return 1;
     }
     int nLines = 0;
@@ -125,7 +125,7 @@ int RunExport(const CString& path, const CString& csv, std::ostream& out, std::o
         std::ofstream stream(file.GetTempPath().GetString(), std::ios::binary | std::ios::trunc);
         if (!exporter.Export(stream, nLines) || !stream.flush())
         {
-            err << "错误：无法导出到“" << csv.GetString() << "”："
+            err << "错误：无法导出到“" << sCsv.GetString() << "”："
                 << (exporter.GetError().IsEmpty() ? CAtomicFile::Reason(ENOSPC).GetString()
                                                   : exporter.GetError().GetString())
                 << "\n";
@@ -134,10 +134,10 @@ int RunExport(const CString& path, const CString& csv, std::ostream& out, std::o
     }
     if (!file.Commit())
     {
-        err << "错误：无法导出到“" << csv.GetString() << "”：" << file.GetError().GetString() << "\n";
+        err << "错误：无法导出到“" << sCsv.GetString() << "”：" << file.GetError().GetString() << "\n";
         return 1;
     }
-    out << "已导出：" << nLines << " 笔收支到 " << csv.GetString() << "\n";
+    out << "已导出：" << nLines << " 笔收支到 " << sCsv.GetString() << "\n";
     return 0;
 }
 } // namespace
@@ -154,11 +154,11 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
         err << kUsage;
         return 2;
     }
-    const std::string command = argv[1];
-    const CString path = argv[2];
+    const std::string sCommand = argv[1];
+    const CString sPath = argv[2];
     int nInvestments = 0, nYears = 0;
     long nToday = TodayDateNumber();
-    if (command == "demo" && argc != 3)
+    if (sCommand == "demo" && argc != 3)
     {
         int nDate = 0;
         bool bFormOk = false;
@@ -169,16 +169,16 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
         }
         nToday = nDate;
     }
-    else if (command == "large")
+    else if (sCommand == "large")
     {
         for (int i = 3; i + 1 < argc; i += 2)
         {
-            const std::string option = argv[i];
-            if (option == "--investments" && ParseCount(argv[i + 1], 100000, nInvestments))
+            const std::string sOption = argv[i];
+            if (sOption == "--investments" && ParseCount(argv[i + 1], 100000, nInvestments))
                 continue;
-            if (option == "--years" && ParseCount(argv[i + 1], 100, nYears))
+            if (sOption == "--years" && ParseCount(argv[i + 1], 100, nYears))
                 continue;
-            err << "无法识别的参数：" << option << " " << argv[i + 1] << "\n" << kUsage;
+            err << "无法识别的参数：" << sOption << " " << argv[i + 1] << "\n" << kUsage;
             return 2;
         }
         if (nInvestments == 0 || nYears == 0 || argc % 2 == 0)
@@ -187,7 +187,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return 2;
         }
     }
-    else if (command == "import" || command == "export")
+    else if (sCommand == "import" || sCommand == "export")
     {
         if (argc != 4)
         {
@@ -195,7 +195,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             return 2;
         }
     }
-    else if (command != "demo" && (argc != 3 || (command != "create" && command != "check")))
+    else if (sCommand != "demo" && (argc != 3 || (sCommand != "create" && sCommand != "check")))
     {
         err << kUsage;
         return 2;
@@ -203,40 +203,40 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
 
     try
     {
-        if (command == "import")
-            return RunImport(path, argv[3], out, err);
-        if (command == "export")
-            return RunExport(path, argv[3], out, err);
-        if (command == "check")
+        if (sCommand == "import")
+            return RunImport(sPath, argv[3], out, err);
+        if (sCommand == "export")
+            return RunExport(sPath, argv[3], out, err);
+        if (sCommand == "check")
         {
             // Read-only and without the checks of an open: what is wrong is what the check reports.
             CConnection connection;
-            if (!OpenNamedStore(path, connection, err, true, false))
+            if (!OpenNamedStore(sPath, connection, err, true, false))
                 return kStoreExitCode;
             std::vector<CString> problems;
-            const int n = CStoreTool::Check(connection, problems);
-            for (const CString& p : problems)
-                out << p.GetString() << "\n";
+            const int nProblems = CStoreTool::Check(connection, problems);
+            for (const CString& sProblem : problems)
+                out << sProblem.GetString() << "\n";
             std::vector<CString> warnings;
             CStoreCheck::Warn(connection, warnings);
-            for (const CString& w : warnings)
-                out << w.GetString() << "\n";
-            if (n == 0)
+            for (const CString& sWarning : warnings)
+                out << sWarning.GetString() << "\n";
+            if (nProblems == 0)
             {
-                out << "检查完毕：" << path.GetString() << " 没有发现问题。\n";
+                out << "检查完毕：" << sPath.GetString() << " 没有发现问题。\n";
                 return 0;
             }
-            out << "检查完毕：" << path.GetString() << " 发现 " << n << " 处问题。\n";
+            out << "检查完毕：" << sPath.GetString() << " 发现 " << nProblems << " 处问题。\n";
             return 1;
         }
         CString sError;
         const bool bMade = CStoreTool::MakeStore(
-            path,
+            sPath,
             [&](CConnection& store)
             {
-                if (command == "demo")
+                if (sCommand == "demo")
                     CStoreTool::FillDemo(store, nToday);
-                else if (command == "large")
+                else if (sCommand == "large")
                     CStoreTool::FillLarge(store, nInvestments, nYears);
             },
             sError);
@@ -245,7 +245,7 @@ int RunInvestStore(int argc, const char* const* argv, std::ostream& out, std::os
             err << "错误：" << sError.GetString() << "\n";
             return 1;
         }
-        out << "已创建：" << path.GetString() << "\n";
+        out << "已创建：" << sPath.GetString() << "\n";
         return 0;
     }
     catch (const CStoreError& e)
