@@ -13,30 +13,30 @@ public:
 
     struct CGeometry
     {
-        int x = 0;
-        int y = 0;
-        int cx = 0; // 0: nothing remembered
-        int cy = 0;
+        int nX = 0;
+        int nY = 0;
+        int nWidth = 0; // 0: nothing remembered
+        int nHeight = 0;
         bool bMaximized = false;
     };
 
-    explicit CHostSettings(const CString& settingsFile) : m_file(settingsFile) {}
+    explicit CHostSettings(const CString& sSettingsFile) : m_sFile(sSettingsFile) {}
 
-    const CString& GetFile() const { return m_file; }
+    const CString& GetFile() const { return m_sFile; }
 
     // Empty before any store was opened.
     CString GetLastStore() const;
     // The newest first, without duplicates.
     std::vector<CString> GetRecentStores() const;
-    // Makes path the last store and the first of the recent ones.
-    bool RememberStore(const CString& path);
+    // Makes sPath the last store and the first of the recent ones.
+    bool RememberStore(const CString& sPath);
     // Takes a store off the recent list (it could not be opened); the last store too, if it was that.
-    bool ForgetStore(const CString& path);
+    bool ForgetStore(const CString& sPath);
 
     CGeometry GetGeometry() const;
     bool SetGeometry(const CGeometry& geometry);
 
 private:
     bool WriteRecent(const std::vector<CString>& stores);
-    CString m_file;
+    CString m_sFile;
 };

@@ -24,16 +24,16 @@ constexpr int kWorkTimeoutMs = 5000;
 
 } // namespace
 
-bool CHostStore::Open(const CString& path, CConnection& connection, CString& message, bool bReadOnly)
+bool CHostStore::Open(const CString& sPath, CConnection& connection, CString& sMessage, bool bReadOnly)
 {
-    message = StoreFileProblem(path);
-    if (!message.IsEmpty())
+    sMessage = StoreFileProblem(sPath);
+    if (!sMessage.IsEmpty())
         return false;
-    if (::access(path.GetString(), bReadOnly ? R_OK : R_OK | W_OK) != 0)
+    if (::access(sPath.GetString(), bReadOnly ? R_OK : R_OK | W_OK) != 0)
     {
-        message = CString::Formatted("数据文件“%s”无法读写（没有权限或文件只读），无法打开。\r\n"
-                                     "请检查文件的权限。",
-                                     path.GetString());
+        sMessage = CString::Formatted("数据文件“%s”无法读写（没有权限或文件只读），无法打开。\r\n"
+                                      "请检查文件的权限。",
+                                      sPath.GetString());
         return false;
     }
 
@@ -42,7 +42,7 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
     {
         // The full integrity check reads every page: the caller runs it (CheckStoreIntegrity) while
         // the window is shown, with writing held back until it passes.
-        OpenPersonStore(connection, path, bReadOnly, false);
+        OpenPersonStore(connection, sPath, bReadOnly, false);
         // Another program that is writing holds the write lock; taking it for a moment and giving it
         // back at once writes nothing.
         if (!bReadOnly)
@@ -57,16 +57,16 @@ bool CHostStore::Open(const CString& path, CConnection& connection, CString& mes
     {
         connection.Close();
         connection.SetBusyTimeout(kWorkTimeoutMs);
-        message = StoreOpenProblem(path, error);
+        sMessage = StoreOpenProblem(sPath, error);
         return false;
     }
     connection.SetBusyTimeout(kWorkTimeoutMs);
     return true;
 }
 
-bool CHostStore::CreateEmpty(const CString& path, CString& message)
+bool CHostStore::CreateEmpty(const CString& sPath, CString& sMessage)
 {
-    return CStoreTool::MakeStore(path, nullptr, message);
+    return CStoreTool::MakeStore(sPath, nullptr, sMessage);
 }
 
 namespace
@@ -111,10 +111,10 @@ bool IsDemoBehind(const std::filesystem::path& file)
 }
 } // namespace
 
-bool CHostStore::EnsureDemo(const CString& path, CString& message)
+bool CHostStore::EnsureDemo(const CString& sPath, CString& sMessage)
 {
     std::error_code ec;
-    const std::filesystem::path file = path.str();
+    const std::filesystem::path file = sPath.str();
     if (std::filesystem::exists(file, ec))
     {
         const bool bUnusable = IsDemoUnusable(file);
@@ -122,25 +122,25 @@ bool CHostStore::EnsureDemo(const CString& path, CString& message)
             return true;
         // Set aside, never deleted: the person may have entered something of their own into it.
         const char* pszAside = bUnusable ? ".broken-" : ".old-";
-        const std::time_t now = std::time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", std::localtime(&now));
-        std::string aside = file.string() + pszAside + stamp;
-        for (int n = 1; std::filesystem::exists(aside, ec); ++n)
-            aside = file.string() + pszAside + stamp + "-" + std::to_string(n);
-        std::filesystem::rename(file, aside, ec);
+        const std::time_t tNow = std::time(nullptr);
+        char szStamp[32];
+        std::strftime(szStamp, sizeof szStamp, "%Y%m%d%H%M%S", std::localtime(&tNow));
+        std::string sAside = file.string() + pszAside + szStamp;
+        for (int n = 1; std::filesystem::exists(sAside, ec); ++n)
+            sAside = file.string() + pszAside + szStamp + "-" + std::to_string(n);
+        std::filesystem::rename(file, sAside, ec);
         if (ec)
         {
-            message = CString::Formatted("示例数据“%s”有问题，且无法移开：%s", path.GetString(),
-                                         ec.message().c_str());
+            sMessage = CString::Formatted("示例数据“%s”有问题，且无法移开：%s", sPath.GetString(),
+                                          ec.message().c_str());
             return false;
         }
     }
     std::filesystem::create_directories(file.parent_path(), ec);
     CString sError;
     if (CStoreTool::MakeStore(
-            path, [](CConnection& connection) { CStoreTool::FillDemo(connection); }, sError))
+            sPath, [](CConnection& connection) { CStoreTool::FillDemo(connection); }, sError))
         return true;
-    message = CString::Formatted("无法创建示例数据：\r\n%s", sError.GetString());
+    sMessage = CString::Formatted("无法创建示例数据：\r\n%s", sError.GetString());
     return false;
 }

@@ -12,10 +12,11 @@ public:
     // Opens the store at path in connection, which must be closed. On failure answers false with the
     // message to show. The full integrity check is the caller's (CheckStoreIntegrity), so that it can
     // run while the window is shown.
-    static bool Open(const CString& path, CConnection& connection, CString& message, bool bReadOnly = false);
+    static bool Open(const CString& sPath, CConnection& connection, CString& sMessage,
+                     bool bReadOnly = false);
     // Creates an empty store at path (main currency and root group); false with the message when the
     // file exists or cannot be written.
-    static bool CreateEmpty(const CString& path, CString& message);
+    static bool CreateEmpty(const CString& sPath, CString& sMessage);
     // The demo store at path, made on first use, whole or not at all. True when it exists afterwards.
-    static bool EnsureDemo(const CString& path, CString& message);
+    static bool EnsureDemo(const CString& sPath, CString& sMessage);
 };

@@ -734,19 +734,19 @@ void CInvestFrame::closeEvent(QCloseEvent* pEvent)
 void CInvestFrame::RestoreGeometry()
 {
     const CHostSettings::CGeometry geometry = m_settings.GetGeometry();
-    if (geometry.cx < 200 || geometry.cy < 150)
+    if (geometry.nWidth < 200 || geometry.nHeight < 150)
     {
         resize(1280, 800);
         return;
     }
-    resize(geometry.cx, geometry.cy);
+    resize(geometry.nWidth, geometry.nHeight);
     // A place on a screen that is no longer there is forgotten.
-    const QRect wanted(geometry.x, geometry.y, geometry.cx, geometry.cy);
+    const QRect wanted(geometry.nX, geometry.nY, geometry.nWidth, geometry.nHeight);
     for (QScreen* pScreen : QGuiApplication::screens())
     {
         if (pScreen->availableGeometry().intersects(wanted))
         {
-            move(geometry.x, geometry.y);
+            move(geometry.nX, geometry.nY);
             break;
         }
     }
@@ -759,10 +759,10 @@ void CInvestFrame::SaveGeometry()
     // Position with the window's frame and size without it, as move and resize take them.
     const QRect rect = isMaximized() ? normalGeometry() : QRect(pos(), size());
     CHostSettings::CGeometry geometry;
-    geometry.x = rect.x();
-    geometry.y = rect.y();
-    geometry.cx = rect.width();
-    geometry.cy = rect.height();
+    geometry.nX = rect.x();
+    geometry.nY = rect.y();
+    geometry.nWidth = rect.width();
+    geometry.nHeight = rect.height();
     geometry.bMaximized = isMaximized();
     m_settings.SetGeometry(geometry);
 }

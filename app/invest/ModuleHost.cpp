@@ -29,7 +29,7 @@ std::filesystem::path ProgramDir()
 }
 } // namespace
 
-CModuleHost::CModuleHost(std::string libraryPath) : m_libraryPath(std::move(libraryPath)) {}
+CModuleHost::CModuleHost(std::string sLibraryPath) : m_sLibraryPath(std::move(sLibraryPath)) {}
 
 CModuleHost::~CModuleHost()
 {
@@ -45,16 +45,16 @@ std::string CModuleHost::DefaultLibraryPath()
     return (lib / "libInvest.so").string();
 }
 
-bool CModuleHost::Load(CString& message)
+bool CModuleHost::Load(CString& sMessage)
 {
     if (m_hLibrary != nullptr)
         return true;
-    void* hLibrary = ::dlopen(m_libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* hLibrary = ::dlopen(m_sLibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (hLibrary == nullptr)
     {
         const char* pszError = ::dlerror();
-        message = CString::Formatted("无法加载投资模块“%s”：\r\n%s", m_libraryPath.c_str(),
-                                     pszError ? pszError : "未知错误");
+        sMessage = CString::Formatted("无法加载投资模块“%s”：\r\n%s", m_sLibraryPath.c_str(),
+                                      pszError ? pszError : "未知错误");
         return false;
     }
     auto pfnConstruct = reinterpret_cast<ConstructFn>(::dlsym(hLibrary, kConstructSymbol));
@@ -62,7 +62,7 @@ bool CModuleHost::Load(CString& message)
     if (pfnConstruct == nullptr || pfnCreate == nullptr)
     {
         ::dlclose(hLibrary);
-        message = CString::Formatted("“%s”不是本程序的投资模块（缺少主窗口）。", m_libraryPath.c_str());
+        sMessage = CString::Formatted("“%s”不是本程序的投资模块（缺少主窗口）。", m_sLibraryPath.c_str());
         return false;
     }
     m_hLibrary = hLibrary;
@@ -71,10 +71,10 @@ bool CModuleHost::Load(CString& message)
     return true;
 }
 
-bool CModuleHost::Show(CWorkspaceWnd& workspace, CString& message)
+bool CModuleHost::Show(CWorkspaceWnd& workspace, CString& sMessage)
 {
     Close();
-    if (!Load(message))
+    if (!Load(sMessage))
         return false;
     // The object is made where the host allocates it, by the library's own constructor.
     void* pMemory = ::operator new(sizeof(CInvestDlg_Inv));
@@ -92,7 +92,7 @@ bool CModuleHost::Show(CWorkspaceWnd& workspace, CString& message)
     {
         delete m_pDlg;
         m_pDlg = nullptr;
-        message = "无法创建投资模块的窗口。";
+        sMessage = "无法创建投资模块的窗口。";
         return false;
     }
     m_pWorkspace = &workspace;

@@ -15,7 +15,7 @@ class CWorkspaceWnd;
 class CModuleHost
 {
 public:
-    explicit CModuleHost(std::string libraryPath = DefaultLibraryPath());
+    explicit CModuleHost(std::string sLibraryPath = DefaultLibraryPath());
     ~CModuleHost(); // unloads
     CModuleHost(const CModuleHost&) = delete;
     CModuleHost& operator=(const CModuleHost&) = delete;
@@ -23,15 +23,15 @@ public:
     // The module beside the program: lib/invest/libInvest.so once installed, lib/libInvest.so in the
     // build folder, both next to the program's bin folder.
     static std::string DefaultLibraryPath();
-    const std::string& GetLibraryPath() const { return m_libraryPath; }
+    const std::string& GetLibraryPath() const { return m_sLibraryPath; }
 
     // Loads the library (once). False with the message when it cannot be loaded.
-    bool Load(CString& message);
+    bool Load(CString& sMessage);
     bool IsLoaded() const { return m_hLibrary != nullptr; }
 
     // Constructs the main window, creates it as a child of the workspace and sizes it to the
     // workspace; every later resize of the workspace reaches it. Loads the library first if needed.
-    bool Show(CWorkspaceWnd& workspace, CString& message);
+    bool Show(CWorkspaceWnd& workspace, CString& sMessage);
     // The main window while it is shown, else null.
     CInvestDlg_Inv* GetWindow() const { return m_pDlg; }
     // Data may have changed outside the module: the list and the visible page are read again.
@@ -48,7 +48,7 @@ private:
     using ConstructFn = void (*)(void* pThis, void* pParent);
     using CreateFn = int (*)(void* pThis, void* pParent);
 
-    std::string m_libraryPath;
+    std::string m_sLibraryPath;
     void* m_hLibrary = nullptr;
     ConstructFn m_pfnConstruct = nullptr;
     CreateFn m_pfnCreate = nullptr;

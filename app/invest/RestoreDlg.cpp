@@ -31,11 +31,11 @@ CDlgTemplate RestoreTemplate()
 
 const CResourceModule g_restoreResources("InvestProgramRestore", {RestoreTemplate()});
 
-CString TimeText(std::time_t t)
+CString TimeText(std::time_t tWhen)
 {
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
-    return text;
+    char szText[32] = {};
+    std::strftime(szText, sizeof szText, "%Y-%m-%d %H:%M:%S", std::localtime(&tWhen));
+    return szText;
 }
 
 CString SizeText(std::uintmax_t nBytes)

@@ -31,76 +31,77 @@ std::filesystem::path StoreFile(const std::filesystem::path& storePath)
 std::string CopyPrefix(const std::filesystem::path& storePath)
 {
     const std::filesystem::path full = StoreFile(storePath);
-    std::uint32_t hash = 2166136261u; // FNV-1a
+    std::uint32_t nHash = 2166136261u; // FNV-1a
     for (unsigned char ch : full.string())
     {
-        hash ^= ch;
-        hash *= 16777619u;
+        nHash ^= ch;
+        nHash *= 16777619u;
     }
-    char key[16];
-    std::snprintf(key, sizeof key, "%08x", hash);
-    return full.stem().string() + "-" + key + "-";
+    char szKey[16];
+    std::snprintf(szKey, sizeof szKey, "%08x", nHash);
+    return full.stem().string() + "-" + szKey + "-";
 }
 
 constexpr char kSuffix[] = ".invest";
 
 std::string TimeStamp(std::chrono::system_clock::time_point when)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    const auto micros =
+    const std::time_t tSeconds = std::chrono::system_clock::to_time_t(when);
+    const auto nMicros =
         std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count() % 1000000;
     std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%06lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<long long>(micros));
-    return text;
+    ::gmtime_r(&tSeconds, &utc);
+    char szText[64];
+    std::snprintf(szText, sizeof szText, "%04d%02d%02d-%02d%02d%02d-%06lldZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<long long>(nMicros));
+    return szText;
 }
 
 // The time a copy's name gives (read as UTC), from "YYYYMMDD-HHMMSS-uuuuuu".
-std::chrono::system_clock::time_point StampTime(const std::string& stamp)
+std::chrono::system_clock::time_point StampTime(const std::string& sStamp)
 {
     std::tm utc{};
-    long long micros = 0;
-    if (std::sscanf(stamp.c_str(), "%4d%2d%2d-%2d%2d%2d-%6lld", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
-                    &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &micros) != 7)
+    long long nMicros = 0;
+    if (std::sscanf(sStamp.c_str(), "%4d%2d%2d-%2d%2d%2d-%6lld", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                    &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &nMicros) != 7)
         return {};
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
-    return std::chrono::system_clock::from_time_t(::timegm(&utc)) + std::chrono::microseconds(micros);
+    return std::chrono::system_clock::from_time_t(::timegm(&utc)) + std::chrono::microseconds(nMicros);
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& target, int rc, const char* pszDetail)
+[[noreturn]] void Fail(const std::filesystem::path& target, int nResult, const char* pszDetail)
 {
-    throw CStoreError(rc, CString::Formatted("无法备份数据文件到“%s”：%s", target.string().c_str(),
-                                             pszDetail ? pszDetail : sqlite3_errstr(rc)));
+    throw CStoreError(nResult, CString::Formatted("无法备份数据文件到“%s”：%s", target.string().c_str(),
+                                                  pszDetail ? pszDetail : sqlite3_errstr(nResult)));
 }
 
 void CopyInto(sqlite3* pSource, const std::filesystem::path& target)
 {
     sqlite3* pTarget = nullptr;
-    int rc = sqlite3_open_v2(target.string().c_str(), &pTarget,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK)
+    int nResult = sqlite3_open_v2(target.string().c_str(), &pTarget,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (nResult != SQLITE_OK)
     {
-        std::string detail = pTarget ? sqlite3_errmsg(pTarget) : sqlite3_errstr(rc);
+        std::string sDetail = pTarget ? sqlite3_errmsg(pTarget) : sqlite3_errstr(nResult);
         sqlite3_close_v2(pTarget);
-        Fail(target, rc, detail.c_str());
+        Fail(target, nResult, sDetail.c_str());
     }
     sqlite3_backup* pBackup = sqlite3_backup_init(pTarget, "main", pSource, "main");
     if (pBackup == nullptr)
     {
-        std::string detail = sqlite3_errmsg(pTarget);
-        rc = sqlite3_errcode(pTarget);
+        std::string sDetail = sqlite3_errmsg(pTarget);
+        nResult = sqlite3_errcode(pTarget);
         sqlite3_close_v2(pTarget);
-        Fail(target, rc, detail.c_str());
+        Fail(target, nResult, sDetail.c_str());
     }
     // All pages in one step: the copy is of one moment. Another program's write lock makes the step
     // answer busy; it is tried again for a few seconds, as long as a statement waits for a lock.
     for (int nTry = 0;; ++nTry)
     {
-        rc = sqlite3_backup_step(pBackup, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && nTry < 50)
+        nResult = sqlite3_backup_step(pBackup, -1);
+        if ((nResult == SQLITE_BUSY || nResult == SQLITE_LOCKED) && nTry < 50)
         {
             sqlite3_sleep(100);
             continue;
@@ -108,17 +109,17 @@ void CopyInto(sqlite3* pSource, const std::filesystem::path& target)
         break;
     }
     sqlite3_backup_finish(pBackup);
-    if (rc != SQLITE_DONE)
+    if (nResult != SQLITE_DONE)
     {
         sqlite3_close_v2(pTarget);
-        Fail(target, rc, nullptr);
+        Fail(target, nResult, nullptr);
     }
-    rc = sqlite3_errcode(pTarget);
-    std::string detail = sqlite3_errmsg(pTarget);
-    if (sqlite3_close(pTarget) != SQLITE_OK && rc == SQLITE_OK)
-        rc = SQLITE_IOERR;
-    if (rc != SQLITE_OK)
-        Fail(target, rc, detail.c_str());
+    nResult = sqlite3_errcode(pTarget);
+    std::string sDetail = sqlite3_errmsg(pTarget);
+    if (sqlite3_close(pTarget) != SQLITE_OK && nResult == SQLITE_OK)
+        nResult = SQLITE_IOERR;
+    if (nResult != SQLITE_OK)
+        Fail(target, nResult, sDetail.c_str());
 }
 } // namespace
 
@@ -138,20 +139,20 @@ std::filesystem::path CStoreBackup::Make(CConnection& store, const std::filesyst
     // A name after every earlier copy's: the order of the names stays the order of the copies even
     // when the clock went back, so that the one just made is never the oldest.
     const std::vector<std::filesystem::path> before = List(dir, storePath);
-    const std::string prefix = CopyPrefix(storePath);
+    const std::string sPrefix = CopyPrefix(storePath);
     auto when = std::chrono::system_clock::now();
     if (!before.empty())
-        when = std::max(when, StampTime(before.back().filename().string().substr(prefix.size())) +
+        when = std::max(when, StampTime(before.back().filename().string().substr(sPrefix.size())) +
                                   std::chrono::microseconds(1));
-    const std::filesystem::path target = dir / (prefix + TimeStamp(when) + kSuffix);
+    const std::filesystem::path target = dir / (sPrefix + TimeStamp(when) + kSuffix);
     // Copies that a killed program left half made go now, whichever time they were named after, and
     // so do those of older versions of this program (".<name>.part").
-    CAtomicFile::RemoveStaleIn(dir.string(), prefix, true);
+    CAtomicFile::RemoveStaleIn(dir.string(), sPrefix, true);
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("." + prefix, 0) == 0 && name.size() > 5 &&
-            name.compare(name.size() - 12, 12, ".invest.part") == 0)
+        const std::string sName = entry.path().filename().string();
+        if (sName.rfind("." + sPrefix, 0) == 0 && sName.size() > 5 &&
+            sName.compare(sName.size() - 12, 12, ".invest.part") == 0)
             std::filesystem::remove(entry.path(), ec);
     }
     CAtomicFile file(target.string(), CAtomicFile::Create);
@@ -197,19 +198,19 @@ bool CStoreBackup::IsCurrent(const std::filesystem::path& dir, const std::filesy
 std::vector<std::filesystem::path> CStoreBackup::List(const std::filesystem::path& dir,
                                                       const std::filesystem::path& storePath)
 {
-    const std::string prefix = CopyPrefix(storePath);
+    const std::string sPrefix = CopyPrefix(storePath);
     // prefix, then 8 + 1 + 6 + 1 + 6 characters of time and a Z (UTC; older copies, in local time,
     // have none), then the suffix
-    const size_t nLength = prefix.size() + 22 + sizeof kSuffix - 1;
+    const size_t nLength = sPrefix.size() + 22 + sizeof kSuffix - 1;
     std::vector<std::filesystem::path> copies;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     {
-        const std::string name = entry.path().filename().string();
+        const std::string sName = entry.path().filename().string();
         const bool bLength =
-            name.size() == nLength || (name.size() == nLength + 1 && name[nLength - 7] == 'Z');
-        if (bLength && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.compare(name.size() - (sizeof kSuffix - 1), std::string::npos, kSuffix) == 0 &&
+            sName.size() == nLength || (sName.size() == nLength + 1 && sName[nLength - 7] == 'Z');
+        if (bLength && sName.compare(0, sPrefix.size(), sPrefix) == 0 &&
+            sName.compare(sName.size() - (sizeof kSuffix - 1), std::string::npos, kSuffix) == 0 &&
             entry.is_regular_file(ec))
             copies.push_back(entry.path());
     }

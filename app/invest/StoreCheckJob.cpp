@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
-CStoreCheckJob::CStoreCheckJob(const CString& path, const std::filesystem::path& backupDir)
-    : m_thread(&CStoreCheckJob::Run, this, path, backupDir)
+CStoreCheckJob::CStoreCheckJob(const CString& sPath, const std::filesystem::path& backupDir)
+    : m_thread(&CStoreCheckJob::Run, this, sPath, backupDir)
 {
 }
 
@@ -36,14 +36,14 @@ void CStoreCheckJob::Wait()
         m_thread.join();
 }
 
-void CStoreCheckJob::Run(CString path, std::filesystem::path backupDir)
+void CStoreCheckJob::Run(CString sPath, std::filesystem::path backupDir)
 {
     bool bPassed = false;
     CString sMessage, sWarning;
     try
     {
         CConnection connection;
-        OpenPersonStore(connection, path, true, false);
+        OpenPersonStore(connection, sPath, true, false);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bStop)
@@ -52,7 +52,7 @@ void CStoreCheckJob::Run(CString path, std::filesystem::path backupDir)
         }
         try
         {
-            const bool bCopy = !backupDir.empty() && !CStoreBackup::IsCurrent(backupDir, path.str());
+            const bool bCopy = !backupDir.empty() && !CStoreBackup::IsCurrent(backupDir, sPath.str());
             if (bCopy)
             {
                 try

@@ -16,7 +16,7 @@ class CStoreCheckJob
 {
 public:
     // backupDir empty: no backup (a picture run, a store opened read-only).
-    CStoreCheckJob(const CString& path, const std::filesystem::path& backupDir);
+    CStoreCheckJob(const CString& sPath, const std::filesystem::path& backupDir);
     // Stops the check where it is (it is read-only work) and waits for the thread.
     ~CStoreCheckJob();
     CStoreCheckJob(const CStoreCheckJob&) = delete;
@@ -33,7 +33,7 @@ public:
     const CString& GetBackupWarning() const { return m_sBackupWarning; }
 
 private:
-    void Run(CString path, std::filesystem::path backupDir);
+    void Run(CString sPath, std::filesystem::path backupDir);
 
     mutable std::mutex m_mutex;
     sqlite3* m_pDb = nullptr; // while the check runs, so that it can be stopped

@@ -28,7 +28,7 @@ const CResourceModule g_lockedResources("InvestProgramLocked", {LockedTemplate()
 BOOL CStoreLockedDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDC_LOCKED_TEXT, m_text + "\n\n只读打开时可以查看、打印和导出，但不能修改。");
+    SetDlgItemText(IDC_LOCKED_TEXT, m_sText + "\n\n只读打开时可以查看、打印和导出，但不能修改。");
     return TRUE;
 }
 

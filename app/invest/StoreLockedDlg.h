@@ -15,15 +15,15 @@ class CStoreLockedDlg : public CDialog
 {
 public:
     // DoModal answers IDC_LOCKED_READONLY, or IDCANCEL.
-    explicit CStoreLockedDlg(const CString& text, CWnd* pParent = nullptr)
-        : CDialog(IDD_INVEST_STORE_LOCKED, pParent), m_text(text)
+    explicit CStoreLockedDlg(const CString& sText, CWnd* pParent = nullptr)
+        : CDialog(IDD_INVEST_STORE_LOCKED, pParent), m_sText(sText)
     {
     }
 
-    const CString& GetText() const { return m_text; }
+    const CString& GetText() const { return m_sText; }
     BOOL OnInitDialog() override;
     void OnCommand(UINT nID) override;
 
 private:
-    CString m_text;
+    CString m_sText;
 };

@@ -19,9 +19,9 @@ long Count(CConnection& connection, const char* pszSql)
 {
     CRecordset rs;
     rs.Open(pszSql, connection, CDbParams{});
-    const long n = rs.IsEOF() ? 0 : static_cast<long>(rs.GetCollect(rs.GetFieldName(0)).AsInt64());
+    const long nCount = rs.IsEOF() ? 0 : static_cast<long>(rs.GetCollect(rs.GetFieldName(0)).AsInt64());
     rs.Close();
-    return n;
+    return nCount;
 }
 
 std::time_t FileTime(const std::filesystem::path& file)
@@ -74,7 +74,7 @@ std::vector<CBackupInfo> CStoreRestore::List(const std::filesystem::path& dir,
 }
 
 bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const std::filesystem::path& dir,
-                            CString& message)
+                            CString& sMessage)
 {
     // Opened (and checked again) before the current state is copied: making that copy may prune the
     // oldest copies, and an open file stays readable after its name is gone.
@@ -83,7 +83,7 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     Examine(source, from);
     if (!source.bGood)
     {
-        message =
+        sMessage =
             CString::Formatted("这个备份没有通过检查，不能用来恢复：\r\n%s", source.sProblem.GetString());
         return false;
     }
@@ -93,7 +93,7 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     }
     catch (const CStoreError& error)
     {
-        message =
+        sMessage =
             CString::Formatted("无法先备份当前的数据，没有恢复：\r\n%s", error.Description().GetString());
         return false;
     }
@@ -102,15 +102,15 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     sqlite3_backup* pBackup = sqlite3_backup_init(store.GetHandle(), "main", from.GetHandle(), "main");
     if (pBackup == nullptr)
     {
-        message = CString::Formatted("无法恢复备份：%s", sqlite3_errmsg(store.GetHandle()));
+        sMessage = CString::Formatted("无法恢复备份：%s", sqlite3_errmsg(store.GetHandle()));
         return false;
     }
-    const int rcStep = sqlite3_backup_step(pBackup, -1);
-    const int rcFinish = sqlite3_backup_finish(pBackup);
-    if (rcStep != SQLITE_DONE || rcFinish != SQLITE_OK)
+    const int nStepResult = sqlite3_backup_step(pBackup, -1);
+    const int nFinishResult = sqlite3_backup_finish(pBackup);
+    if (nStepResult != SQLITE_DONE || nFinishResult != SQLITE_OK)
     {
-        message =
-            CString::Formatted("无法恢复备份：%s", sqlite3_errstr(rcStep != SQLITE_DONE ? rcStep : rcFinish));
+        sMessage = CString::Formatted(
+            "无法恢复备份：%s", sqlite3_errstr(nStepResult != SQLITE_DONE ? nStepResult : nFinishResult));
         return false;
     }
     return true;

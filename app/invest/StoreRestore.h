@@ -32,5 +32,5 @@ public:
     // first, then the copy is written over the store in one transaction. A copy that fails the check
     // is refused. False with the message; the store is then as it was.
     static bool Restore(CConnection& store, const CBackupInfo& copy, const std::filesystem::path& dir,
-                        CString& message);
+                        CString& sMessage);
 };
