@@ -59,17 +59,17 @@ QString Q(const char* psz)
     return QString::fromUtf8(psz);
 }
 
-QString Q(const CString& s)
+QString Q(const CString& sText)
 {
-    return QString::fromUtf8(s.GetString());
+    return QString::fromUtf8(sText.GetString());
 }
 
 // Stores are remembered by their full path, so that the last store opens from any folder.
-CString FullPath(const CString& path)
+CString FullPath(const CString& sPath)
 {
     std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path.str(), ec);
-    return ec ? path : CString(full.lexically_normal().string());
+    std::filesystem::path full = std::filesystem::absolute(sPath.str(), ec);
+    return ec ? sPath : CString(full.lexically_normal().string());
 }
 } // namespace
 
@@ -194,7 +194,7 @@ void CInvestFrame::CreateSetupMenu()
 
 bool CInvestFrame::CheckStoreOpen()
 {
-    if (m_storePath.IsEmpty() || !VXGetVariant().m_connection.IsOpen())
+    if (m_sStorePath.IsEmpty() || !VXGetVariant().m_connection.IsOpen())
     {
         AfxMessageBox("请先打开数据文件。", MB_OK | MB_ICONINFORMATION);
         return false;
@@ -301,15 +301,15 @@ void CInvestFrame::UpdateRecentMenu()
     m_pRecentMenu->clear();
     const std::vector<CString> stores = m_settings.GetRecentStores();
     int nIndex = 0;
-    for (const CString& path : stores)
+    for (const CString& sPath : stores)
     {
         ++nIndex;
-        const QString name = Q(CString(std::filesystem::path(path.str()).filename().string()));
-        QAction* pAction = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(nIndex).arg(name));
-        pAction->setToolTip(Q(path));
-        pAction->setStatusTip(Q(path));
-        pAction->setData(Q(path));
-        connect(pAction, &QAction::triggered, this, [this, path]() { OpenStore(path); });
+        const QString sName = Q(CString(std::filesystem::path(sPath.str()).filename().string()));
+        QAction* pAction = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(nIndex).arg(sName));
+        pAction->setToolTip(Q(sPath));
+        pAction->setStatusTip(Q(sPath));
+        pAction->setData(Q(sPath));
+        connect(pAction, &QAction::triggered, this, [this, sPath]() { OpenStore(sPath); });
     }
     if (stores.empty())
         m_pRecentMenu->addAction(Q("（无）"))->setEnabled(false);
@@ -318,21 +318,21 @@ void CInvestFrame::UpdateRecentMenu()
 void CInvestFrame::UpdateTitle()
 {
     UpdateEditActions();
-    if (m_storePath.IsEmpty())
+    if (m_sStorePath.IsEmpty())
     {
         setWindowTitle(Q(kAppName));
         m_pStatusPath->setText(Q("没有打开数据文件"));
         return;
     }
-    const std::string name = std::filesystem::path(m_storePath.str()).filename().string();
-    setWindowTitle(Q(CString(name)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) + Q(" - ") +
-                   Q(kAppName));
+    const std::string sName = std::filesystem::path(m_sStorePath.str()).filename().string();
+    setWindowTitle(Q(CString(sName)) + (VXGetVariant().m_bStoreLocked ? Q("（只读）") : QString()) +
+                   Q(" - ") + Q(kAppName));
     QString sNote;
     if (VXGetVariant().m_bStoreLocked)
         sNote = Q("（只读：另一个窗口正在使用它）");
     else if (m_pCheck)
         sNote = Q("　（正在检查数据文件，检查完成之前不能修改）");
-    m_pStatusPath->setText(Q(m_storePath) + sNote);
+    m_pStatusPath->setText(Q(m_sStorePath) + sNote);
 }
 
 namespace
@@ -341,29 +341,29 @@ namespace
 constexpr std::uintmax_t kCheckBesideWindowBytes = 16u << 20;
 } // namespace
 
-bool CInvestFrame::OpenStore(const CString& rawPath)
+bool CInvestFrame::OpenStore(const CString& sRawPath)
 {
-    const CString path = FullPath(rawPath);
-    CString message;
+    const CString sPath = FullPath(sRawPath);
+    CString sMessage;
     {
         // Everything that can be wrong with the file is found before the open store is given up.
         CConnection probe;
-        if (!CHostStore::Open(path, probe, message))
+        if (!CHostStore::Open(sPath, probe, sMessage))
         {
-            AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+            AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
             return false;
         }
     }
     // One window writes to a store; any other may only look at it.
     std::unique_ptr<CStoreLock> pLock;
-    const bool bSameStore = path == m_storePath && m_pLock != nullptr;
+    const bool bSameStore = sPath == m_sStorePath && m_pLock != nullptr;
     bool bOpenReadOnly = m_bReadOnly;
     if (!bOpenReadOnly && !bSameStore)
     {
         pLock = std::make_unique<CStoreLock>();
-        if (pLock->Acquire(path) != CStoreLock::Taken)
+        if (pLock->Acquire(sPath) != CStoreLock::Taken)
         {
-            CStoreLockedDlg dlg(pLock->RefusalMessage(path));
+            CStoreLockedDlg dlg(pLock->RefusalMessage(sPath));
             if (dlg.DoModal() != IDC_LOCKED_READONLY)
                 return false;
             pLock.reset();
@@ -378,8 +378,8 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
     const std::filesystem::path backupDir =
         bOpenReadOnly ? std::filesystem::path() : CInvestPaths::BackupDir();
     std::error_code ec;
-    const auto nBytes = std::filesystem::file_size(path.str(), ec);
-    std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(path, backupDir);
+    const auto nBytes = std::filesystem::file_size(sPath.str(), ec);
+    std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(sPath, backupDir);
     const bool bBeside = !ec && nBytes > kCheckBesideWindowBytes;
     if (!bBeside)
     {
@@ -400,17 +400,17 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
     CloseModule();
     CloseStore();
     CConnection& connection = VXGetVariant().m_connection;
-    if (!CHostStore::Open(path, connection, message, bOpenReadOnly))
+    if (!CHostStore::Open(sPath, connection, sMessage, bOpenReadOnly))
     {
         // Changed in the moment between the look and the open.
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
         return false;
     }
     m_pLock = std::move(pLock);
     m_bStoreReadOnly = bOpenReadOnly;
     // A picture run is read-only too, but shows the window as a person who may write sees it.
     VXGetVariant().m_bStoreLocked = bOpenReadOnly && !m_bReadOnly;
-    m_storePath = path;
+    m_sStorePath = sPath;
     m_nDataVersion = DataVersion(connection);
     if (pCheck)
     {
@@ -436,17 +436,17 @@ bool CInvestFrame::OpenStore(const CString& rawPath)
         }
     }
 
-    m_settings.RememberStore(path);
+    m_settings.RememberStore(sPath);
     UpdateRecentMenu();
     UpdateTitle();
     ShowModule();
     return true;
 }
 
-bool CInvestFrame::Start(const CString& commandLineStore)
+bool CInvestFrame::Start(const CString& sCommandLineStore)
 {
-    const CString candidate = commandLineStore.IsEmpty() ? m_settings.GetLastStore() : commandLineStore;
-    if (!candidate.IsEmpty() && OpenStore(candidate))
+    const CString sCandidate = sCommandLineStore.IsEmpty() ? m_settings.GetLastStore() : sCommandLineStore;
+    if (!sCandidate.IsEmpty() && OpenStore(sCandidate))
         return true;
     return ChooseStore();
 }
@@ -478,36 +478,36 @@ bool CInvestFrame::ChooseStore()
 
 bool CInvestFrame::NewStore()
 {
-    CString path;
-    if (!VXGetUserSeam().ChooseSaveFile("新建数据文件", "我的投资.invest", kStoreFilter, path))
+    CString sPath;
+    if (!VXGetUserSeam().ChooseSaveFile("新建数据文件", "我的投资.invest", kStoreFilter, sPath))
         return false;
-    CString message;
-    if (!CHostStore::CreateEmpty(FullPath(path), message))
+    CString sMessage;
+    if (!CHostStore::CreateEmpty(FullPath(sPath), sMessage))
     {
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
         return false;
     }
-    return OpenStore(path);
+    return OpenStore(sPath);
 }
 
 bool CInvestFrame::OpenStoreFromFile()
 {
-    CString path;
-    if (!VXGetUserSeam().ChooseOpenFile("打开数据文件", kOpenFilter, path))
+    CString sPath;
+    if (!VXGetUserSeam().ChooseOpenFile("打开数据文件", kOpenFilter, sPath))
         return false;
-    return OpenStore(path);
+    return OpenStore(sPath);
 }
 
 bool CInvestFrame::OpenDemoStore()
 {
-    const CString path = CInvestPaths::DemoStore().string();
-    CString message;
-    if (!CHostStore::EnsureDemo(path, message))
+    const CString sPath = CInvestPaths::DemoStore().string();
+    CString sMessage;
+    if (!CHostStore::EnsureDemo(sPath, sMessage))
     {
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
         return false;
     }
-    return OpenStore(path);
+    return OpenStore(sPath);
 }
 
 namespace
@@ -555,24 +555,24 @@ void CInvestFrame::RefreshModule()
 
 void CInvestFrame::ShowAbout()
 {
-    CString text =
+    CString sText =
         CString::Formatted("%s\r\n版本 %s\r\n\r\n家庭理财的投资分析：投资明细、市值与年化收益率。\r\n\r\n",
                            kAppName, INVEST_VERSION);
-    text += m_storePath.IsEmpty() ? CString("没有打开数据文件。")
-                                  : CString::Formatted("数据文件：%s", m_storePath.GetString());
-    text += CString::Formatted("\r\n设置文件：%s\r\n备份文件夹：%s", m_settings.GetFile().GetString(),
-                               CInvestPaths::BackupDir().string().c_str());
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    sText += m_sStorePath.IsEmpty() ? CString("没有打开数据文件。")
+                                    : CString::Formatted("数据文件：%s", m_sStorePath.GetString());
+    sText += CString::Formatted("\r\n设置文件：%s\r\n备份文件夹：%s", m_settings.GetFile().GetString(),
+                                CInvestPaths::BackupDir().string().c_str());
+    AfxMessageBox(sText, MB_OK | MB_ICONINFORMATION);
 }
 
 void CInvestFrame::ShowModule()
 {
     if (m_pModule == nullptr)
         return;
-    CString message;
-    if (!m_pModule->Show(*m_pWorkspace, message))
+    CString sMessage;
+    if (!m_pModule->Show(*m_pWorkspace, sMessage))
     {
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
         return;
     }
     // The status bar follows the list's focus row and the tree's group.
@@ -607,23 +607,23 @@ bool CInvestFrame::SaveStoreAs()
 {
     if (!CheckStoreOpen())
         return false;
-    const std::filesystem::path current = m_storePath.str();
-    const std::string suggested =
+    const std::filesystem::path current = m_sStorePath.str();
+    const std::string sSuggested =
         (current.parent_path() / (current.stem().string() + "（副本）" + current.extension().string()))
             .string();
-    CString path;
-    if (!VXGetUserSeam().ChooseSaveFile("另存为", CString(suggested), kStoreFilter, path))
+    CString sPath;
+    if (!VXGetUserSeam().ChooseSaveFile("另存为", CString(sSuggested), kStoreFilter, sPath))
         return false;
-    path = FullPath(path);
+    sPath = FullPath(sPath);
     std::error_code ec;
-    if (std::filesystem::equivalent(path.str(), current, ec) || path == m_storePath)
+    if (std::filesystem::equivalent(sPath.str(), current, ec) || sPath == m_sStorePath)
     {
         AfxMessageBox("这就是当前打开的数据文件，请另选一个文件名。", MB_OK | MB_ICONINFORMATION);
         return false;
     }
     // Written whole beside the target and put in place at the end: a failure leaves no half copy,
     // and a name that is another store, a folder or a device is refused.
-    CAtomicFile file(path, CAtomicFile::Output);
+    CAtomicFile file(sPath, CAtomicFile::Output);
     CString sError = file.GetError();
     if (file.IsOpen())
     {
@@ -640,11 +640,11 @@ bool CInvestFrame::SaveStoreAs()
     }
     if (!sError.IsEmpty())
     {
-        AfxMessageBox(CString::Formatted("无法另存为“%s”：\r\n%s", path.GetString(), sError.GetString()),
+        AfxMessageBox(CString::Formatted("无法另存为“%s”：\r\n%s", sPath.GetString(), sError.GetString()),
                       MB_OK | MB_ICONSTOP);
         return false;
     }
-    return OpenStore(path);
+    return OpenStore(sPath);
 }
 
 void CInvestFrame::CloseToStart()
@@ -674,7 +674,7 @@ bool CInvestFrame::WaitForStoreCheck()
         m_pCheck->Wait();
         FinishStoreCheck();
     }
-    return !m_storePath.IsEmpty();
+    return !m_sStorePath.IsEmpty();
 }
 
 void CInvestFrame::FinishStoreCheck()
@@ -710,7 +710,7 @@ void CInvestFrame::CloseStore()
     m_pLock.reset();
     m_bStoreReadOnly = false;
     VXGetVariant().m_bStoreLocked = false;
-    m_storePath.Empty();
+    m_sStorePath.Empty();
     UpdateTitle();
 }
 

@@ -37,7 +37,7 @@ public:
     // it is and the store that was open stays open. Each opened store is backed up.
     // The integrity check and the backup run beside the shown window (writing is held back until the
     // check has passed; a damaged store is then closed with a message).
-    bool OpenStore(const CString& path);
+    bool OpenStore(const CString& sPath);
     // Waits for the open store's check; false (the store closed, the person told) when it failed.
     bool WaitForStoreCheck();
     // True: stores are opened read-only and never backed up (a picture run).
@@ -47,7 +47,7 @@ public:
     // Starts on the store of the command line, else the last store; when there is none or it cannot be
     // opened, asks (again after every refusal) for a new, an existing or the demo store. False when
     // the person chose to leave.
-    bool Start(const CString& commandLineStore);
+    bool Start(const CString& sCommandLineStore);
     // The start dialog until a store is open; false when the person chose to leave.
     bool ChooseStore();
 
@@ -94,7 +94,7 @@ public:
     QAction* GetRedoAction() const { return m_pRedoAction; }
     QMenu* GetEditMenu() const { return m_pEditMenu; }
     // The open store's path, empty when none is open.
-    const CString& GetStorePath() const { return m_storePath; }
+    const CString& GetStorePath() const { return m_sStorePath; }
     CHostSettings& GetSettings() { return m_settings; }
     CModuleHost* GetModule() const { return m_pModule; }
     CWorkspaceWnd& GetWorkspace() { return *m_pWorkspace; }
@@ -146,7 +146,7 @@ private:
     CHostSettings& m_settings;
     CModuleHost* m_pModule;
     std::unique_ptr<CWorkspaceWnd> m_pWorkspace;
-    CString m_storePath;
+    CString m_sStorePath;
     bool m_bClosed = false;
     bool m_bRememberPlace = true;
     bool m_bReadOnly = false;
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<CStoreLock> m_pLock;
     CChangeHistory m_history;
     // The name of the steps made while a set-up command runs; empty: named by what they change.
-    CString m_stepName;
+    CString m_sStepName;
     bool m_bSealQueued = false;
 
     QMenu* m_pFileMenu = nullptr;

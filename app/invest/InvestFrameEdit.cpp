@@ -29,9 +29,9 @@ QString Q(const char* psz)
     return QString::fromUtf8(psz);
 }
 
-QString Q(const CString& s)
+QString Q(const CString& sText)
 {
-    return QString::fromUtf8(s.GetString());
+    return QString::fromUtf8(sText.GetString());
 }
 } // namespace
 
@@ -72,12 +72,12 @@ void CInvestFrame::StartHistory()
         });
     // Another program wrote to the store since it was opened: an undo must leave the books sound.
     m_history.SetValidator(
-        [](CString& problem)
+        [](CString& sProblem)
         {
             std::vector<CString> problems;
             if (CStoreCheck::Run(VXGetVariant().m_connection, problems) == 0)
                 return true;
-            problem = problems.empty() ? CString("账目检查没有通过") : problems.front();
+            sProblem = problems.empty() ? CString("账目检查没有通过") : problems.front();
             return false;
         });
 }
@@ -87,7 +87,7 @@ void CInvestFrame::SealStep()
     m_bSealQueued = false;
     try
     {
-        m_history.Seal(m_stepName);
+        m_history.Seal(m_sStepName);
     }
     catch (const CStoreError& error)
     {
@@ -100,7 +100,7 @@ void CInvestFrame::SealStep()
 int CInvestFrame::WithStepName(const char* pszName, const std::function<int()>& command)
 {
     SealStep(); // what came before is not part of it
-    m_stepName = pszName;
+    m_sStepName = pszName;
     int nResult = IDCANCEL;
     try
     {
@@ -108,11 +108,11 @@ int CInvestFrame::WithStepName(const char* pszName, const std::function<int()>& 
     }
     catch (...)
     {
-        m_stepName.Empty();
+        m_sStepName.Empty();
         throw;
     }
     SealStep();
-    m_stepName.Empty();
+    m_sStepName.Empty();
     return nResult;
 }
 
@@ -131,14 +131,14 @@ bool CInvestFrame::UndoOrRedo(bool bUndo)
     if (!CheckStoreOpen())
         return false;
     SealStep();
-    CString message;
+    CString sMessage;
     CChangeSummary applied;
-    const bool bDone = bUndo ? m_history.Undo(message, &applied) : m_history.Redo(message, &applied);
+    const bool bDone = bUndo ? m_history.Undo(sMessage, &applied) : m_history.Redo(sMessage, &applied);
     UpdateEditActions();
     if (!bDone)
     {
-        if (!message.IsEmpty())
-            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        if (!sMessage.IsEmpty())
+            AfxMessageBox(sMessage, MB_OK | MB_ICONWARNING);
         return false;
     }
     ShowChanges(ChangesGroupTree(applied));
@@ -149,13 +149,13 @@ void CInvestFrame::UpdateEditActions()
 {
     if (m_pUndoAction == nullptr || m_pRedoAction == nullptr)
         return;
-    const bool bWritable = !m_storePath.IsEmpty() && !m_bStoreReadOnly;
-    const CString undo = m_history.GetUndoName();
-    const CString redo = m_history.GetRedoName();
-    m_pUndoAction->setText(undo.IsEmpty() ? Q("撤销(&U)") : Q("撤销") + Q(undo) + Q("(&U)"));
-    m_pRedoAction->setText(redo.IsEmpty() ? Q("重做(&R)") : Q("重做") + Q(redo) + Q("(&R)"));
-    m_pUndoAction->setToolTip(undo.IsEmpty() ? Q("没有可以撤销的操作") : Q("撤销") + Q(undo));
-    m_pRedoAction->setToolTip(redo.IsEmpty() ? Q("没有可以重做的操作") : Q("重做") + Q(redo));
+    const bool bWritable = !m_sStorePath.IsEmpty() && !m_bStoreReadOnly;
+    const CString sUndo = m_history.GetUndoName();
+    const CString sRedo = m_history.GetRedoName();
+    m_pUndoAction->setText(sUndo.IsEmpty() ? Q("撤销(&U)") : Q("撤销") + Q(sUndo) + Q("(&U)"));
+    m_pRedoAction->setText(sRedo.IsEmpty() ? Q("重做(&R)") : Q("重做") + Q(sRedo) + Q("(&R)"));
+    m_pUndoAction->setToolTip(sUndo.IsEmpty() ? Q("没有可以撤销的操作") : Q("撤销") + Q(sUndo));
+    m_pRedoAction->setToolTip(sRedo.IsEmpty() ? Q("没有可以重做的操作") : Q("重做") + Q(sRedo));
     m_pUndoAction->setEnabled(bWritable && m_history.CanUndo());
     m_pRedoAction->setEnabled(bWritable && m_history.CanRedo());
     // Every command that writes is off on a store that another window writes to.
@@ -174,10 +174,10 @@ bool CInvestFrame::RestoreBackup()
         return false;
     SealStep();
     const std::filesystem::path dir = CInvestPaths::BackupDir();
-    std::vector<CBackupInfo> copies = CStoreRestore::List(dir, m_storePath.str());
+    std::vector<CBackupInfo> copies = CStoreRestore::List(dir, m_sStorePath.str());
     if (copies.empty())
     {
-        AfxMessageBox(CString::Formatted("数据文件“%s”还没有备份。", m_storePath.GetString()),
+        AfxMessageBox(CString::Formatted("数据文件“%s”还没有备份。", m_sStorePath.GetString()),
                       MB_OK | MB_ICONINFORMATION);
         return false;
     }
@@ -185,10 +185,10 @@ bool CInvestFrame::RestoreBackup()
     if (dlg.DoModal() != IDOK || dlg.GetChosen() == nullptr)
         return false;
     const CBackupInfo chosen = *dlg.GetChosen();
-    CString message;
-    if (!CStoreRestore::Restore(VXGetVariant().m_connection, chosen, dir, message))
+    CString sMessage;
+    if (!CStoreRestore::Restore(VXGetVariant().m_connection, chosen, dir, sMessage))
     {
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(sMessage, MB_OK | MB_ICONSTOP);
         return false;
     }
     // The books are another now: the steps before lead nowhere.

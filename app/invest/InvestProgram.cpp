@@ -34,9 +34,9 @@ const char* const kUsage =
 
 struct CCommandLine
 {
-    std::string store;
-    std::string screenshot;
-    std::string settings;
+    std::string sStore;
+    std::string sScreenshot;
+    std::string sSettings;
     long nToday = 0; // 0: the clock's
     bool bHelp = false;
 };
@@ -45,12 +45,12 @@ bool Parse(int argc, char** argv, CCommandLine& line, std::ostream& err)
 {
     for (int i = 1; i < argc; ++i)
     {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h")
+        const std::string sArg = argv[i];
+        if (sArg == "--help" || sArg == "-h")
             line.bHelp = true;
-        else if ((arg == "--screenshot" || arg == "--settings") && i + 1 < argc && argv[i + 1][0] != '\0')
-            (arg == "--screenshot" ? line.screenshot : line.settings) = argv[++i];
-        else if (arg == "--today")
+        else if ((sArg == "--screenshot" || sArg == "--settings") && i + 1 < argc && argv[i + 1][0] != '\0')
+            (sArg == "--screenshot" ? line.sScreenshot : line.sSettings) = argv[++i];
+        else if (sArg == "--today")
         {
             int nDate = 0;
             bool bFormOk = false;
@@ -62,11 +62,11 @@ bool Parse(int argc, char** argv, CCommandLine& line, std::ostream& err)
             line.nToday = nDate;
             ++i;
         }
-        else if (!arg.empty() && arg[0] != '-' && line.store.empty())
-            line.store = arg;
+        else if (!sArg.empty() && sArg[0] != '-' && line.sStore.empty())
+            line.sStore = sArg;
         else
         {
-            err << "无法识别的参数：" << arg << "\n" << kUsage;
+            err << "无法识别的参数：" << sArg << "\n" << kUsage;
             return false;
         }
     }
@@ -90,12 +90,12 @@ class CUnattendedSeam : public IUserSeam
 {
 public:
     explicit CUnattendedSeam(std::ostream& err) : m_err(err) {}
-    int MessageBox(const CString& text, const CString&, UINT type) override
+    int MessageBox(const CString& sText, const CString&, UINT nType) override
     {
-        CString line = text;
-        line.Replace("\r\n", " ");
-        m_err << line.GetString() << "\n";
-        return VXDefaultAnswer(type);
+        CString sLine = sText;
+        sLine.Replace("\r\n", " ");
+        m_err << sLine.GetString() << "\n";
+        return VXDefaultAnswer(nType);
     }
     int RunModal(CDialog&) override { return IDCANCEL; }
     bool ChooseSaveFile(const CString&, const CString&, const CString&, CString&) override { return false; }
@@ -114,7 +114,7 @@ constexpr int kExitNoDisplay = 2;
 // While the application starts: Qt ends the process (abort) when the display it was told of cannot
 // be reached. The person gets the program's own message and exit code instead, without Qt's remarks
 // on its platform plugins.
-void DisplayUnreachable(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void DisplayUnreachable(QtMsgType type, const QMessageLogContext& context, const QString& sText)
 {
     if (type == QtFatalMsg)
     {
@@ -124,17 +124,17 @@ void DisplayUnreachable(QtMsgType type, const QMessageLogContext& context, const
     }
     if (context.category != nullptr && std::strncmp(context.category, "qt.qpa.", 7) == 0)
         return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, sText)));
 }
 
 // Two remarks Qt makes on every run without a display; they say nothing about the picture.
-void QuietOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void QuietOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& sText)
 {
     if (type == QtWarningMsg &&
-        (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
-         text.startsWith(QLatin1String("This plugin does not support propagateSizeHints"))))
+        (sText.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+         sText.startsWith(QLatin1String("This plugin does not support propagateSizeHints"))))
         return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, sText)));
 }
 
 // The context the module takes its references to while it loads; filled before anything else.
@@ -142,7 +142,7 @@ void FillContext(const CCommandLine& line)
 {
     CVXVariant& variant = VXGetVariant();
     variant.m_strIniFile =
-        line.settings.empty() ? CString(CInvestPaths::SettingsFile().string()) : CString(line.settings);
+        line.sSettings.empty() ? CString(CInvestPaths::SettingsFile().string()) : CString(line.sSettings);
     // Kept for the life of the process, as the context's members must be.
     static std::unique_ptr<CImageList> s_pImages(VXCreateButtonImageList());
     variant.m_pImageList = s_pImages.get();
@@ -155,18 +155,18 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHos
     frame.SetRememberPlace(false);
     // A picture changes nothing: the store is opened read-only and no backup is made.
     frame.SetReadOnly(true);
-    CString store = line.store.empty() ? settings.GetLastStore() : CString(line.store);
-    if (store.IsEmpty())
+    CString sStore = line.sStore.empty() ? settings.GetLastStore() : CString(line.sStore);
+    if (sStore.IsEmpty())
     {
-        store = CInvestPaths::DemoStore().string();
-        CString message;
-        if (!CHostStore::EnsureDemo(store, message))
+        sStore = CInvestPaths::DemoStore().string();
+        CString sMessage;
+        if (!CHostStore::EnsureDemo(sStore, sMessage))
         {
-            err << message.GetString() << "\n";
+            err << sMessage.GetString() << "\n";
             return 1;
         }
     }
-    if (!frame.OpenStore(store))
+    if (!frame.OpenStore(sStore))
         return 1;
     frame.resize(1280, 800);
     frame.show();
@@ -180,12 +180,12 @@ int TakeScreenshot(const CCommandLine& line, CHostSettings& settings, CModuleHos
     if (!frame.WaitForStoreCheck())
         return 1;
     CString sError;
-    if (!SavePictureFile(picture, line.screenshot, sError))
+    if (!SavePictureFile(picture, line.sScreenshot, sError))
     {
-        err << "无法保存图片“" << line.screenshot << "”：" << sError.GetString() << "\n";
+        err << "无法保存图片“" << line.sScreenshot << "”：" << sError.GetString() << "\n";
         return 1;
     }
-    out << "窗口图片已保存：" << line.screenshot << "\n";
+    out << "窗口图片已保存：" << line.sScreenshot << "\n";
     frame.CloseAll();
     return 0;
 }
@@ -205,13 +205,13 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
         COleDateTime::SetCurrentTimeOverride(COleDateTime(static_cast<int>(line.nToday / 10000),
                                                           static_cast<int>(line.nToday / 100 % 100),
                                                           static_cast<int>(line.nToday % 100), 12, 0, 0));
-    const bool bScreenshot = !line.screenshot.empty();
+    const bool bScreenshot = !line.sScreenshot.empty();
     // Looked at before anything is opened: a picture never goes over a store (a forgotten picture
     // name), a folder or a device.
-    const CString sRefusal = bScreenshot ? CAtomicFile::CheckOutput(line.screenshot) : CString();
+    const CString sRefusal = bScreenshot ? CAtomicFile::CheckOutput(line.sScreenshot) : CString();
     if (!sRefusal.IsEmpty())
     {
-        err << "不能把图片写到“" << line.screenshot << "”：" << sRefusal.GetString() << "\n";
+        err << "不能把图片写到“" << line.sScreenshot << "”：" << sRefusal.GetString() << "\n";
         return 2;
     }
     if (!bScreenshot && !HaveDisplay())
@@ -245,7 +245,7 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
     else
     {
         CInvestFrame frame(settings, &module);
-        if (frame.Start(line.store))
+        if (frame.Start(line.sStore))
         {
             frame.show();
             nResult = QApplication::exec();
