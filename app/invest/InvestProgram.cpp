@@ -227,11 +227,11 @@ int RunInvest(int argc, char** argv, std::ostream& out, std::ostream& err)
 
     CUnattendedSeam unattended(err);
     IUserSeam* pPrevious = bScreenshot ? VXSetUserSeam(&unattended) : nullptr;
-    const QtMessageHandler previousHandler =
+    const QtMessageHandler pfnPreviousHandler =
         bScreenshot ? nullptr : qInstallMessageHandler(DisplayUnreachable);
     VXEnsureApplication(argc, argv);
     if (!bScreenshot)
-        qInstallMessageHandler(previousHandler);
+        qInstallMessageHandler(pfnPreviousHandler);
     // The desktop entry's name, so that a desktop shows the entry's icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("invest"));
     QApplication::setApplicationName(QStringLiteral("invest"));
