@@ -32,9 +32,9 @@ public:
         m_nState = m_nState * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<std::uint32_t>(m_nState >> 33);
     }
-    int Range(int lo, int hi)
+    int Range(int nLow, int nHigh)
     {
-        return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+        return nLow + static_cast<int>(Next() % static_cast<std::uint32_t>(nHigh - nLow + 1));
     }
     double Unit() { return Next() / 2147483648.0; }
 

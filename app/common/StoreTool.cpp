@@ -99,9 +99,9 @@ int CStoreTool::Check(CConnection& connection, std::vector<CString>& problems)
     if (!version.empty() && version[0] != std::to_string(STORE_SCHEMA_VERSION))
         problems.push_back(CString::Formatted("数据文件的格式版本是 %s，本程序认识的是 %d。",
                                               version[0].c_str(), STORE_SCHEMA_VERSION));
-    for (const std::string& row : PragmaRows(connection, "PRAGMA integrity_check(20)", problems))
-        if (row != "ok")
-            problems.push_back(CString::Formatted("数据库完整性检查：%s", row.c_str()));
+    for (const std::string& sRow : PragmaRows(connection, "PRAGMA integrity_check(20)", problems))
+        if (sRow != "ok")
+            problems.push_back(CString::Formatted("数据库完整性检查：%s", sRow.c_str()));
     const std::vector<std::string> mains =
         PragmaRows(connection, "SELECT COUNT(*) FROM Currency WHERE bMain=1", problems);
     if (!mains.empty() && mains[0] != "1")
@@ -225,17 +225,17 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
             Must(groups.Add(nParent, pszName, nID), groups);
             return nID;
         };
-        long g[10];
-        g[0] = group(nRoot, "股票");
-        g[1] = group(g[0], "A股");
-        g[2] = group(g[0], "港美股");
-        g[3] = group(nRoot, "基金");
-        g[4] = group(g[3], "指数基金");
-        g[5] = group(g[3], "债券基金");
-        g[6] = group(nRoot, "存款与理财");
-        g[7] = group(g[6], "银行理财");
-        g[8] = group(g[6], "定期存款");
-        g[9] = group(nRoot, "贵金属");
+        long nGroupIDs[10];
+        nGroupIDs[0] = group(nRoot, "股票");
+        nGroupIDs[1] = group(nGroupIDs[0], "A股");
+        nGroupIDs[2] = group(nGroupIDs[0], "港美股");
+        nGroupIDs[3] = group(nRoot, "基金");
+        nGroupIDs[4] = group(nGroupIDs[3], "指数基金");
+        nGroupIDs[5] = group(nGroupIDs[3], "债券基金");
+        nGroupIDs[6] = group(nRoot, "存款与理财");
+        nGroupIDs[7] = group(nGroupIDs[6], "银行理财");
+        nGroupIDs[8] = group(nGroupIDs[6], "定期存款");
+        nGroupIDs[9] = group(nRoot, "贵金属");
 
         CAccountTable accounts(conn);
         auto account = [&](const char* pszName)
@@ -288,42 +288,44 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
         CInvProfitTable profits(conn);
         CInvLossTable losses(conn);
         std::uint32_t nSeed = 1;
-        for (const CDemoInvest& d : invests)
+        for (const CDemoInvest& demo : invests)
         {
             CDemoRandom rnd(nSeed++);
             CInvestRecord r;
-            r.sName = d.pszName;
-            r.nCurrID = currs[d.nCurrency];
-            r.nDate = d.nStart;
-            r.nMoney = d.nMoney;
+            r.sName = demo.pszName;
+            r.nCurrID = currs[demo.nCurrency];
+            r.nDate = demo.nStart;
+            r.nMoney = demo.nMoney;
             r.sRemark = "首次买入";
-            r.listGroupID.AddTail(g[d.nGroup]);
-            if (d.nGroup2 >= 0)
-                r.listGroupID.AddTail(g[d.nGroup2]);
+            r.listGroupID.AddTail(nGroupIDs[demo.nGroup]);
+            if (demo.nGroup2 >= 0)
+                r.listGroupID.AddTail(nGroupIDs[demo.nGroup2]);
             long nInvID = -1;
             Must(investments.Add(r, nInvID), investments);
 
             // A running investment is valued up to the last month end; one that ended is valued up to
             // the day before its final withdrawal.
-            const long nLast = d.nEnd ? d.nEnd - 1 : nThrough;
-            int y, m, nStartDay;
-            SplitDateNumber(d.nStart, y, m, nStartDay);
+            const long nLast = demo.nEnd ? demo.nEnd - 1 : nThrough;
+            int nYear, nMonth, nStartDay;
+            SplitDateNumber(demo.nStart, nYear, nMonth, nStartDay);
             for (int nStep = 1;; ++nStep)
             {
-                if (++m > 12)
+                if (++nMonth > 12)
                 {
-                    m = 1;
-                    ++y;
+                    nMonth = 1;
+                    ++nYear;
                 }
-                if (MakeDateNumber(y, m, 1) > nLast)
+                if (MakeDateNumber(nYear, nMonth, 1) > nLast)
                     break;
-                if (d.nMonthlyInc > 0 && MakeDateNumber(y, m, 10) <= nLast)
-                    Must(incs.Add(nInvID, MakeDateNumber(y, m, 10), d.nMonthlyInc, "定投", nMoveID), incs);
-                const long nDay = std::min(LastDayOfMonthNumber(y, m), nLast);
-                if (nStep % d.nStepMonths == 0 && nDay > d.nStart)
+                if (demo.nMonthlyInc > 0 && MakeDateNumber(nYear, nMonth, 10) <= nLast)
+                    Must(incs.Add(nInvID, MakeDateNumber(nYear, nMonth, 10), demo.nMonthlyInc, "定投",
+                                  nMoveID),
+                         incs);
+                const long nDay = std::min(LastDayOfMonthNumber(nYear, nMonth), nLast);
+                if (nStep % demo.nStepMonths == 0 && nDay > demo.nStart)
                 {
                     const long nValue = investments.GetSurplus(nInvID, nDay);
-                    const double dReturn = d.dDrift + d.dVol * (2 * rnd.Next() - 1);
+                    const double dReturn = demo.dDrift + demo.dVol * (2 * rnd.Next() - 1);
                     const long nMove = std::lround(nValue * dReturn);
                     if (nMove > 0)
                         Must(profits.Add(nInvID, nDay, nMove, dReturn > 0.05 ? "大涨" : "", nMoveID),
@@ -332,17 +334,17 @@ void CStoreTool::FillDemo(CConnection& conn, long nToday)
                         Must(losses.Add(nInvID, nDay, -nMove, dReturn < -0.05 ? "大跌" : "", nMoveID),
                              losses);
                 }
-                if (d.nWithdrawEvery > 0 && nStep % d.nWithdrawEvery == 0 &&
-                    LastDayOfMonthNumber(y, m) <= nLast)
+                if (demo.nWithdrawEvery > 0 && nStep % demo.nWithdrawEvery == 0 &&
+                    LastDayOfMonthNumber(nYear, nMonth) <= nLast)
                 {
-                    const long nValue = investments.GetSurplus(nInvID, LastDayOfMonthNumber(y, m));
-                    Must(
-                        decs.Add(nInvID, LastDayOfMonthNumber(y, m), nValue / 20, nBank, "部分赎回", nMoveID),
-                        decs);
+                    const long nValue = investments.GetSurplus(nInvID, LastDayOfMonthNumber(nYear, nMonth));
+                    Must(decs.Add(nInvID, LastDayOfMonthNumber(nYear, nMonth), nValue / 20, nBank, "部分赎回",
+                                  nMoveID),
+                         decs);
                 }
             }
-            if (d.nEnd)
-                Must(decs.Add(nInvID, d.nEnd, investments.GetSurplus(nInvID, d.nEnd), nBank, "全部赎回",
+            if (demo.nEnd)
+                Must(decs.Add(nInvID, demo.nEnd, investments.GetSurplus(nInvID, demo.nEnd), nBank, "全部赎回",
                               nMoveID),
                      decs);
         }
