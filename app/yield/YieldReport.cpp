@@ -117,17 +117,17 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
             cells.push_back({std::to_string(row.nYear), amount(row.dBeginMoney), sEnd,
                              FormatYieldPercent(row.dYield, row.outcome)});
         }
-        int widths[4] = {0, 0, 0, 0};
+        int nWidths[4] = {0, 0, 0, 0};
         for (const auto& line : cells)
             for (int nCol = 0; nCol < 4; ++nCol)
-                widths[nCol] = std::max(widths[nCol], DisplayWidth(line[static_cast<size_t>(nCol)]));
+                nWidths[nCol] = std::max(nWidths[nCol], DisplayWidth(line[static_cast<size_t>(nCol)]));
         for (const auto& line : cells)
         {
             // The year to the left, the figures to the right.
             std::string sText =
-                line[0] + std::string(static_cast<size_t>(widths[0] - DisplayWidth(line[0])), ' ');
+                line[0] + std::string(static_cast<size_t>(nWidths[0] - DisplayWidth(line[0])), ' ');
             for (int nCol = 1; nCol < 4; ++nCol)
-                sText += kColumnGap + PadLeft(line[static_cast<size_t>(nCol)], widths[nCol]);
+                sText += kColumnGap + PadLeft(line[static_cast<size_t>(nCol)], nWidths[nCol]);
             out << sText << '\n';
         }
     }
