@@ -126,8 +126,8 @@ bool CHostStore::EnsureDemo(const CString& sPath, CString& sMessage)
         char szStamp[32];
         std::strftime(szStamp, sizeof szStamp, "%Y%m%d%H%M%S", std::localtime(&tNow));
         std::string sAside = file.string() + pszAside + szStamp;
-        for (int n = 1; std::filesystem::exists(sAside, ec); ++n)
-            sAside = file.string() + pszAside + szStamp + "-" + std::to_string(n);
+        for (int nCopy = 1; std::filesystem::exists(sAside, ec); ++nCopy)
+            sAside = file.string() + pszAside + szStamp + "-" + std::to_string(nCopy);
         std::filesystem::rename(file, sAside, ec);
         if (ec)
         {
