@@ -1,5 +1,6 @@
 // invest-yield as a user runs it: the whole process (start, reading, computing, printing) on generated
-// histories of 10, 100 and 300 investments over 20 years, on one worker and on every core; and the
+// histories of 10, 100 and 300 investments over 20 years, on one worker and on every core, and of 1,000
+// investments on 1, 2, 4, 8 workers and every core; and the
 // portfolio's years alone, on one worker and on every core, from members computed beforehand.
 
 #include "engine/YieldJobs.h"
@@ -92,6 +93,18 @@ BENCHMARK(BM_InvestYieldProcess)
     ->ArgsProduct({{10, 100, 300}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The scaling from one worker to every core at 1,000 investments over 20 years: the whole process, the
+// file's reading included. Arguments: workers (0: every core).
+void BM_InvestYieldScaling(benchmark::State& state)
+{
+    BM_InvestYieldProcess(state);
+}
+BENCHMARK(BM_InvestYieldScaling)
+    ->ArgsProduct({{1000}, {1, 2, 4, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.2);
 
 // The portfolio of the generated history with every member computed, as invest-yield feeds it.
 std::unique_ptr<CYearUnitMultiInvestSerial> ComputedMembers(int nInvestments)

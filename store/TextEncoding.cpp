@@ -1,6 +1,8 @@
 #include "store/TextEncoding.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
@@ -72,6 +74,18 @@ bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOff
     std::size_t nBroken = 0;
     for (std::size_t i = 0; i < sText.size();)
     {
+        // Runs of ASCII, the most of a movements file, eight bytes at a time.
+        std::uint64_t nEight = 0;
+        while (i + sizeof nEight <= sText.size() &&
+               (std::memcpy(&nEight, sText.data() + i, sizeof nEight), (nEight & 0x8080808080808080ULL) == 0))
+            i += sizeof nEight;
+        if (i >= sText.size())
+            break;
+        if (static_cast<unsigned char>(sText[i]) < 0x80)
+        {
+            ++i;
+            continue;
+        }
         const std::size_t n = Utf8SequenceLength(sText, i);
         if (n == 0)
         {

@@ -2,10 +2,12 @@
 
 #include "store/DateNumber.h"
 #include "store/Money.h"
+#include "engine/YieldJobs.h"
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <iterator>
+#include <unordered_map>
 #include <sstream>
 #include <string_view>
 
@@ -220,16 +222,29 @@ namespace
 // The whole stream as UTF-8 text; false with the error filled when it is in no encoding we read.
 bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CYieldCsvError& error)
 {
-    std::ostringstream all;
-    if (in.peek() != std::char_traits<char>::eof())
-        all << in.rdbuf();
+    // A large piece at a time, into a text as large as the file where its size can be told.
+    sText.clear();
+    const std::istream::pos_type nStart = in.tellg();
+    if (nStart != std::istream::pos_type(-1) && in.seekg(0, std::ios::end))
+    {
+        const std::istream::pos_type nEnd = in.tellg();
+        in.seekg(nStart);
+        if (nEnd != std::istream::pos_type(-1) && nEnd > nStart)
+            sText.reserve(static_cast<size_t>(nEnd - nStart));
+    }
+    in.clear(in.rdstate() & std::ios::badbit);
+    std::vector<char> piece(size_t{1} << 20);
+    while (in)
+    {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        sText.append(piece.data(), static_cast<size_t>(in.gcount()));
+    }
     if (in.bad())
     {
         error.nLine = 0;
         error.sText = "读取失败";
         return false;
     }
-    sText = std::move(all).str();
     if (sText.compare(0, 3, "\xEF\xBB\xBF") == 0)
         sText.erase(0, 3); // a byte-order mark, as spreadsheet programs write
     // A store given where the movements file belongs (the two names swapped): said so, not taken
@@ -261,31 +276,31 @@ bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CY
 }
 } // namespace
 
-bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
-                  ETextEncoding* pnEncoding)
+namespace
 {
-    std::string sWhole;
-    ETextEncoding nEncoding = ETextEncoding::Utf8;
-    if (!ReadText(in, sWhole, nEncoding, error))
-        return false;
-    if (pnEncoding)
-        *pnEncoding = nEncoding;
-    std::istringstream lines(std::move(sWhole));
-    std::string sLine;
+// The lines of one stretch of the text, numbered from 1 within it. bHeaderAllowed: the stretch begins
+// with the first line that is neither blank nor a comment, which may be the header.
+bool ParseLines(std::string_view sText, bool bHeaderAllowed, std::vector<CYieldMovement>& movements,
+                CYieldCsvError& error)
+{
     std::vector<std::string> fields;
     size_t nFields = 0;
     std::string sSplitError;
-    bool bHeaderAllowed = true;
-    for (int nLine = 1; std::getline(lines, sLine); ++nLine)
+    int nLine = 0;
+    for (size_t nAt = 0; nAt < sText.size();)
     {
-        auto fail = [&](std::string sText)
+        ++nLine;
+        const size_t nEnd = std::min(sText.find('\n', nAt), sText.size());
+        std::string_view sLine = sText.substr(nAt, nEnd - nAt);
+        nAt = nEnd + 1;
+        auto fail = [&](std::string sError)
         {
             error.nLine = nLine;
-            error.sText = std::move(sText);
+            error.sText = std::move(sError);
             return false;
         };
         if (!sLine.empty() && sLine.back() == '\r')
-            sLine.pop_back();
+            sLine.remove_suffix(1);
         const std::string_view sTrimmed = Trim(sLine);
         if (sTrimmed.empty() || sTrimmed[0] == '#')
             continue;
@@ -353,72 +368,256 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
     }
     return true;
 }
+} // namespace
+
+bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                  ETextEncoding* pnEncoding, int nJobs)
+{
+    std::string sWhole;
+    ETextEncoding nEncoding = ETextEncoding::Utf8;
+    if (!ReadText(in, sWhole, nEncoding, error))
+        return false;
+    if (pnEncoding)
+        *pnEncoding = nEncoding;
+    const std::string_view sText = sWhole;
+
+    // The first stretch ends with the first line that is neither blank nor a comment (the one that may be
+    // the header); the rest is cut at line ends into stretches that are read side by side. Each is read
+    // to its own first bad line; the lowest of those is the file's.
+    size_t nHeadEnd = 0;
+    while (nHeadEnd < sText.size())
+    {
+        const size_t nEnd = std::min(sText.find('\n', nHeadEnd), sText.size());
+        std::string_view sLine = sText.substr(nHeadEnd, nEnd - nHeadEnd);
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.remove_suffix(1);
+        const std::string_view sTrimmed = Trim(sLine);
+        nHeadEnd = std::min(nEnd + 1, sText.size());
+        if (!sTrimmed.empty() && sTrimmed[0] != '#')
+            break;
+    }
+    const size_t nRest = sText.size() - nHeadEnd;
+    // A few stretches per worker, so that a slow one is not left to the end; a small file is one.
+    constexpr size_t kMinStretch = 64 * 1024;
+    const size_t nPieces =
+        nJobs <= 1 ? 1 : std::clamp<size_t>(nRest / kMinStretch, 1, static_cast<size_t>(nJobs) * 4);
+    std::vector<size_t> starts{0, nHeadEnd};
+    for (size_t k = 1; k < nPieces; ++k)
+    {
+        const size_t nAim = std::max(starts.back(), nHeadEnd + nRest * k / nPieces);
+        const size_t nNewline = sText.find('\n', nAim == 0 ? 0 : nAim - 1);
+        starts.push_back(nNewline == std::string_view::npos ? sText.size() : nNewline + 1);
+    }
+    starts.push_back(sText.size());
+    const size_t nStretches = starts.size() - 1;
+
+    struct CStretch
+    {
+        std::vector<CYieldMovement> movements;
+        CYieldCsvError error;
+        bool bOk = true;
+        int nLines = 0; // the line ends in it
+    };
+    std::vector<CStretch> stretches(nStretches);
+    RunYieldJobs(nJobs, static_cast<int>(nStretches),
+                 [&](int i)
+                 {
+                     CStretch& stretch = stretches[static_cast<size_t>(i)];
+                     const std::string_view sPart =
+                         sText.substr(starts[static_cast<size_t>(i)],
+                                      starts[static_cast<size_t>(i) + 1] - starts[static_cast<size_t>(i)]);
+                     stretch.nLines = static_cast<int>(std::count(sPart.begin(), sPart.end(), '\n'));
+                     stretch.bOk = ParseLines(sPart, i == 0, stretch.movements, stretch.error);
+                 });
+    // Each stretch begins at a line's start, so its lines follow those of the stretches before it.
+    std::vector<int> firstLine(nStretches, 0);
+    std::vector<size_t> firstMovement(nStretches, movements.size());
+    for (size_t i = 1; i < nStretches; ++i)
+    {
+        firstLine[i] = firstLine[i - 1] + stretches[i - 1].nLines;
+        firstMovement[i] = firstMovement[i - 1] + stretches[i - 1].movements.size();
+    }
+    for (size_t i = 0; i < nStretches; ++i)
+        if (!stretches[i].bOk)
+        {
+            error.nLine = firstLine[i] + stretches[i].error.nLine;
+            error.sText = std::move(stretches[i].error.sText);
+            return false;
+        }
+    movements.resize(firstMovement.back() + stretches.back().movements.size());
+    RunYieldJobs(nJobs, static_cast<int>(nStretches),
+                 [&](int i)
+                 {
+                     const size_t k = static_cast<size_t>(i);
+                     size_t nTo = firstMovement[k];
+                     for (CYieldMovement& m : stretches[k].movements)
+                     {
+                         m.nSource += firstLine[k];
+                         movements[nTo++] = std::move(m);
+                     }
+                     stretches[k].movements = {};
+                 });
+    return true;
+}
+
+std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements, int nJobs)
+{
+    // Each stretch of the movements grouped on its own, the names in the order in which it meets them;
+    // then the stretches' names joined in order, and each investment's lines gathered from them in order.
+    constexpr size_t kMinStretch = 16 * 1024;
+    const size_t nStretches =
+        nJobs <= 1 ? 1
+                   : std::clamp<size_t>(movements.size() / kMinStretch, 1, static_cast<size_t>(nJobs) * 2);
+    struct CStretch
+    {
+        std::vector<std::string_view> names;
+        std::vector<std::vector<size_t>> lines; // by the stretch's own names
+    };
+    std::vector<CStretch> stretches(nStretches);
+    RunYieldJobs(nJobs, static_cast<int>(nStretches),
+                 [&](int i)
+                 {
+                     CStretch& stretch = stretches[static_cast<size_t>(i)];
+                     const size_t nFrom = movements.size() * static_cast<size_t>(i) / nStretches;
+                     const size_t nTo = movements.size() * (static_cast<size_t>(i) + 1) / nStretches;
+                     std::unordered_map<std::string_view, size_t> byName;
+                     for (size_t k = nFrom; k < nTo; ++k)
+                     {
+                         auto at = byName.find(movements[k].sInvestment);
+                         if (at == byName.end())
+                         {
+                             at = byName.emplace(movements[k].sInvestment, stretch.names.size()).first;
+                             stretch.names.push_back(movements[k].sInvestment);
+                             stretch.lines.emplace_back();
+                         }
+                         stretch.lines[at->second].push_back(k);
+                     }
+                 });
+    // Where each stretch's investments go among all of them.
+    std::vector<std::vector<size_t>> places(nStretches);
+    size_t nInvestments = 0;
+    {
+        std::unordered_map<std::string_view, size_t> byName;
+        for (size_t i = 0; i < nStretches; ++i)
+            for (std::string_view sName : stretches[i].names)
+                places[i].push_back(byName.emplace(sName, byName.size()).first->second);
+        nInvestments = byName.size();
+    }
+    std::vector<std::vector<size_t>> investments(nInvestments);
+    if (nStretches == 1)
+    {
+        investments = std::move(stretches[0].lines);
+        return investments;
+    }
+    // Each investment's part of every stretch, in the stretches' order.
+    std::vector<std::vector<std::pair<size_t, size_t>>> parts(nInvestments); // stretch, its own index
+    for (size_t i = 0; i < nStretches; ++i)
+        for (size_t k = 0; k < places[i].size(); ++k)
+            parts[places[i][k]].emplace_back(i, k);
+    RunYieldJobs(nJobs, static_cast<int>(nInvestments),
+                 [&](int nInvestment)
+                 {
+                     std::vector<size_t>& lines = investments[static_cast<size_t>(nInvestment)];
+                     for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
+                     {
+                         const std::vector<size_t>& part = stretches[i].lines[k];
+                         lines.insert(lines.end(), part.begin(), part.end());
+                     }
+                 });
+    return investments;
+}
 
 bool ApplyYieldValueRules(
     std::vector<CYieldMovement>& movements, int& nImplied, CYieldCsvError& error,
-    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn)
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn, int nJobs)
 {
     nImplied = 0;
-    std::map<std::string, std::vector<size_t>> byInvestment;
-    for (size_t i = 0; i < movements.size(); ++i)
-        byInvestment[movements[i].sInvestment].push_back(i);
-    std::vector<CYieldMovement> gains;
+    // Each investment's lines, the investments in the order of their names.
+    struct CInvestment
+    {
+        const std::string* pName;
+        std::vector<size_t> lines;
+        std::vector<CYieldMovement> gains;
+        const CYieldMovement* pFault = nullptr;
+        long long nFaultValue = 0;
+    };
+    std::vector<CInvestment> investments;
+    for (std::vector<size_t>& lines : GroupYieldMovements(movements, nJobs))
+        investments.push_back({&movements[lines.front()].sInvestment, std::move(lines), {}, nullptr, 0});
+    std::sort(investments.begin(), investments.end(),
+              [](const CInvestment& a, const CInvestment& b) { return *a.pName < *b.pName; });
+    // The books' answer is asked for on the calling thread only: it may read a store.
+    RunYieldJobs(
+        booksValueOn ? 1 : nJobs, static_cast<int>(investments.size()),
+        [&](int nInvestment)
+        {
+            CInvestment& inv = investments[static_cast<size_t>(nInvestment)];
+            const std::string& sName = *inv.pName;
+            std::vector<size_t>& lines = inv.lines;
+            std::stable_sort(lines.begin(), lines.end(),
+                             [&](size_t a, size_t b) { return movements[a].nDate < movements[b].nDate; });
+            long long nFromFile = 0; // the file's lines of the days before
+            for (size_t nDay = 0; nDay < lines.size();)
+            {
+                const int nDate = movements[lines[nDay]].nDate;
+                size_t nEnd = nDay;
+                while (nEnd < lines.size() && movements[lines[nEnd]].nDate == nDate)
+                    ++nEnd;
+                const long long nBefore = nFromFile + (booksValueOn ? booksValueOn(sName, nDate) : 0);
+                long long nIn = 0, nLosses = 0, nOut = 0;
+                const CYieldMovement* pLoss = nullptr;
+                const CYieldMovement* pWithdrawal = nullptr;
+                for (size_t k = nDay; k < nEnd; ++k)
+                {
+                    const CYieldMovement& m = movements[lines[k]];
+                    if (m.nType == CInvestSerial::Decrease)
+                    {
+                        nOut += m.nAmount;
+                        if (!pWithdrawal || m.nSource < pWithdrawal->nSource)
+                            pWithdrawal = &m;
+                    }
+                    else if (m.nType == CInvestSerial::ProfitLoss && m.nAmount < 0)
+                    {
+                        nLosses -= m.nAmount;
+                        if (!pLoss || m.nSource < pLoss->nSource)
+                            pLoss = &m;
+                    }
+                    else
+                        nIn += m.nAmount;
+                }
+                // The day's money in and profits first, then its losses, then what is taken out.
+                if (pLoss && nLosses > nBefore + nIn)
+                {
+                    if (!inv.pFault || pLoss->nSource < inv.pFault->nSource)
+                    {
+                        inv.pFault = pLoss;
+                        inv.nFaultValue = nBefore + nIn;
+                    }
+                }
+                long long nAfter = nBefore + nIn - nLosses - nOut;
+                if (pWithdrawal && nAfter < 0)
+                {
+                    CYieldMovement gain = *pWithdrawal;
+                    gain.nType = CInvestSerial::ProfitLoss;
+                    gain.nAmount = -nAfter;
+                    inv.gains.push_back(gain);
+                    nFromFile -= nAfter;
+                    nAfter = 0;
+                }
+                nFromFile += nIn - nLosses - nOut;
+                nDay = nEnd;
+            }
+        });
     const CYieldMovement* pFault = nullptr;
     long long nFaultValue = 0;
-    for (auto& [sName, lines] : byInvestment)
+    size_t nGains = 0;
+    for (const CInvestment& inv : investments)
     {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [&](size_t a, size_t b) { return movements[a].nDate < movements[b].nDate; });
-        long long nFromFile = 0; // the file's lines of the days before
-        for (size_t nDay = 0; nDay < lines.size();)
+        nGains += inv.gains.size();
+        if (inv.pFault && (!pFault || inv.pFault->nSource < pFault->nSource))
         {
-            const int nDate = movements[lines[nDay]].nDate;
-            size_t nEnd = nDay;
-            while (nEnd < lines.size() && movements[lines[nEnd]].nDate == nDate)
-                ++nEnd;
-            const long long nBefore = nFromFile + (booksValueOn ? booksValueOn(sName, nDate) : 0);
-            long long nIn = 0, nLosses = 0, nOut = 0;
-            const CYieldMovement* pLoss = nullptr;
-            const CYieldMovement* pWithdrawal = nullptr;
-            for (size_t k = nDay; k < nEnd; ++k)
-            {
-                const CYieldMovement& m = movements[lines[k]];
-                if (m.nType == CInvestSerial::Decrease)
-                {
-                    nOut += m.nAmount;
-                    if (!pWithdrawal || m.nSource < pWithdrawal->nSource)
-                        pWithdrawal = &m;
-                }
-                else if (m.nType == CInvestSerial::ProfitLoss && m.nAmount < 0)
-                {
-                    nLosses -= m.nAmount;
-                    if (!pLoss || m.nSource < pLoss->nSource)
-                        pLoss = &m;
-                }
-                else
-                    nIn += m.nAmount;
-            }
-            // The day's money in and profits first, then its losses, then what is taken out.
-            if (pLoss && nLosses > nBefore + nIn)
-            {
-                if (!pFault || pLoss->nSource < pFault->nSource)
-                {
-                    pFault = pLoss;
-                    nFaultValue = nBefore + nIn;
-                }
-            }
-            long long nAfter = nBefore + nIn - nLosses - nOut;
-            if (pWithdrawal && nAfter < 0)
-            {
-                CYieldMovement gain = *pWithdrawal;
-                gain.nType = CInvestSerial::ProfitLoss;
-                gain.nAmount = -nAfter;
-                gains.push_back(gain);
-                nFromFile -= nAfter;
-                nAfter = 0;
-            }
-            nFromFile += nIn - nLosses - nOut;
-            nDay = nEnd;
+            pFault = inv.pFault;
+            nFaultValue = inv.nFaultValue;
         }
     }
     if (pFault)
@@ -429,7 +628,14 @@ bool ApplyYieldValueRules(
                       CMoney(nFaultValue).GroupedText().str() + "：亏损不能超过市值";
         return false;
     }
-    nImplied = static_cast<int>(gains.size());
-    movements.insert(movements.end(), gains.begin(), gains.end());
+    nImplied = static_cast<int>(nGains);
+    // The gains gathered before the movements grow: the investments' names point into them.
+    std::vector<CYieldMovement> gains;
+    gains.reserve(nGains);
+    for (CInvestment& inv : investments)
+        for (CYieldMovement& gain : inv.gains)
+            gains.push_back(std::move(gain));
+    movements.insert(movements.end(), std::make_move_iterator(gains.begin()),
+                     std::make_move_iterator(gains.end()));
     return true;
 }

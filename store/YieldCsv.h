@@ -35,9 +35,10 @@ struct CYieldCsvError
 // Appends the movements of the stream, their nSource being the line number. False at the first bad line,
 // with the error filled; the movements read so far are then not to be used. A file in GBK/GB18030 is
 // read as such (*pnEncoding says which encoding was read); one in neither encoding is refused at the
-// line of its first byte that is not UTF-8.
+// line of its first byte that is not UTF-8. The lines of a large file are read on up to nJobs threads;
+// the movements and the error are the same for any nJobs.
 bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
-                  ETextEncoding* pnEncoding = nullptr);
+                  ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
 
 // An amount in units with up to two decimals, optionally signed, into hundredths; exact (no binary
 // floating point involved). False when the text is not such a number or exceeds the store's range of
@@ -48,13 +49,21 @@ bool ParseYieldAmount(const std::string& sText, long long& nHundredths);
 // exist; bFormOk tells which.
 bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk);
 
+// The movements of each investment (by name), as indexes into movements in their order there; the
+// investments in the order in which they first appear. Gone through on up to nJobs threads, with the same
+// result for any nJobs.
+std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements,
+                                                     int nJobs = 1);
+
 // The movements read as books take them, each investment's lines by date (a day's lines are one event): a
 // loss may take at most the value booked by the end of its day, and a withdrawal beyond the value is a sale
 // with a gain. For every such withdrawal a profit of the difference, on its day and with its line, is
 // appended to movements, and nImplied counts them. booksValueOn, when given, answers the value that the
 // books already hold for an investment of that name by the end of a day (hundredths); without it the file
 // holds everything. False at the loss of the lowest line that is too large, with the error filled (the value
-// named); movements are then not to be used.
+// named); movements are then not to be used. Without booksValueOn the investments are gone through on up
+// to nJobs threads, with the same result for any nJobs.
 bool ApplyYieldValueRules(
     std::vector<CYieldMovement>& movements, int& nImplied, CYieldCsvError& error,
-    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn = nullptr);
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn = nullptr,
+    int nJobs = 1);

@@ -154,7 +154,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
             return kStoreExitCode;
         }
         std::ostringstream text;
-        WriteYieldTables(text, tables);
+        WriteYieldTables(text, tables, nJobs);
         out << text.str();
         out.flush();
         // The tables that could be made are printed; the damaged ones are named once more on the error
@@ -185,7 +185,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
     std::vector<CYieldMovement> movements;
     CYieldCsvError error;
     ETextEncoding nEncoding = ETextEncoding::Utf8;
-    if (!ReadYieldCsv(in, movements, error, &nEncoding))
+    if (!ReadYieldCsv(in, movements, error, &nEncoding, nJobs))
     {
         err << sFile;
         if (error.nLine > 0)
@@ -210,7 +210,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
     // take them.
     const size_t nRead = movements.size();
     int nImplied = 0;
-    if (!ApplyYieldValueRules(movements, nImplied, error))
+    if (!ApplyYieldValueRules(movements, nImplied, error, nullptr, nJobs))
     {
         err << sFile << ":" << error.nLine << ": " << error.sText << "\n";
         return kExitBadInput;
@@ -225,7 +225,7 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
     std::vector<CYieldNote> notes;
     const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes, nJobs);
     std::ostringstream text;
-    WriteYieldTables(text, tables);
+    WriteYieldTables(text, tables, nJobs);
 
     for (const std::string& sNote : gainNotes)
         err << sNote << "\n";

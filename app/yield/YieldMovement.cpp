@@ -6,7 +6,6 @@
 #include "store/DateNumber.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 const char* const kPortfolioName = "全部投资";
 
@@ -62,21 +61,22 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
                                             std::vector<CYieldNote>* pNotes, int nJobs)
 {
-    // Each investment's movements, in the file's order, found by name in one pass.
-    std::vector<CInvestment> investments;
-    std::unordered_map<std::string, size_t> byName;
-    for (const CYieldMovement& movement : movements)
-    {
-        auto found = byName.find(movement.sInvestment);
-        if (found == byName.end())
-        {
-            found = byName.emplace(movement.sInvestment, investments.size()).first;
-            investments.emplace_back().sName = movement.sInvestment;
-        }
-        investments[found->second].moves.push_back(&movement);
-    }
     auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
     { RunYieldJobs(nJobs, nCount, body); };
+    // Each investment's movements, in the file's order.
+    std::vector<std::vector<size_t>> lines = GroupYieldMovements(movements, nJobs);
+    std::vector<CInvestment> investments(lines.size());
+    forEach(static_cast<int>(lines.size()),
+            [&](int i)
+            {
+                CInvestment& inv = investments[static_cast<size_t>(i)];
+                const std::vector<size_t>& own = lines[static_cast<size_t>(i)];
+                inv.sName = movements[own.front()].sInvestment;
+                inv.moves.reserve(own.size());
+                for (size_t k : own)
+                    inv.moves.push_back(&movements[k]);
+                lines[static_cast<size_t>(i)] = {};
+            });
     const int nCount = static_cast<int>(investments.size());
     forEach(nCount,
             [&](int i)

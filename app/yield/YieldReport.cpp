@@ -2,10 +2,12 @@
 
 #include "host/PubModule/VX.h"
 #include "store/NumberFormat.h"
+#include "engine/YieldJobs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace
 {
@@ -80,55 +82,68 @@ std::string PadLeft(const std::string& sText, int nWidth)
 }
 } // namespace
 
-void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables)
+namespace
 {
-    bool bFirst = true;
-    for (const CYieldTable& table : tables)
+// One table's text, its heading to its last line.
+std::string YieldTableText(const CYieldTable& table)
+{
+    std::ostringstream out;
+    out << table.sName << '\n';
+    if (!table.sDamage.empty())
+        out << "（数据已损坏：" << table.sDamage << "）\n";
+    if (table.rows.empty())
     {
-        if (!bFirst)
-            out << '\n';
-        bFirst = false;
-        out << table.sName << '\n';
-        if (!table.sDamage.empty())
-            out << "（数据已损坏：" << table.sDamage << "）\n";
-        if (table.rows.empty())
-        {
-            if (!table.sDamage.empty())
-                continue;
+        if (table.sDamage.empty())
             out << "（无年度记录）\n";
-            continue;
-        }
+        return std::move(out).str();
+    }
 
-        std::vector<std::vector<std::string>> cells;
-        cells.push_back({kHeadings[0], kHeadings[1], kHeadings[2], kHeadings[3]});
-        for (size_t nRow = 0; nRow < table.rows.size(); ++nRow)
+    std::vector<std::vector<std::string>> cells;
+    cells.push_back({kHeadings[0], kHeadings[1], kHeadings[2], kHeadings[3]});
+    for (size_t nRow = 0; nRow < table.rows.size(); ++nRow)
+    {
+        const CYieldRow& row = table.rows[nRow];
+        auto amount = [&](double dAmount)
         {
-            const CYieldRow& row = table.rows[nRow];
-            auto amount = [&](double dAmount)
-            {
-                return table.currency ? VX::GetCurrencyShowStr(table.currency->nShowFormat,
-                                                               table.currency->sSign, dAmount)
-                                            .str()
-                                      : FormatYieldAmount(dAmount);
-            };
-            std::string sEnd = amount(row.dEndMoney);
-            if (nRow + 1 == table.rows.size() && !table.bClosed)
-                sEnd = YIELD_PROJECTED_PREFIX + sEnd;
-            cells.push_back({std::to_string(row.nYear), amount(row.dBeginMoney), sEnd,
-                             FormatYieldPercent(row.dYield, row.outcome)});
-        }
-        int nWidths[4] = {0, 0, 0, 0};
-        for (const auto& line : cells)
-            for (int nCol = 0; nCol < 4; ++nCol)
-                nWidths[nCol] = std::max(nWidths[nCol], DisplayWidth(line[static_cast<size_t>(nCol)]));
-        for (const auto& line : cells)
-        {
-            // The year to the left, the figures to the right.
-            std::string sText =
-                line[0] + std::string(static_cast<size_t>(nWidths[0] - DisplayWidth(line[0])), ' ');
-            for (int nCol = 1; nCol < 4; ++nCol)
-                sText += kColumnGap + PadLeft(line[static_cast<size_t>(nCol)], nWidths[nCol]);
-            out << sText << '\n';
-        }
+            return table.currency
+                       ? VX::GetCurrencyShowStr(table.currency->nShowFormat, table.currency->sSign, dAmount)
+                             .str()
+                       : FormatYieldAmount(dAmount);
+        };
+        std::string sEnd = amount(row.dEndMoney);
+        if (nRow + 1 == table.rows.size() && !table.bClosed)
+            sEnd = YIELD_PROJECTED_PREFIX + sEnd;
+        cells.push_back({std::to_string(row.nYear), amount(row.dBeginMoney), sEnd,
+                         FormatYieldPercent(row.dYield, row.outcome)});
+    }
+    int nWidths[4] = {0, 0, 0, 0};
+    for (const auto& line : cells)
+        for (int nCol = 0; nCol < 4; ++nCol)
+            nWidths[nCol] = std::max(nWidths[nCol], DisplayWidth(line[static_cast<size_t>(nCol)]));
+    for (const auto& line : cells)
+    {
+        // The year to the left, the figures to the right.
+        std::string sText =
+            line[0] + std::string(static_cast<size_t>(nWidths[0] - DisplayWidth(line[0])), ' ');
+        for (int nCol = 1; nCol < 4; ++nCol)
+            sText += kColumnGap + PadLeft(line[static_cast<size_t>(nCol)], nWidths[nCol]);
+        out << sText << '\n';
+    }
+    return std::move(out).str();
+}
+} // namespace
+
+void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables, int nJobs)
+{
+    // Each table formatted on its own, side by side; written in their order.
+    std::vector<std::string> texts(tables.size());
+    RunYieldJobs(nJobs, static_cast<int>(tables.size()),
+                 [&](int i)
+                 { texts[static_cast<size_t>(i)] = YieldTableText(tables[static_cast<size_t>(i)]); });
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        if (i > 0)
+            out << '\n';
+        out << texts[i];
     }
 }

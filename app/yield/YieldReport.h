@@ -20,5 +20,6 @@ std::string FormatYieldPercent(double dYield,
 // The columns shown on a terminal by UTF-8 text: two for East Asian wide characters, one otherwise.
 int DisplayWidth(const std::string& sText);
 
-// Each table under its name, the columns aligned; a table without rows says so.
-void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables);
+// Each table under its name, the columns aligned; a table without rows says so. The tables are formatted
+// on up to nJobs threads; the text is the same for any nJobs.
+void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables, int nJobs = 1);

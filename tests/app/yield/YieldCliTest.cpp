@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -725,4 +726,85 @@ TEST_F(YieldCliFile, WorkersMustBeAWholeNumberFromOne)
         EXPECT_EQ(r.sErr.rfind(std::string("invest-yield: 线程数无效：") + pszJobs, 0), 0u) << r.sErr;
     }
     EXPECT_EQ(Run({"--jobs", "3", sFile}).nExit, 0);
+}
+
+// A large file is read in stretches side by side: the same movements, the same first bad line (the lowest
+// of those in different stretches) and the same implied gains for any number of workers.
+TEST(YieldCliParse, LargeFilesReadTheSameOnAnyNumberOfWorkers)
+{
+    // Withdrawals beyond the value, far apart, so that gains are implied in several stretches.
+    std::string sHistory = YieldHistory::Generate(200, 20);
+    for (int k = 9; k >= 1; k -= 2)
+    {
+        const size_t nAt = sHistory.find('\n', sHistory.size() * static_cast<size_t>(k) / 10) + 1;
+        sHistory.insert(nAt, "投资0" + std::to_string(k) + "0,decrease,2025-01-02,9999999.00\n");
+    }
+    auto lineStart = [&](size_t nFraction)
+    { return sHistory.find('\n', sHistory.size() * nFraction / 10) + 1; };
+    auto withLine = [&](size_t nAt, const std::string& sLine)
+    { return sHistory.substr(0, nAt) + sLine + "\n" + sHistory.substr(nAt); };
+    const size_t nEarly = lineStart(3), nLate = lineStart(8);
+    const int nEarlyLine =
+        1 + static_cast<int>(std::count(sHistory.begin(), sHistory.begin() + nEarly, '\n'));
+    struct CCase
+    {
+        const char* pszName;
+        std::string sText;
+        int nBadLine; // 0: read whole
+    };
+    const CCase cases[] = {
+        {"whole", sHistory, 0},
+        {"comments and blanks before the header", "# 导出\n\n  \n" + sHistory, 0},
+        {"a header word deep in the file is a bad line", withLine(nLate, "investment,kind,date,amount"),
+         1 + static_cast<int>(std::count(sHistory.begin(), sHistory.begin() + nLate, '\n'))},
+        {"the lower of two bad lines",
+         withLine(nEarly, "x,first,2010-02-30,1").substr(0, nLate) + "y,gift,2010-01-01,1\n" +
+             withLine(nEarly, "x,first,2010-02-30,1").substr(nLate),
+         nEarlyLine},
+        {"windows line ends",
+         [&]
+         {
+             std::string s;
+             for (char c : sHistory)
+                 s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return s;
+         }(),
+         0},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<CYieldMovement> one;
+        CYieldCsvError oneError;
+        std::istringstream inOne(c.sText);
+        const bool bOne = ReadYieldCsv(inOne, one, oneError, nullptr, 1);
+        ASSERT_EQ(bOne, c.nBadLine == 0) << oneError.sText;
+        EXPECT_EQ(oneError.nLine, c.nBadLine);
+        int nOneImplied = 0;
+        if (bOne)
+        {
+            ASSERT_TRUE(ApplyYieldValueRules(one, nOneImplied, oneError, nullptr, 1));
+            EXPECT_EQ(nOneImplied, 5);
+        }
+        for (int nJobs : {2, 8, 64})
+        {
+            std::vector<CYieldMovement> many;
+            CYieldCsvError manyError;
+            std::istringstream inMany(c.sText);
+            EXPECT_EQ(ReadYieldCsv(inMany, many, manyError, nullptr, nJobs), bOne) << nJobs;
+            EXPECT_EQ(manyError.nLine, oneError.nLine) << nJobs;
+            EXPECT_EQ(manyError.sText, oneError.sText) << nJobs;
+            if (!bOne)
+                continue;
+            int nManyImplied = 0;
+            ASSERT_TRUE(ApplyYieldValueRules(many, nManyImplied, manyError, nullptr, nJobs));
+            EXPECT_EQ(nManyImplied, nOneImplied);
+            ASSERT_EQ(many.size(), one.size()) << nJobs;
+            for (size_t i = 0; i < one.size(); ++i)
+                ASSERT_TRUE(many[i].sInvestment == one[i].sInvestment && many[i].nType == one[i].nType &&
+                            many[i].nDate == one[i].nDate && many[i].nAmount == one[i].nAmount &&
+                            many[i].nSource == one[i].nSource && many[i].sCurrency == one[i].sCurrency)
+                    << nJobs << " at " << i;
+        }
+    }
 }
