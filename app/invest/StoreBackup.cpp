@@ -190,9 +190,9 @@ bool CStoreBackup::IsCurrent(const std::filesystem::path& dir, const std::filesy
     // Changes still in a write-ahead log are not in the file's time.
     if (::stat((file.string() + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
         return false;
-    const auto Nanos = [](const struct timespec& t)
-    { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-    return store.st_size == copy.st_size && Nanos(copy.st_mtim) > Nanos(store.st_mtim);
+    const auto toNanoseconds = [](const auto& time)
+    { return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec; };
+    return store.st_size == copy.st_size && toNanoseconds(copy.st_mtim) > toNanoseconds(store.st_mtim);
 }
 
 std::vector<std::filesystem::path> CStoreBackup::List(const std::filesystem::path& dir,
