@@ -17,51 +17,56 @@ CCurrencyShow ReadShow(const CRecordset& rs)
     show.sSign = rs.GetString(COL_SIGN);
     return show;
 }
+
+// Every row of a query of one identifier, each read by readRow; the recordset is closed afterwards.
+template <class Row, class ReadRow>
+std::vector<Row> LoadRows(CConnection& conn, CRecordset& rs, const CString& sql, long nID, ReadRow readRow)
+{
+    OpenWith(rs, sql, conn, nID);
+    CRecordsetScope scope(rs);
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(rs.GetRecordCount()));
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows.push_back(readRow(rs));
+    return rows;
+}
 } // namespace
 
 std::vector<CListGroupRow> LoadListSubGroups(CConnection& conn, CRecordset& rs, long nGroupID)
 {
-    OpenWith(rs, QueryListSubGroups(), conn, nGroupID);
-    CRecordsetScope scope(rs);
-    std::vector<CListGroupRow> rows;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        rows.push_back({rs.GetLong(COL_ID), rs.GetString(COL_NAME)});
-    return rows;
+    return LoadRows<CListGroupRow>(conn, rs, QueryListSubGroups(), nGroupID,
+                                   [](const CRecordset& row) {
+                                       return CListGroupRow{row.GetLong(COL_ID), row.GetString(COL_NAME)};
+                                   });
 }
 
 std::vector<CListInvestRow> LoadListInvestments(CConnection& conn, CRecordset& rs, long nGroupID)
 {
-    OpenWith(rs, QueryListInvestments(), conn, nGroupID);
-    CRecordsetScope scope(rs);
-    std::vector<CListInvestRow> rows;
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        CListInvestRow row;
-        row.nID = rs.GetLong(COL_ID);
-        row.nDate = rs.GetLong(COL_DATE);
-        row.sAccount = rs.GetString("sAccount");
-        row.currency = ReadShow(rs);
-        row.money = MoneyField(rs, "nMoney");
-        row.nAccountID = rs.GetLong(COL_ACCOUNT_ID);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return LoadRows<CListInvestRow>(conn, rs, QueryListInvestments(), nGroupID,
+                                    [](const CRecordset& fields)
+                                    {
+                                        CListInvestRow row;
+                                        row.nID = fields.GetLong(COL_ID);
+                                        row.nDate = fields.GetLong(COL_DATE);
+                                        row.sAccount = fields.GetString("sAccount");
+                                        row.currency = ReadShow(fields);
+                                        row.money = MoneyField(fields, "nMoney");
+                                        row.nAccountID = fields.GetLong(COL_ACCOUNT_ID);
+                                        return row;
+                                    });
 }
 
 std::vector<CListValueRow> LoadListMarketValues(CConnection& conn, CRecordset& rs, long nGroupID)
 {
-    OpenWith(rs, QueryCurrentMarketValue(), conn, nGroupID);
-    CRecordsetScope scope(rs);
-    std::vector<CListValueRow> rows;
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        CListValueRow row;
-        row.nAccountID = rs.GetLong(COL_ACCOUNT_ID);
-        row.currency = ReadShow(rs);
-        row.surplus = MoneyField(rs, COL_SURPLUS);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return LoadRows<CListValueRow>(conn, rs, QueryCurrentMarketValue(), nGroupID,
+                                   [](const CRecordset& fields)
+                                   {
+                                       CListValueRow row;
+                                       row.nAccountID = fields.GetLong(COL_ACCOUNT_ID);
+                                       row.currency = ReadShow(fields);
+                                       row.surplus = MoneyField(fields, COL_SURPLUS);
+                                       return row;
+                                   });
 }
 
 long LoadInvestAccountID(CConnection& conn, CRecordset& rs, long nInvID)
@@ -82,22 +87,18 @@ std::optional<CCurrencyShow> LoadCaseDetailCurrency(CConnection& conn, CRecordse
 
 std::vector<CDetailRow> LoadCaseDetail(CConnection& conn, CRecordset& rs, long nInvID)
 {
-    OpenWith(rs, QueryCaseDetail(), conn, nInvID);
-    CRecordsetScope scope(rs);
-    std::vector<CDetailRow> rows;
-    rows.reserve(static_cast<size_t>(rs.GetRecordCount()));
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        CDetailRow row;
-        row.nID = rs.GetLong(COL_ID);
-        row.nType = rs.GetShort(COL_TYPE);
-        row.nDate = rs.GetLong(COL_DATE);
-        row.sRemark = rs.GetString(COL_REMARK);
-        row.inOut = MoneyField(rs, COL_INOUT);
-        row.surplus = MoneyField(rs, COL_SURPLUS);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return LoadRows<CDetailRow>(conn, rs, QueryCaseDetail(), nInvID,
+                                [](const CRecordset& fields)
+                                {
+                                    CDetailRow row;
+                                    row.nID = fields.GetLong(COL_ID);
+                                    row.nType = fields.GetShort(COL_TYPE);
+                                    row.nDate = fields.GetLong(COL_DATE);
+                                    row.sRemark = fields.GetString(COL_REMARK);
+                                    row.inOut = MoneyField(fields, COL_INOUT);
+                                    row.surplus = MoneyField(fields, COL_SURPLUS);
+                                    return row;
+                                });
 }
 
 CCurrencyShow LoadCurrencyShow(CConnection& conn, CRecordset& rs, long nCurrID)
