@@ -134,6 +134,11 @@ bool TryGroup(CInvestDlg_Inv& dlg, HTREEITEM hItem)
     QApplication::processEvents();
     for (int nRow = dlg.m_list.GetFixRows(); nRow < dlg.m_list.GetRows(); ++nRow)
     {
+        // Only an investment's row can show one: a click on a sub-group or the total row would fill
+        // that group's pages (on big books the root's yield) only for the next click to hide them.
+        const auto* pInfo = reinterpret_cast<const InvestRowInfo*>(dlg.m_list.GetRowData(nRow));
+        if (pInfo == nullptr || pInfo->bIsGroup != 0)
+            continue;
         ClickListRow(dlg.m_list, nRow);
         if (dlg.IsCaseShown() && dlg.GetShownID() != -1)
             return true;

@@ -36,8 +36,9 @@ public:
     CInvestDlg_Inv* GetWindow() const { return m_pDlg; }
     // Data may have changed outside the module: the list and the visible page are read again.
     void Refresh();
-    // As a person would: selects the groups of the tree one after the other and clicks the rows of
-    // the list until an investment is shown below it. False when the store has no investment.
+    // As a person would: selects the groups of the tree one after the other and clicks the first
+    // investment row of the list that shows its investment below it. False when the store has no
+    // investment.
     bool SelectFirstInvestment();
     // Destroys the window, then deletes the object; the library stays loaded.
     void Close();

@@ -259,6 +259,11 @@ TEST_F(HostingTest, ScreenshotOfTheDemoStoreShowsAnInvestment)
         EXPECT_GT(TreeTexts(dlg).size(), 5u);
         EXPECT_TRUE(dlg.IsCaseShown());
         EXPECT_NE(dlg.GetShownID(), -1);
+        // The investment is in a sub-group, yet no group was shown on the way to it: its pages (on
+        // big books the root's yield, through the total row) were never filled only to be hidden.
+        EXPECT_EQ(dlg.m_dlgGroup.GetCurrentID(), -1);
+        EXPECT_EQ(dlg.m_dlgGroup.GetYieldPage().GetGrid().GetRows(),
+                  dlg.m_dlgGroup.GetYieldPage().GetGrid().GetFixRows());
         // The list has its figures: a market value in yuan on the focus row.
         const int nFocus = dlg.m_list.GetFocusRow();
         ASSERT_GE(nFocus, dlg.m_list.GetFixRows());
