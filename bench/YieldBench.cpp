@@ -148,7 +148,8 @@ static void BM_GroupYieldMovementsQuery(benchmark::State& state)
 }
 BENCHMARK(BM_GroupYieldMovementsQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-static void BM_GroupYieldLoad(benchmark::State& state)
+// Loading as the page does (read side by side on every core) and by the page's connection alone.
+static void GroupYieldLoad(benchmark::State& state, int nJobs)
 {
     const long nGroup = GroupOf(state);
     CRecordset rs;
@@ -156,11 +157,20 @@ static void BM_GroupYieldLoad(benchmark::State& state)
     {
         CYearUnitMultiInvestSerial portfolio;
         CYieldCurrency currency;
-        LoadGroupYieldSerial(Conn(), rs, nGroup, portfolio, currency);
+        LoadGroupYieldSerial(Conn(), rs, nGroup, portfolio, currency, nullptr, nJobs);
         benchmark::DoNotOptimize(portfolio.m_vecSerial.GetSize());
     }
 }
-BENCHMARK(BM_GroupYieldLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+static void BM_GroupYieldLoad(benchmark::State& state)
+{
+    GroupYieldLoad(state, 0);
+}
+BENCHMARK(BM_GroupYieldLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+static void BM_GroupYieldLoadOneConnection(benchmark::State& state)
+{
+    GroupYieldLoad(state, 1);
+}
+BENCHMARK(BM_GroupYieldLoadOneConnection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Computing a loaded group: as the page does, on every core, and on one thread for comparison.
 static void GroupYieldCompute(benchmark::State& state, int nJobs)

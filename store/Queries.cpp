@@ -115,12 +115,19 @@ CString QueryGroupInvestmentsSubSelect()
     return SQL_GROUP_INVESTMENTS("?1");
 }
 
+// The yield items of the movements m, a group's or one investment's.
+#define SQL_GROUP_YIELD_ITEMS                                                                                \
+    "SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial "       \
+    "FROM " SQL_INVEST_MOVES " AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID "
+
 CString QueryGroupYieldMovements()
 {
-    return R"(SELECT m.nYieldKind AS nType, InOut.nDate, InOut.nInOut, InOut.nCurrID, m.nInvID, InOut.nSerial )"
-           R"(FROM )" SQL_INVEST_MOVES
-           R"( AS m LEFT JOIN InOut ON InOut.nID=m.nYieldMoveID WHERE m.nInvID IN ()" SQL_GROUP_INVESTMENTS(
-               "?1") R"())";
+    return SQL_GROUP_YIELD_ITEMS "WHERE m.nInvID IN (" SQL_GROUP_INVESTMENTS("?1") ")";
+}
+
+CString QueryInvestGroupYieldMovements()
+{
+    return SQL_GROUP_YIELD_ITEMS "WHERE m.nInvID=?1";
 }
 
 CString QueryGroupRow()

@@ -65,6 +65,8 @@ CString QueryGroupInvestmentsSubSelect();
 // thousand rows costs the query more than the loading).
 // Columns: nType (YIELD_ITEM_*), nDate, nInOut, nCurrID, nInvID, nSerial
 CString QueryGroupYieldMovements();
+// The same rows for one investment (?1), for reading a group's investments side by side.
+CString QueryInvestGroupYieldMovements();
 
 // Columns: InvGroup.* (nID, sName, sGrade)
 CString QueryGroupRow();

@@ -5,14 +5,17 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/StoreError.h"
 #include "store/DateNumber.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/Money.h"
 #include "store/CurrencyRates.h"
+#include "engine/YieldJobs.h"
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <map>
 #include <set>
 #include <tuple>
@@ -130,9 +133,142 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
     }
 }
 
+namespace
+{
+// One movement of a group's investment as a yield item, as read.
+struct CGroupItem
+{
+    long nDate;
+    std::int64_t nSerial;
+    int nType;
+    std::int64_t nInOut;
+    long nCurrID;
+    long nInvID;
+    double dMoney; // converted at the latest rate
+    // By date and serial (then kind, amount, currency and investment, which a sound store never needs:
+    // a day's serials are unique); sorting here is cheaper than in the query.
+    auto Key() const { return std::tie(nDate, nSerial, nType, nInOut, nCurrID, nInvID); }
+};
+
+// The items of one investment of the group; an investment with a row that cannot be read is damaged and
+// stays out of the portfolio as a whole.
+struct CInvestItems
+{
+    long nInvID = -1;
+    std::vector<CGroupItem> items;
+    bool bDamaged = false;
+};
+
+// Reads the rows of a group-yield query into the items of their investments.
+class CGroupItemReader
+{
+public:
+    CGroupItemReader(CConnection& conn, const CString& sql, const CDbParams& params)
+        : m_rows(conn, sql, params), m_nType(m_rows.GetFieldIndex(COL_TYPE)),
+          m_nDate(m_rows.GetFieldIndex(COL_DATE)), m_nInOut(m_rows.GetFieldIndex(COL_INOUT)),
+          m_nCurr(m_rows.GetFieldIndex(COL_CURR_ID)), m_nInv(m_rows.GetFieldIndex(COL_INV_ID)),
+          m_nSerial(m_rows.GetFieldIndex(COL_SERIAL))
+    {
+    }
+    // intoOf(nInvID): the investment's items, or null for an investment that is not wanted.
+    template <class F> void ReadAll(const CCurrencyRates& rates, F intoOf)
+    {
+        while (m_rows.Next())
+        {
+            const long nInvID = static_cast<long>(m_rows.GetInt64(m_nInv));
+            CInvestItems* pInto = intoOf(nInvID);
+            if (!pInto)
+                continue;
+            if (m_rows.IsNull(m_nDate) || m_rows.IsNull(m_nInOut) || m_rows.IsNull(m_nCurr))
+            {
+                pInto->bDamaged = true;
+                continue;
+            }
+            const std::int64_t nInOut = m_rows.GetInt64(m_nInOut);
+            const long nCurrID = static_cast<long>(m_rows.GetInt64(m_nCurr));
+            pInto->items.push_back({static_cast<long>(m_rows.GetInt64(m_nDate)),
+                                    m_rows.IsNull(m_nSerial) ? INT64_MIN : m_rows.GetInt64(m_nSerial),
+                                    static_cast<int>(m_rows.GetInt64(m_nType)), nInOut, nCurrID, nInvID,
+                                    rates.ConvertAtLatestRate(CMoney(nInOut).ToUnits(), nCurrID)});
+        }
+    }
+
+private:
+    CRowReader m_rows;
+    int m_nType, m_nDate, m_nInOut, m_nCurr, m_nInv, m_nSerial;
+};
+
+// Below this many investments per reader, another connection costs more than it reads.
+constexpr std::size_t kInvestmentsPerReader = 8;
+
+// The group's movements in one query on the connection itself, grouped by investment in the order of
+// their first row.
+std::vector<CInvestItems> ReadGroupItems(CConnection& conn, long nGroupID, const CCurrencyRates& rates)
+{
+    std::vector<CInvestItems> invests;
+    std::unordered_map<long, std::size_t> indexOf;
+    CGroupItemReader reader(conn, QueryGroupYieldMovements(), {CDbVariant(nGroupID)});
+    reader.ReadAll(rates,
+                   [&](long nInvID)
+                   {
+                       const auto at = indexOf.try_emplace(nInvID, invests.size());
+                       if (at.second)
+                           invests.emplace_back().nInvID = nInvID;
+                       return &invests[at.first->second];
+                   });
+    return invests;
+}
+
+// The same, each investment read by its own query on one of nReaders read-only connections beside conn,
+// side by side. Raises what a reader raised first (the lowest reader's error).
+std::vector<CInvestItems> ReadGroupItemsBeside(const CConnection& conn, const std::vector<long>& invIDs,
+                                               int nReaders, const CCurrencyRates& rates)
+{
+    std::vector<CInvestItems> invests(invIDs.size());
+    for (std::size_t i = 0; i < invIDs.size(); ++i)
+        invests[i].nInvID = invIDs[i];
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(nReaders));
+    RunYieldJobs(nReaders, nReaders,
+                 [&](int nReader)
+                 {
+                     try
+                     {
+                         CConnection side;
+                         conn.OpenReaderBeside(side);
+                         // Every nReaders-th investment: the readers get alike shares of a store whose
+                         // investments grew alike.
+                         for (std::size_t i = static_cast<std::size_t>(nReader); i < invIDs.size();
+                              i += static_cast<std::size_t>(nReaders))
+                         {
+                             CGroupItemReader reader(side, QueryInvestGroupYieldMovements(),
+                                                     {CDbVariant(invIDs[i])});
+                             reader.ReadAll(rates, [&](long) { return &invests[i]; });
+                         }
+                     }
+                     catch (...)
+                     {
+                         errors[static_cast<std::size_t>(nReader)] = std::current_exception();
+                     }
+                 });
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    return invests;
+}
+
+std::vector<long> GroupInvestments(CConnection& conn, long nGroupID)
+{
+    std::vector<long> ids;
+    CRowReader rows(conn, QueryGroupInvestmentsSubSelect(), {CDbVariant(nGroupID)});
+    while (rows.Next())
+        ids.push_back(static_cast<long>(rows.GetInt64(0)));
+    return ids;
+}
+} // namespace
+
 bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
                           CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency,
-                          std::vector<long>* pDamaged)
+                          std::vector<long>* pDamaged, int nJobs)
 {
     // The latest rate of each currency applies to every movement in it, whatever the movement's date.
     const CCurrencyRates rates(conn);
@@ -142,58 +278,69 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
         if (rs.IsEOF() || !ReadCurrency(rs, currency))
             return false;
     }
-    // Read first, added after: an investment with a row that cannot be read stays out of the portfolio
-    // as a whole. The items go in by date and serial (then kind, amount, currency and investment, which
-    // a sound store never needs: a day's serials are unique); sorting them here is cheaper than in the
-    // query.
-    struct Item
+    if (nJobs <= 0)
+        nJobs = DefaultYieldJobs();
+
+    // Read first, added after: the same items in the same order however they were read.
+    std::vector<CInvestItems> invests;
+    bool bRead = false;
+    if (nJobs > 1 && conn.CanReadBeside())
     {
-        long nDate;
-        std::int64_t nSerial;
-        int nType;
-        std::int64_t nInOut;
-        long nCurrID;
-        long nInvID;
-        double dMoney;
-        auto Key() const { return std::tie(nDate, nSerial, nType, nInOut, nCurrID, nInvID); }
-    };
-    std::vector<Item> items;
-    std::set<long> damaged;
-    {
-        CRowReader rows(conn, QueryGroupYieldMovements(), {CDbVariant(nGroupID)});
-        const int nTypeCol = rows.GetFieldIndex(COL_TYPE), nDateCol = rows.GetFieldIndex(COL_DATE),
-                  nInOutCol = rows.GetFieldIndex(COL_INOUT), nCurrCol = rows.GetFieldIndex(COL_CURR_ID),
-                  nInvCol = rows.GetFieldIndex(COL_INV_ID), nSerialCol = rows.GetFieldIndex(COL_SERIAL);
-        while (rows.Next())
+        const std::vector<long> invIDs = GroupInvestments(conn, nGroupID);
+        const int nReaders = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(nJobs), invIDs.size() / kInvestmentsPerReader));
+        if (nReaders > 1)
         {
-            const long nInvID = static_cast<long>(rows.GetInt64(nInvCol));
-            if (rows.IsNull(nDateCol) || rows.IsNull(nInOutCol) || rows.IsNull(nCurrCol))
+            try
             {
-                damaged.insert(nInvID);
-                continue;
+                invests = ReadGroupItemsBeside(conn, invIDs, nReaders, rates);
+                bRead = true;
             }
-            const std::int64_t nInOut = rows.GetInt64(nInOutCol);
-            const long nCurrID = static_cast<long>(rows.GetInt64(nCurrCol));
-            items.push_back({static_cast<long>(rows.GetInt64(nDateCol)),
-                             rows.IsNull(nSerialCol) ? INT64_MIN : rows.GetInt64(nSerialCol),
-                             static_cast<int>(rows.GetInt64(nTypeCol)), nInOut, nCurrID, nInvID,
-                             rates.ConvertAtLatestRate(CMoney(nInOut).ToUnits(), nCurrID)});
+            catch (const CStoreError&)
+            {
+                // A reader beside that could not open or read: the connection itself reads it all, and
+                // reports a fault of the store in its own words.
+                invests.clear();
+            }
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Key() < b.Key(); });
-    std::unordered_map<long, int> indexOf; // investment -> member series
-    for (const Item& item : items)
+    if (!bRead)
+        invests = ReadGroupItems(conn, nGroupID, rates);
+
+    // Each investment's items in order; the members in the order of their investments' first items.
+    RunYieldJobs(nJobs, static_cast<int>(invests.size()),
+                 [&](int i)
+                 {
+                     std::vector<CGroupItem>& items = invests[static_cast<std::size_t>(i)].items;
+                     std::sort(items.begin(), items.end(),
+                               [](const CGroupItem& a, const CGroupItem& b) { return a.Key() < b.Key(); });
+                 });
+    std::vector<const CInvestItems*> members;
+    std::vector<long> damaged;
+    for (const CInvestItems& invest : invests)
     {
-        if (!damaged.empty() && damaged.count(item.nInvID))
-            continue;
-        auto at = indexOf.find(item.nInvID);
-        if (at == indexOf.end())
-            at = indexOf.emplace(item.nInvID, portfolio.AddInvestSerial()).first;
-        portfolio.AddItem(at->second, static_cast<CInvestSerial::ItemType>(item.nType),
-                          DateNumberToDate(item.nDate), item.dMoney);
+        if (invest.bDamaged)
+            damaged.push_back(invest.nInvID);
+        else if (!invest.items.empty())
+            members.push_back(&invest);
     }
+    std::sort(members.begin(), members.end(),
+              [](const CInvestItems* a, const CInvestItems* b)
+              { return a->items.front().Key() < b->items.front().Key(); });
+    const int nFirst = static_cast<int>(portfolio.m_vecSerial.GetSize());
+    portfolio.AddInvestSerials(static_cast<int>(members.size()));
+    RunYieldJobs(nJobs, static_cast<int>(members.size()),
+                 [&](int m)
+                 {
+                     for (const CGroupItem& item : members[static_cast<std::size_t>(m)]->items)
+                         portfolio.AddItem(nFirst + m, static_cast<CInvestSerial::ItemType>(item.nType),
+                                           DateNumberToDate(item.nDate), item.dMoney);
+                 });
     if (pDamaged)
-        pDamaged->assign(damaged.begin(), damaged.end());
+    {
+        std::sort(damaged.begin(), damaged.end());
+        *pDamaged = std::move(damaged);
+    }
     return true;
 }
 

@@ -53,10 +53,13 @@ void LoadEveryCaseYieldSerial(CConnection& conn, CRecordset& rs, std::vector<CCa
 // A negative or unknown id, or a group without investments, leaves the portfolio empty. False, with
 // nothing read but the rates, when the store has no main currency to show the amounts in. An
 // investment with a movement row that cannot be read (its movement gone, its date, amount or currency
-// missing) stays out as a whole; *pDamaged, if given, receives those investments.
+// missing) stays out as a whole; *pDamaged, if given, receives those investments, ascending.
+// nJobs: how many threads read and fill (0: every core). A large group is read side by side on that many
+// read-only connections beside conn when conn allows it (CConnection::CanReadBeside), otherwise by conn
+// alone; the portfolio is the same either way.
 bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
                           CYearUnitMultiInvestSerial& portfolio, CYieldCurrency& currency,
-                          std::vector<long>* pDamaged = nullptr);
+                          std::vector<long>* pDamaged = nullptr, int nJobs = 0);
 
 // The name under which an investment's yields are printed and exported: its own account's name;
 // empty for an unknown investment or an empty field.

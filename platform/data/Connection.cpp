@@ -17,6 +17,18 @@ namespace
 const char g_sqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                  'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
+// Once, before the first connection: no count of the memory SQLite holds. Keeping that count takes one
+// mutex of the whole process on every allocation, and readers on several threads then wait for each
+// other on it. A library that used SQLite first leaves the setting as it was (the call is refused).
+void ConfigureSqliteOnce()
+{
+    static const bool s_bDone = []
+    {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)s_bDone;
+}
 } // namespace
 
 void RaiseFromDb(sqlite3* db, int rc, const char* what)
@@ -81,6 +93,7 @@ void CConnection::Open(const CString& path, const std::vector<CString>& required
         throw CStoreError(STORE_E_NOTSTORE, CString::Formatted("无法打开数据库“%s”：%s。", path.GetString(),
                                                                problem.GetString()));
 
+    ConfigureSqliteOnce();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.GetString(), &db,
                              (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
@@ -166,6 +179,7 @@ void CConnection::Create(const CString& path, bool bInEmptyFile)
     }
     ::close(fd);
 
+    ConfigureSqliteOnce();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.GetString(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
@@ -188,6 +202,22 @@ void CConnection::Create(const CString& path, bool bInEmptyFile)
     m_path = path;
     m_nTransLevel = 0;
     m_bReadOnly = false;
+}
+
+bool CConnection::CanReadBeside() const
+{
+    return m_pDb != nullptr && m_nTransLevel == 0 && sqlite3_get_autocommit(m_pDb) != 0;
+}
+
+void CConnection::OpenReaderBeside(CConnection& reader) const
+{
+    if (!m_pDb)
+        throw CStoreError(STORE_E_CLOSED, "数据库连接未打开。");
+    // The file as SQLite resolved it when this connection opened it: a relative path still names the
+    // same file after the working folder changed.
+    const char* pszFile = sqlite3_db_filename(m_pDb, "main");
+    reader.SetBusyTimeout(m_nBusyTimeoutMs);
+    reader.Open(pszFile && *pszFile ? CString(pszFile) : m_path, {}, true);
 }
 
 void CConnection::SetBusyTimeout(int milliseconds)

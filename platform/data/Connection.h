@@ -62,6 +62,14 @@ public:
     bool IsReadOnly() const { return m_pDb != nullptr && m_bReadOnly; }
     const CString& GetPath() const { return m_path; }
 
+    // Reading beside: more read-only connections to the same file, each for one other thread, so that a
+    // large read can be split among them. Only where they see exactly what this connection sees: it is
+    // open and no transaction of it is under way (its changes would not be visible to them yet).
+    bool CanReadBeside() const;
+    // Opens reader (closed) read-only on this connection's file, with this connection's busy timeout.
+    // Raises a CStoreError as Open does; a reader must close before its thread ends.
+    void OpenReaderBeside(CConnection& reader) const;
+
     // Transactions nest: an inner BeginTrans opens a savepoint that its Commit releases and its
     // Rollback undoes. Each returns the nesting level after the call.
     int BeginTrans();

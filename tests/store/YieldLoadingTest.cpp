@@ -335,3 +335,85 @@ TEST_F(YieldLoadingTest, EveryInvestmentAtOnceAsEachOneAlone)
     EXPECT_EQ(ItemsOf(*every[0].pSerial).size(), 4u);
     EXPECT_TRUE(every[3].pSerial->m_mapItem.empty());
 }
+
+namespace
+{
+std::vector<std::vector<CItem>> MembersOf(const CYearUnitMultiInvestSerial& portfolio)
+{
+    std::vector<std::vector<CItem>> members;
+    for (const CInvestSerial* p : portfolio.m_vecSerial)
+        members.push_back(ItemsOf(*p));
+    return members;
+}
+} // namespace
+
+// A group large enough to be read on several connections side by side gives the very portfolio that one
+// connection reads: the members in the same order with the same items, movements of one day spread over
+// investments, three currencies, an investment whose movement is gone left out in both.
+TEST_F(GroupYieldLoadingTest, ReadSideBySideItIsTheSamePortfolioAsReadByOneConnection)
+{
+    const long nBank = AddAccount("活期");
+    const long currencies[] = {m_nCny, m_nUsd, m_nHkd};
+    std::vector<long> added;
+    for (int i = 0; i < 48; ++i)
+    {
+        // Later ids start earlier, so that the members' order is not the order of their ids.
+        const long nStart = 20100101 - (i % 7) * 10000 + (i % 3);
+        const long nInv = AddInvest(CString::Formatted("投资%d", i).GetString(), nStart, 100000 + i * 100,
+                                    currencies[i % 3], {i % 2 ? m_nA1 : m_nB});
+        AddMove<CInvProfitTable>(nInv, 20101231, 1000 + i);
+        AddMove<CInvIncTable>(nInv, 20110301, 20000);
+        AddMove<CInvProfitTable>(nInv, 20110301, 500);
+        if (i % 4 == 0)
+            AddWithdrawal(nInv, 20110601, 30000, nBank);
+        AddMove<CInvLossTable>(nInv, 20111231, 700);
+        added.push_back(nInv);
+    }
+    // A profit whose movement is gone spoils its investment.
+    m_conn.Execute("DELETE FROM InOut WHERE nID=(SELECT nInOutID FROM InvProfit WHERE nInvID=?1 LIMIT 1)",
+                   {CDbVariant(added[5])});
+
+    ASSERT_TRUE(m_conn.CanReadBeside());
+    for (long nGroup : {m_nRoot, m_nA})
+    {
+        SCOPED_TRACE(nGroup);
+        CYearUnitMultiInvestSerial alone, beside;
+        CYieldCurrency currency;
+        std::vector<long> damagedAlone, damagedBeside;
+        ASSERT_TRUE(LoadGroupYieldSerial(m_conn, m_rs, nGroup, alone, currency, &damagedAlone, 1));
+        ASSERT_TRUE(LoadGroupYieldSerial(m_conn, m_rs, nGroup, beside, currency, &damagedBeside, 8));
+        EXPECT_FALSE(m_rs.IsOpen());
+        EXPECT_GT(alone.m_vecSerial.GetSize(), 20);
+        EXPECT_EQ(MembersOf(beside), MembersOf(alone));
+        EXPECT_EQ(damagedBeside, damagedAlone);
+        EXPECT_EQ(damagedAlone, std::vector<long>{added[5]}) << "in 甲一, so in 甲 and the root";
+    }
+}
+
+// Inside a transaction a second connection would not see what the transaction changed: the connection
+// reads alone, and the movement just entered counts.
+TEST_F(GroupYieldLoadingTest, InsideATransactionTheConnectionReadsAlone)
+{
+    for (int i = 0; i < 32; ++i)
+        AddInvest(CString::Formatted("投资%d", i).GetString(), 20100101, 100000, m_nCny, {m_nB});
+    CYearUnitMultiInvestSerial before;
+    CYieldCurrency currency;
+    ASSERT_TRUE(LoadGroupYieldSerial(m_conn, m_rs, m_nB, before, currency, nullptr, 8));
+
+    m_conn.BeginTrans();
+    EXPECT_FALSE(m_conn.CanReadBeside());
+    AddMove<CInvProfitTable>(m_inv["hkd"], 20051231, 2000);
+    CYearUnitMultiInvestSerial during;
+    ASSERT_TRUE(LoadGroupYieldSerial(m_conn, m_rs, m_nB, during, currency, nullptr, 8));
+    m_conn.RollbackTrans();
+    EXPECT_TRUE(m_conn.CanReadBeside());
+
+    ASSERT_EQ(during.m_vecSerial.GetSize(), before.m_vecSerial.GetSize());
+    std::size_t nBefore = 0, nDuring = 0;
+    for (int i = 0; i < before.m_vecSerial.GetSize(); ++i)
+    {
+        nBefore += before.m_vecSerial[i]->m_mapItem.size();
+        nDuring += during.m_vecSerial[i]->m_mapItem.size();
+    }
+    EXPECT_EQ(nDuring, nBefore + 1);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -151,6 +152,36 @@ TEST(Connection, NestedTransactionsCommitAndRollBackTheirOwnPart)
     EXPECT_EQ(CountRows(db, "T"), 2);
     EXPECT_THROW(db.CommitTrans(), CStoreError);
     EXPECT_THROW(db.RollbackTrans(), CStoreError);
+}
+
+// A reader beside the connection reads the same file read-only, also when the store was named by a
+// relative path and the working folder has changed since; inside a transaction none is offered.
+TEST(Connection, AReaderBesideReadsTheSameFileAndWritesNothing)
+{
+    CTempDir dir;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.File(""));
+    CConnection db;
+    db.Create("t.db");
+    std::filesystem::current_path(here);
+    db.Execute("CREATE TABLE T (n INTEGER)");
+    db.Execute("INSERT INTO T VALUES (1)");
+    EXPECT_FALSE(CConnection().CanReadBeside());
+    ASSERT_TRUE(db.CanReadBeside());
+
+    CConnection reader;
+    db.OpenReaderBeside(reader);
+    EXPECT_TRUE(reader.IsReadOnly());
+    EXPECT_EQ(CountRows(reader, "T"), 1);
+    EXPECT_THROW(reader.Execute("INSERT INTO T VALUES (2)"), CStoreError);
+
+    db.BeginTrans();
+    db.Execute("INSERT INTO T VALUES (3)");
+    EXPECT_FALSE(db.CanReadBeside());
+    EXPECT_EQ(CountRows(reader, "T"), 1) << "what the transaction wrote is not visible beside it";
+    db.CommitTrans();
+    EXPECT_TRUE(db.CanReadBeside());
+    EXPECT_EQ(CountRows(reader, "T"), 2);
 }
 
 TEST(Connection, ClosingRollsBackAnOpenTransaction)
