@@ -2,6 +2,7 @@
 
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
+#include "engine/YieldJobs.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "main/InvestDlg_Inv.h"
@@ -31,10 +32,10 @@ QWidget* GridWidgetOf(QWidget* pWidget)
     return nullptr;
 }
 
-// The year's yield as the yield pages show it; "-----" for a year without a record.
+// The year's yield as the yield pages show it, from the records computed; "-----" for a year without
+// a record.
 template <class Serial> CString RunningYearYield(Serial& serial, int nYear)
 {
-    serial.ComputeYieldList();
     for (int i = 0; i < serial.m_vecYield.GetSize(); ++i)
         if (serial.m_vecYield[i]->nYear == nYear)
             return YieldCellText(serial.m_vecYield[i]->dYield, serial.GetYieldOutcome(nYear));
@@ -93,13 +94,21 @@ CString VXSelectionStatusText(CInvestDlg_Inv& dlg)
         {
             CYearUnitMultiInvestSerial portfolio;
             if (LoadGroupYieldSerial(conn, rs, pInfo->nID, portfolio, currency))
+            {
+                // On every core, as the group's yield page computes it: the same figures, in the
+                // time of the page rather than that of one thread.
+                portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
                 sYield = RunningYearYield(portfolio, nYear);
+            }
         }
         else
         {
             CYearUnitInvestSerial serial;
             if (LoadCaseYieldSerial(conn, rs, pInfo->nID, serial, currency))
+            {
+                serial.ComputeYieldList();
                 sYield = RunningYearYield(serial, nYear);
+            }
         }
     }
     catch (const CStoreError&)
