@@ -372,6 +372,23 @@ void CInvestDlg_Inv::SelectGroup(long nGroupID)
     m_dlgGroup.SetGroup(nGroupID);
 }
 
+bool CInvestDlg_Inv::FindShownYearYield(bool bIsGroup, long nID, int nYear, CString& sYield)
+{
+    if (bIsGroup == m_bCaseShown || nID != m_nShownID || nID < 0)
+        return false;
+    CInvestTabContainerDlg_Inv& container = m_bCaseShown
+                                                ? static_cast<CInvestTabContainerDlg_Inv&>(m_dlgCase)
+                                                : static_cast<CInvestTabContainerDlg_Inv&>(m_dlgGroup);
+    CYearYieldPageDlg_Inv& page = m_bCaseShown
+                                      ? static_cast<CYearYieldPageDlg_Inv&>(m_dlgCase.GetYieldPage())
+                                      : static_cast<CYearYieldPageDlg_Inv&>(m_dlgGroup.GetYieldPage());
+    // The page in view was filled for the container's subject when either last changed.
+    if (container.GetVisiblePage() != &page || container.GetCurrentID() != nID)
+        return false;
+    sYield = page.YearYieldText(nYear);
+    return true;
+}
+
 void CInvestDlg_Inv::OnGridChangeSel(int nCtrlID, int nRow, int)
 {
     // Only the list's focus moves by the user matter here; the window's own moves are followed by

@@ -105,6 +105,10 @@ public:
     // container (a group). Exactly one of the two is visible once the window exists.
     bool IsCaseShown() const { return m_bCaseShown; }
     long GetShownID() const { return m_nShownID; }
+    // The yield of the year of a group or an investment as its yield page shows it, when that is
+    // the subject shown below the list and its yield page is the one in view; false otherwise (the
+    // caller computes it). Virtual, so that the host reaches it through the object.
+    virtual bool FindShownYearYield(bool bIsGroup, long nID, int nYear, CString& sYield);
 
     // Grid and button callbacks. On the list, Return and a double click mean 修改, Delete means 删除,
     // and the context menu holds the button row's commands.

@@ -147,6 +147,15 @@ void CYearYieldPageDlg_Inv::FillRows(
     }
 }
 
+CString CYearYieldPageDlg_Inv::YearYieldText(int nYear) const
+{
+    const CString sYear = CString::Formatted("%d", nYear);
+    for (int nRow = m_grid.GetFixRows(); nRow < m_grid.GetRows(); ++nRow)
+        if (m_grid.GetCellValue(nRow, kColYear) == sYear)
+            return m_grid.GetCellValue(nRow, kColYield);
+    return "-----";
+}
+
 void CYearYieldPageDlg_Inv::OnGridContextMenu(int, int, CPoint ptScreen)
 {
     m_btnRow.TrackPopupMenu(ptScreen);

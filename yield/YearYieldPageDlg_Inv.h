@@ -45,6 +45,10 @@ public:
     // The grid's context menu: the button row's 打印 and 导出.
     void OnGridContextMenu(int nCtrlID, int nRow, CPoint ptScreen) override;
 
+    // The yield cell of the year as the page shows it; "-----" for a year without a row, as the
+    // year without a record is written everywhere.
+    CString YearYieldText(int nYear) const;
+
     CBtnRowCtrl& GetButtonRow() { return m_btnRow; }
     CKestrelGrid& GetGrid() { return m_grid; }
     // The line under the grid: the figures since the start ("成立以来 …"), empty with the grid's header

@@ -41,6 +41,37 @@ template <class Serial> CString RunningYearYield(Serial& serial, int nYear)
             return YieldCellText(serial.m_vecYield[i]->dYield, serial.GetYieldOutcome(nYear));
     return "-----";
 }
+
+// The year's yield of the row's group or investment, computed from the store.
+CString ComputedYearYield(const InvestRowInfo& info, int nYear)
+{
+    try
+    {
+        CConnection& conn = VXGetVariant().m_connection;
+        CRecordset rs;
+        CYieldCurrency currency;
+        if (info.bIsGroup)
+        {
+            CYearUnitMultiInvestSerial portfolio;
+            if (!LoadGroupYieldSerial(conn, rs, info.nID, portfolio, currency))
+                return "-----";
+            // On every core, as the group's yield page computes it: the same figures, in the time
+            // of the page rather than that of one thread.
+            portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
+            return RunningYearYield(portfolio, nYear);
+        }
+        CYearUnitInvestSerial serial;
+        if (!LoadCaseYieldSerial(conn, rs, info.nID, serial, currency))
+            return "-----";
+        serial.ComputeYieldList();
+        return RunningYearYield(serial, nYear);
+    }
+    catch (const CStoreError&)
+    {
+        // The pages report a store that cannot be read; the status bar only stays quiet.
+        return "无法计算";
+    }
+}
 } // namespace
 
 CGridInFocus::CGridInFocus(QObject* pOwner)
@@ -84,38 +115,10 @@ CString VXSelectionStatusText(CInvestDlg_Inv& dlg)
     if (pInfo == nullptr)
         return CString();
     const int nYear = DateNumberYear(TodayDateNumber());
-    CString sYield = "-----";
-    try
-    {
-        CConnection& conn = VXGetVariant().m_connection;
-        CRecordset rs;
-        CYieldCurrency currency;
-        if (pInfo->bIsGroup)
-        {
-            CYearUnitMultiInvestSerial portfolio;
-            if (LoadGroupYieldSerial(conn, rs, pInfo->nID, portfolio, currency))
-            {
-                // On every core, as the group's yield page computes it: the same figures, in the
-                // time of the page rather than that of one thread.
-                portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
-                sYield = RunningYearYield(portfolio, nYear);
-            }
-        }
-        else
-        {
-            CYearUnitInvestSerial serial;
-            if (LoadCaseYieldSerial(conn, rs, pInfo->nID, serial, currency))
-            {
-                serial.ComputeYieldList();
-                sYield = RunningYearYield(serial, nYear);
-            }
-        }
-    }
-    catch (const CStoreError&)
-    {
-        // The pages report a store that cannot be read; the status bar only stays quiet.
-        sYield = "无法计算";
-    }
+    CString sYield;
+    // The page in view may show the figure already: a group's yield is not computed twice.
+    if (!dlg.FindShownYearYield(pInfo->bIsGroup != 0, pInfo->nID, nYear, sYield))
+        sYield = ComputedYearYield(*pInfo, nYear);
     CString sValue = dlg.m_list.GetCellValue(nRow, 2);
     if (sValue.IsEmpty())
         sValue = "-----";

@@ -23,7 +23,9 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -160,13 +162,29 @@ TEST_F(FrameCommandsTest, StatusBarShowsTheSelectionsMarketValueAndThisYearsYiel
     // The demo runs to last month: the running year has a yield (in per cent), not a blank.
     EXPECT_NE(sText.find('%'), std::string::npos) << sText;
 
-    // The total row stands for the whole group.
+    // The total row stands for the whole group; a click shows the group with its yield page in view,
+    // whose figure of the year the status bar takes over, the same as it computes with another page
+    // in view.
     const int nTotal = Dlg().m_list.GetRows() - 1;
-    Dlg().m_list.SetFocusRow(nTotal);
+    const QRect cell =
+        Dlg().m_list.GetTableView()->visualRect(Dlg().m_list.GetTableView()->model()->index(nTotal - 1, 1));
+    QTest::mouseClick(Dlg().m_list.GetTableView()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QApplication::processEvents();
-    EXPECT_EQ(m_pFrame->GetSelectionStatus()->text().toStdString().rfind(
-                  "市值 " + Dlg().m_list.GetCellValue(nTotal, 2).str(), 0),
-              0u);
+    ASSERT_FALSE(Dlg().IsCaseShown());
+    CGroupYearYieldDlg_Inv& page = Dlg().m_dlgGroup.GetYieldPage();
+    ASSERT_TRUE(page.IsWindowVisible());
+    std::string sPageYield;
+    for (int nRow = page.GetGrid().GetFixRows(); nRow < page.GetGrid().GetRows(); ++nRow)
+        if (page.GetGrid().GetCellValue(nRow, CGroupYearYieldDlg_Inv::kColYear).str() == sYear)
+            sPageYield = page.GetGrid().GetCellValue(nRow, CGroupYearYieldDlg_Inv::kColYield).str();
+    ASSERT_NE(sPageYield.find('%'), std::string::npos);
+    const std::string sTotal =
+        "市值 " + Dlg().m_list.GetCellValue(nTotal, 2).str() + "    " + sYear + " 年年化收益率 " + sPageYield;
+    EXPECT_EQ(m_pFrame->GetSelectionStatus()->text().toStdString(), sTotal);
+    Dlg().m_dlgGroup.GetTabCtrl().GetTabBar()->setCurrentIndex(CInvestGroupDlg_Inv::kTabSummary);
+    QApplication::processEvents();
+    ASSERT_FALSE(page.IsWindowVisible());
+    EXPECT_EQ(VXSelectionStatusText(Dlg()).str(), sTotal);
 }
 
 TEST_F(FrameCommandsTest, TheSmallestWindowKeepsTreeListAndPagesUsable)
