@@ -2,11 +2,11 @@
 
 #include "engine/ComputeWindow.h"
 #include "engine/InvestCompute.h"
+#include "engine/YieldJobs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace
 {
@@ -72,15 +72,20 @@ std::vector<CMoment> MomentsOf(const CInvestSerial& serial, double dUntil)
 class CValuePath
 {
 public:
+    CValuePath() = default;
+    // The path up to the last item, items after dUntil left out; its end is yet to be drawn (DrawEnd).
+    CValuePath(const CInvestSerial& serial, double dUntil);
     // bProjected: after the last valuation grow at the last rate up to dStopTime and stay there;
-    // otherwise take the books as they stand. Items after dUntil are left out.
-    CValuePath(const CInvestSerial& serial, bool bProjected, double dStopTime, double dUntil);
+    // otherwise take the books as they stand.
+    void DrawEnd(bool bProjected, double dStopTime);
 
     const std::vector<CKnot>& Knots() const { return m_knots; }
 
+    // Where a walk that begins at dTime starts its cursor: the first knot not before dTime.
+    std::size_t CursorAt(double dTime) const;
     // The value just before and just after the moment dTime, and whether the stretch arriving at it has a
-    // known rate. Calls must come in ascending time.
-    void ValueAt(double dTime, double& dBefore, double& dAfter, bool& bKnown);
+    // known rate. The calls of one cursor must come in ascending time.
+    void ValueAt(double dTime, std::size_t& nCursor, double& dBefore, double& dAfter, bool& bKnown) const;
 
 private:
     void ClosePeriod(double dTime, double dEndValue, double dEndFlow);
@@ -93,10 +98,28 @@ private:
     double m_dStartValue = 0.0;
     double m_dLastLog = 0.0;
     bool m_bLastKnown = true;
-    std::size_t m_nCursor = 0;
+    bool m_bReopened = false; // money put in again after a closing, not valued since
 };
 
-CValuePath::CValuePath(const CInvestSerial& serial, bool bProjected, double dStopTime, double dUntil)
+// True when the series has no item that a path counts after dFrom up to dUntil.
+bool NoItemsBetween(const CInvestSerial& serial, double dFrom, double dUntil)
+{
+    for (auto at = serial.m_mapItem.upper_bound(dFrom); at != serial.m_mapItem.end() && at->first <= dUntil;
+         ++at)
+        switch (at->second->nType)
+        {
+        case CInvestSerial::FirstInvest:
+        case CInvestSerial::Increase:
+        case CInvestSerial::Decrease:
+        case CInvestSerial::ProfitLoss:
+            return false;
+        default:
+            break;
+        }
+    return true;
+}
+
+CValuePath::CValuePath(const CInvestSerial& serial, double dUntil)
 {
     if (!serial.m_bHasFirst)
         return;
@@ -107,7 +130,6 @@ CValuePath::CValuePath(const CInvestSerial& serial, bool bProjected, double dSto
     m_knots.push_back({moments[0].dTime, 0.0, dValue, 0.0, true});
     m_dStartTime = moments[0].dTime;
     m_dStartValue = dValue;
-    bool bReopened = false; // money put in again after a closing, not valued since
     for (std::size_t i = 1; i < moments.size(); ++i)
     {
         const CMoment& m = moments[i];
@@ -123,7 +145,7 @@ CValuePath::CValuePath(const CInvestSerial& serial, bool bProjected, double dSto
             if (m.dFlow != 0.0)
                 m_pending.push_back({m.dFlow, m.dTime});
             ClosePeriod(m.dTime, dValue, m.dFlow);
-            bReopened = false;
+            m_bReopened = false;
         }
         else if (std::fabs(dBeforeFlow) <= kHalfCent && m_pending.empty())
         {
@@ -133,15 +155,20 @@ CValuePath::CValuePath(const CInvestSerial& serial, bool bProjected, double dSto
             m_knots.push_back({m.dTime, dBeforeFlow, dValue, 0.0, true});
             m_dStartTime = m.dTime;
             m_dStartValue = dValue;
-            bReopened = true;
+            m_bReopened = true;
         }
         else
             m_pending.push_back({m.dFlow, m.dTime});
     }
+}
 
+void CValuePath::DrawEnd(bool bProjected, double dStopTime)
+{
+    if (m_knots.empty())
+        return;
     double dTailLog = 0.0;
     bool bTailKnown = true;
-    if (bProjected && bReopened)
+    if (bProjected && m_bReopened)
         bTailKnown = false;
     else if (bProjected)
     {
@@ -226,23 +253,31 @@ void CValuePath::EmitPending(double dLogGrowth, bool bKnown, double dLimit)
     m_pending.clear();
 }
 
-void CValuePath::ValueAt(double dTime, double& dBefore, double& dAfter, bool& bKnown)
+std::size_t CValuePath::CursorAt(double dTime) const
 {
-    while (m_nCursor < m_knots.size() && m_knots[m_nCursor].dTime <= dTime)
-        ++m_nCursor;
-    // m_nCursor: the first knot after dTime.
-    if (m_nCursor == 0)
+    return static_cast<std::size_t>(std::lower_bound(m_knots.begin(), m_knots.end(), dTime,
+                                                     [](const CKnot& k, double t) { return k.dTime < t; }) -
+                                    m_knots.begin());
+}
+
+void CValuePath::ValueAt(double dTime, std::size_t& nCursor, double& dBefore, double& dAfter,
+                         bool& bKnown) const
+{
+    while (nCursor < m_knots.size() && m_knots[nCursor].dTime <= dTime)
+        ++nCursor;
+    // nCursor: the first knot after dTime.
+    if (nCursor == 0)
     {
         dBefore = dAfter = 0.0;
         bKnown = true;
         return;
     }
-    const CKnot& k = m_knots[m_nCursor - 1];
+    const CKnot& k = m_knots[nCursor - 1];
     if (k.dTime == dTime)
     {
         dBefore = k.dBefore;
         dAfter = k.dAfter;
-        bKnown = m_nCursor < 2 || m_knots[m_nCursor - 2].bRateKnown;
+        bKnown = nCursor < 2 || m_knots[nCursor - 2].bRateKnown;
         return;
     }
     // A value of 0 stays 0 whatever the rate (and a lost holding's -inf growth gives no NaN).
@@ -273,46 +308,88 @@ CInvestSerial::YieldOutcome Finish(const CChain& chain, double& dYield)
     return Outcome::Solved;
 }
 
+// The portfolio's value at one moment: the sum of its members' values, just before the moment's flows
+// and just after them.
+struct CMomentValue
+{
+    double dBefore = 0.0;
+    double dAfter = 0.0;
+    bool bUnknown = false; // a member held something whose rate no valuation fixes
+};
+
+// The moments that a walk over the paths visits: every knot of every path and the extra times, sorted,
+// each once.
+std::vector<double> MomentsOfPaths(const std::vector<CValuePath>& paths, std::vector<double> times)
+{
+    for (const CValuePath& path : paths)
+        for (const CKnot& k : path.Knots())
+            times.push_back(k.dTime);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+// The portfolio's value at every moment. The moments are cut into stretches that the workers share,
+// each stretch walking every path from its own cursor; every moment sums its members in their order,
+// so the sums are the same for any number of workers.
+std::vector<CMomentValue> SumPaths(const std::vector<CValuePath>& paths, const std::vector<double>& times,
+                                   int nJobs)
+{
+    std::vector<CMomentValue> sums(times.size());
+    constexpr std::size_t kLeastStretch = 64;
+    const std::size_t nWanted = static_cast<std::size_t>(std::max(1, nJobs)) * 4;
+    const std::size_t nStretch = std::max(kLeastStretch, (times.size() + nWanted - 1) / nWanted);
+    const int nStretches = static_cast<int>((times.size() + nStretch - 1) / nStretch);
+    RunYieldJobs(nJobs, nStretches,
+                 [&](int nPart)
+                 {
+                     const std::size_t nBegin = static_cast<std::size_t>(nPart) * nStretch;
+                     const std::size_t nEnd = std::min(times.size(), nBegin + nStretch);
+                     std::vector<std::size_t> cursors(paths.size());
+                     for (std::size_t p = 0; p < paths.size(); ++p)
+                         cursors[p] = paths[p].CursorAt(times[nBegin]);
+                     for (std::size_t i = nBegin; i < nEnd; ++i)
+                     {
+                         CMomentValue& sum = sums[i];
+                         for (std::size_t p = 0; p < paths.size(); ++p)
+                         {
+                             double b = 0.0;
+                             double a = 0.0;
+                             bool bKnown = true;
+                             paths[p].ValueAt(times[i], cursors[p], b, a, bKnown);
+                             sum.dBefore += b;
+                             sum.dAfter += a;
+                             if (!bKnown && std::fabs(b) > kHalfCent)
+                                 sum.bUnknown = true;
+                         }
+                     }
+                 });
+    return sums;
+}
+
 // Walks the moments (sorted, unique) of every path; onInterval(begin, end, chain step) for each stretch
-// between two consecutive moments.
+// between two consecutive moments, in time order.
 template <class F>
-void WalkPortfolio(std::vector<std::unique_ptr<CValuePath>>& paths, const std::vector<double>& times,
+void WalkPortfolio(const std::vector<CValuePath>& paths, const std::vector<double>& times, int nJobs,
                    F onInterval)
 {
-    double dPrevAfter = 0.0;
-    for (std::size_t i = 0; i < times.size(); ++i)
+    const std::vector<CMomentValue> sums = SumPaths(paths, times, nJobs);
+    for (std::size_t i = 1; i < times.size(); ++i)
     {
-        double dBefore = 0.0;
-        double dAfter = 0.0;
-        bool bUnknown = false;
-        for (auto& pPath : paths)
+        const double dPrevAfter = sums[i - 1].dAfter;
+        CChain step;
+        if (dPrevAfter > kHalfCent)
         {
-            double b = 0.0;
-            double a = 0.0;
-            bool bKnown = true;
-            pPath->ValueAt(times[i], b, a, bKnown);
-            dBefore += b;
-            dAfter += a;
-            if (!bKnown && std::fabs(b) > kHalfCent)
-                bUnknown = true;
+            step.dFactor = sums[i].dBefore / dPrevAfter;
+            step.dHeld = times[i] - times[i - 1];
+            step.bUnknown = sums[i].bUnknown;
         }
-        if (i > 0)
+        else if (dPrevAfter < -kHalfCent)
         {
-            CChain step;
-            if (dPrevAfter > kHalfCent)
-            {
-                step.dFactor = dBefore / dPrevAfter;
-                step.dHeld = times[i] - times[i - 1];
-                step.bUnknown = bUnknown;
-            }
-            else if (dPrevAfter < -kHalfCent)
-            {
-                step.dHeld = times[i] - times[i - 1];
-                step.bUnknown = true; // a negative value grows at no meaningful rate
-            }
-            onInterval(times[i - 1], times[i], step);
+            step.dHeld = times[i] - times[i - 1];
+            step.bUnknown = true; // a negative value grows at no meaningful rate
         }
-        dPrevAfter = dAfter;
+        onInterval(times[i - 1], times[i], step);
     }
 }
 
@@ -324,37 +401,64 @@ void AddStep(CChain& chain, const CChain& step)
     chain.dHeld += step.dHeld;
     chain.bUnknown = chain.bUnknown || step.bUnknown;
 }
-} // namespace
 
-void CTimeWeightedYield::AddMember(const CInvestSerial& serial)
+// The ends of a member's two paths: the years' (projected up to the stop, items up to the end of the last
+// year) and the books' (items up to the end time).
+struct CPathEnds
 {
-    m_members.push_back(&serial);
+    double dYearsEnd;
+    double dBooksEnd;
+};
+
+double ProjectionStop(const CInvestSerial& serial, double dYearsEnd)
+{
+    const CInvestSerial::YieldInfo* pLast = serial.GetLastYieldInfo();
+    return pLast ? static_cast<double>(pLast->nYear + 1) : dYearsEnd;
 }
 
-std::vector<CTimeWeightedYield::CYearYield> CTimeWeightedYield::ComputeYears(int nFirstYear,
-                                                                             int nLastYear) const
+// Every member's path of the years (pYears) and of the books (pBooks), each where asked for, one worker
+// building a member's. Where both leave out the same items, the walk of the items is made once.
+void BuildPaths(const std::vector<const CInvestSerial*>& members, const CPathEnds& ends, int nJobs,
+                std::vector<CValuePath>* pYears, std::vector<CValuePath>* pBooks)
 {
-    std::vector<CYearYield> years;
-    if (nLastYear < nFirstYear)
-        return years;
+    if (pYears)
+        pYears->assign(members.size(), CValuePath());
+    if (pBooks)
+        pBooks->assign(members.size(), CValuePath());
+    RunYieldJobs(nJobs, static_cast<int>(members.size()),
+                 [&](int n)
+                 {
+                     const std::size_t i = static_cast<std::size_t>(n);
+                     const CInvestSerial& serial = *members[i];
+                     if (pYears)
+                     {
+                         (*pYears)[i] = CValuePath(serial, ends.dYearsEnd);
+                         if (pBooks && NoItemsBetween(serial, std::min(ends.dYearsEnd, ends.dBooksEnd),
+                                                      std::max(ends.dYearsEnd, ends.dBooksEnd)))
+                             (*pBooks)[i] = (*pYears)[i];
+                         (*pYears)[i].DrawEnd(true, ProjectionStop(serial, ends.dYearsEnd));
+                     }
+                     if (pBooks)
+                     {
+                         if (!pYears || (*pBooks)[i].Knots().empty())
+                             (*pBooks)[i] = CValuePath(serial, ends.dBooksEnd);
+                         (*pBooks)[i].DrawEnd(false, ends.dBooksEnd);
+                     }
+                 });
+}
+
+std::vector<CTimeWeightedYield::CYearYield> YearsOfPaths(const std::vector<CValuePath>& paths, int nFirstYear,
+                                                         int nLastYear, int nJobs)
+{
+    std::vector<CTimeWeightedYield::CYearYield> years;
     const double dEnd = static_cast<double>(nLastYear + 1);
-    std::vector<std::unique_ptr<CValuePath>> paths;
-    std::vector<double> times;
-    for (const CInvestSerial* pSerial : m_members)
-    {
-        const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo();
-        const double dStop = pLast ? static_cast<double>(pLast->nYear + 1) : dEnd;
-        paths.push_back(std::make_unique<CValuePath>(*pSerial, true, dStop, dEnd));
-        for (const CKnot& k : paths.back()->Knots())
-            times.push_back(k.dTime);
-    }
+    std::vector<double> bounds;
     for (int y = nFirstYear; y <= nLastYear + 1; ++y)
-        times.push_back(static_cast<double>(y));
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+        bounds.push_back(static_cast<double>(y));
+    const std::vector<double> times = MomentsOfPaths(paths, std::move(bounds));
 
     std::vector<CChain> chains(static_cast<std::size_t>(nLastYear - nFirstYear + 1));
-    WalkPortfolio(paths, times,
+    WalkPortfolio(paths, times, nJobs,
                   [&](double dBegin, double dEndTime, const CChain& step)
                   {
                       // The year boundaries are moments, so every stretch lies in the year it begins in.
@@ -365,39 +469,64 @@ std::vector<CTimeWeightedYield::CYearYield> CTimeWeightedYield::ComputeYears(int
                   });
     for (int y = nFirstYear; y <= nLastYear; ++y)
     {
-        CYearYield year{y, 0.0, Outcome::NothingToMeasure};
+        CTimeWeightedYield::CYearYield year{y, 0.0, Outcome::NothingToMeasure};
         year.outcome = Finish(chains[static_cast<std::size_t>(y - nFirstYear)], year.dYield);
         years.push_back(year);
     }
     return years;
 }
 
-CTimeWeightedYield::CSpanYield CTimeWeightedYield::ComputeSinceStart(double dEndTime) const
+CTimeWeightedYield::CSpanYield SinceOfPaths(const std::vector<CValuePath>& paths, double dEndTime, int nJobs)
 {
-    CSpanYield result;
-    std::vector<std::unique_ptr<CValuePath>> paths;
-    std::vector<double> times;
-    for (const CInvestSerial* pSerial : m_members)
-    {
-        paths.push_back(std::make_unique<CValuePath>(*pSerial, false, dEndTime, dEndTime));
-        for (const CKnot& k : paths.back()->Knots())
-            times.push_back(k.dTime);
-    }
+    CTimeWeightedYield::CSpanYield result;
+    std::vector<double> times = MomentsOfPaths(paths, {});
     if (times.empty())
         return result;
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     result.dBeginTime = times.front();
     // Nothing held after the last moment: the holding closed there.
     double dLastValue = 0.0;
-    for (auto& pPath : paths)
-        if (!pPath->Knots().empty())
-            dLastValue += pPath->Knots().back().dAfter;
+    for (const CValuePath& path : paths)
+        if (!path.Knots().empty())
+            dLastValue += path.Knots().back().dAfter;
     result.dEndTime = std::fabs(dLastValue) <= kHalfCent ? times.back() : std::max(dEndTime, times.back());
     if (result.dEndTime > times.back())
         times.push_back(result.dEndTime);
     CChain chain;
-    WalkPortfolio(paths, times, [&](double, double, const CChain& step) { AddStep(chain, step); });
+    WalkPortfolio(paths, times, nJobs, [&](double, double, const CChain& step) { AddStep(chain, step); });
     result.outcome = Finish(chain, result.dYield);
     return result;
+}
+} // namespace
+
+void CTimeWeightedYield::AddMember(const CInvestSerial& serial)
+{
+    m_members.push_back(&serial);
+}
+
+std::vector<CTimeWeightedYield::CYearYield> CTimeWeightedYield::ComputeYears(int nFirstYear, int nLastYear,
+                                                                             int nJobs) const
+{
+    return Compute(nFirstYear, nLastYear, std::numeric_limits<double>::quiet_NaN(), nJobs).years;
+}
+
+CTimeWeightedYield::CSpanYield CTimeWeightedYield::ComputeSinceStart(double dEndTime, int nJobs) const
+{
+    return Compute(1, 0, dEndTime, nJobs).since;
+}
+
+CTimeWeightedYield::CFigures CTimeWeightedYield::Compute(int nFirstYear, int nLastYear, double dEndTime,
+                                                         int nJobs) const
+{
+    const bool bYears = nLastYear >= nFirstYear;
+    const bool bSince = !std::isnan(dEndTime);
+    std::vector<CValuePath> years;
+    std::vector<CValuePath> books;
+    BuildPaths(m_members, {static_cast<double>(nLastYear + 1), dEndTime}, nJobs, bYears ? &years : nullptr,
+               bSince ? &books : nullptr);
+    CFigures figures;
+    if (bYears)
+        figures.years = YearsOfPaths(years, nFirstYear, nLastYear, nJobs);
+    if (bSince)
+        figures.since = SinceOfPaths(books, dEndTime, nJobs);
+    return figures;
 }

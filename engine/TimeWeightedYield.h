@@ -41,11 +41,22 @@ public:
     // (ComputeYieldList was run): the year after its last record is where its projection stops.
     void AddMember(const CInvestSerial& serial);
 
+    struct CFigures
+    {
+        std::vector<CYearYield> years;
+        CSpanYield since;
+    };
+
+    // nJobs: the workers that build the members' value paths and sum them moment by moment, each moment
+    // over the members in their order; the figures are the same for any number of workers.
+
     // One yield per year from nFirstYear to nLastYear.
-    std::vector<CYearYield> ComputeYears(int nFirstYear, int nLastYear) const;
+    std::vector<CYearYield> ComputeYears(int nFirstYear, int nLastYear, int nJobs = 1) const;
     // From the first movement to dEndTime (or to the closing sale, when nothing is held after it), the
     // books taken as they stand after the last valuation; items after dEndTime are left out.
-    CSpanYield ComputeSinceStart(double dEndTime) const;
+    CSpanYield ComputeSinceStart(double dEndTime, int nJobs = 1) const;
+    // Both of the above.
+    CFigures Compute(int nFirstYear, int nLastYear, double dEndTime, int nJobs) const;
 
 private:
     std::vector<const CInvestSerial*> m_members;

@@ -8,7 +8,6 @@
 #include "host/Database/InvestTable.h"
 #include "host/PubModule/VX.h"
 #include "platform/data/Recordset.h"
-#include "store/CurrencyRates.h"
 #include "store/DateNumber.h"
 #include "store/Money.h"
 #include "store/NumberFormat.h"
@@ -16,8 +15,11 @@
 #include "store/Queries.h"
 
 #include <algorithm>
-#include <set>
 #include <cmath>
+#include <exception>
+#include <map>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -88,31 +90,34 @@ std::vector<double> InputsAt(const std::vector<const CInvestSerial*>& members, c
     return inputs;
 }
 
-void FillYears(CChartData& data, const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
-               const std::function<Outcome(int)>& outcomeOf, const CTimeWeightedYield& twr, bool bClosed)
+// The time-weighted yields of the years of the yield table and since the start, on nJobs workers.
+CTimeWeightedYield::CFigures
+TimeWeightedOf(const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
+               const std::vector<const CInvestSerial*>& members, long nToday, int nJobs)
 {
-    if (records.IsEmpty())
-        return;
-    const int nFirst = records[0]->nYear;
-    const int nLast = records[records.GetUpperBound()]->nYear;
-    const std::vector<CTimeWeightedYield::CYearYield> twrYears = twr.ComputeYears(nFirst, nLast);
+    CTimeWeightedYield twr;
+    for (const CInvestSerial* pSerial : members)
+        twr.AddMember(*pSerial);
+    const int nFirst = records.IsEmpty() ? 1 : records[0]->nYear;
+    const int nLast = records.IsEmpty() ? 0 : records[records.GetUpperBound()]->nYear;
+    return twr.Compute(nFirst, nLast, TimeOfDateNumber(nToday), nJobs);
+}
+
+// The years of the yield table with their time-weighted yields, and the time-weighted yield since the start.
+void FillYears(CChartData& data, const CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*>& records,
+               const std::function<Outcome(int)>& outcomeOf, const CTimeWeightedYield::CFigures& twr,
+               bool bClosed)
+{
+    data.twrSince = twr.since;
     for (int i = 0; i < records.GetSize(); ++i)
     {
         const CInvestSerial::YieldInfo& r = *records[i];
-        const CTimeWeightedYield::CYearYield& t = twrYears[static_cast<std::size_t>(i)];
+        const CTimeWeightedYield::CYearYield& t = twr.years[static_cast<std::size_t>(i)];
         // The last year ends after the last valuation, as the yield table marks it, unless nothing is
         // held any more.
         data.years.push_back({r.nYear, r.dYield, outcomeOf(r.nYear), !bClosed && i == records.GetUpperBound(),
                               t.dYield, t.outcome});
     }
-}
-
-CTimeWeightedYield::CSpanYield TwrSinceStart(const std::vector<const CInvestSerial*>& members, long nToday)
-{
-    CTimeWeightedYield twr;
-    for (const CInvestSerial* pSerial : members)
-        twr.AddMember(*pSerial);
-    return twr.ComputeSinceStart(TimeOfDateNumber(nToday));
 }
 
 std::vector<const CInvestSerial*> MembersOf(const CMultiInvestSerial& portfolio)
@@ -121,6 +126,39 @@ std::vector<const CInvestSerial*> MembersOf(const CMultiInvestSerial& portfolio)
     for (int i = 0; i < portfolio.m_vecSerial.GetSize(); ++i)
         members.push_back(portfolio.m_vecSerial[i]);
     return members;
+}
+
+// What a group's chart computes from its loaded portfolio.
+struct CPortfolioFigures
+{
+    CTimeWeightedYield::CFigures twr;
+    std::vector<double> inputs; // at each of the dates
+    CSinceStartFigures since;
+};
+
+// The yearly yields (the members on every core, the figures those of one thread, as the yield page
+// computes them), then beside each other the time-weighted yields and the money put in with the figures
+// since the start.
+CPortfolioFigures ComputePortfolio(CMultiInvestSerial& portfolio,
+                                   const std::vector<const CInvestSerial*>& members,
+                                   const std::vector<long>& dates, long nToday, double dValueToday)
+{
+    CPortfolioFigures figures;
+    portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
+    RunYieldJobs(2, 2,
+                 [&](int nPart)
+                 {
+                     if (nPart == 0)
+                         figures.twr =
+                             TimeWeightedOf(portfolio.m_vecYield, members, nToday, DefaultYieldJobs());
+                     else
+                     {
+                         figures.inputs = InputsAt(members, dates);
+                         figures.since =
+                             ComputeSinceStartFigures(members, TimeOfDateNumber(nToday), dValueToday);
+                     }
+                 });
+    return figures;
 }
 
 // The investments of a group with every group below it, in the store's order.
@@ -146,8 +184,8 @@ std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
     for (const CListInvestRow& own : LoadListInvestments(InvestConnection(), InvestRecordset(), nGroupID))
         parts.push_back({own.sAccount, {own.nID}});
 
-    CInvestTable invest(InvestConnection());
-    const CCurrencyRates rates(InvestConnection());
+    const std::map<long, __int128> values =
+        CInvGroupTable(InvestConnection()).GetInvestmentConvertedValues(nGroupID, nToday);
     std::set<long> counted;
     std::vector<CChartShareRow> shares;
     for (const auto& [sName, ids] : parts)
@@ -155,8 +193,8 @@ std::vector<CChartShareRow> LoadShares(long nGroupID, long nToday)
         __int128 total = 0; // hundredths × rate millionths, summed exactly as the group's total is
         for (long nInvID : ids)
             if (counted.insert(nInvID).second)
-                total += static_cast<__int128>(invest.GetSurplus(nInvID, nToday)) *
-                         rates.RateInForceOn(invest.GetCurrencyID(nInvID), nToday);
+                if (const auto at = values.find(nInvID); at != values.end())
+                    total += at->second;
         shares.push_back({sName, CMoney::FromConverted(total).ToUnits()});
     }
     return shares;
@@ -188,12 +226,11 @@ void LoadCaseChartData(long nInvID, CChartData& data)
         return;
     data.bHasSubject = true;
     serial.ComputeYieldList();
-    CTimeWeightedYield twr;
-    twr.AddMember(serial);
-    FillYears(
-        data, serial.m_vecYield, [&](int y) { return serial.GetYieldOutcome(y); }, twr, serial.IsClosed());
-
     const long nToday = TodayDateNumber();
+    FillYears(
+        data, serial.m_vecYield, [&](int y) { return serial.GetYieldOutcome(y); },
+        TimeWeightedOf(serial.m_vecYield, {&serial}, nToday, 1), serial.IsClosed());
+
     CInvestTable invest(InvestConnection());
     long nFirst = 0;
     long nLast = 0;
@@ -206,7 +243,6 @@ void LoadCaseChartData(long nInvID, CChartData& data)
             data.months.push_back({dates[i], static_cast<double>(values[i]) * 0.01, inputs[i]});
     }
     data.since = CaseSinceStart(serial, nInvID);
-    data.twrSince = TwrSinceStart({&serial}, nToday);
 }
 
 void LoadGroupChartData(long nGroupID, CChartData& data)
@@ -215,34 +251,48 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
     CYearUnitMultiInvestSerial portfolio;
     if (!LoadGroupYieldSerial(InvestConnection(), InvestRecordset(), nGroupID, portfolio, data.currency))
         return;
-    // As the yield page computes them: the members on every core, the figures those of one thread.
-    portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
     const std::vector<const CInvestSerial*> members = MembersOf(portfolio);
     if (members.empty())
         return;
     data.bHasSubject = true;
-    CTimeWeightedYield twr;
-    for (const CInvestSerial* pSerial : members)
-        twr.AddMember(*pSerial);
-    FillYears(
-        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, twr,
-        portfolio.IsClosed());
-
     const long nToday = TodayDateNumber();
     CInvGroupTable groups(InvestConnection());
+    const double dValueToday = GroupValueOn(groups, nGroupID, nToday);
     long nFirst = 0;
     long nLast = 0;
+    std::vector<long> dates;
     if (groups.GetInvestDateBound(nGroupID, nFirst, nLast))
+        dates = MonthEnds(nFirst, nToday);
+
+    // The figures of the loaded portfolio are computed beside this thread while it reads the rest from
+    // the store; the portfolio is only read here until they are done (a store error leaves after them).
+    CPortfolioFigures computed;
+    std::exception_ptr computeError;
+    std::vector<__int128> values;
     {
-        const std::vector<long> dates = MonthEnds(nFirst, nToday);
-        const std::vector<double> inputs = InputsAt(members, dates);
-        const std::vector<__int128> values = groups.GetGroupConvertedValues(nGroupID, dates);
-        for (std::size_t i = 0; i < dates.size(); ++i)
-            data.months.push_back({dates[i], CMoney::FromConverted(values[i]).ToUnits(), inputs[i]});
+        std::jthread computing(
+            [&]
+            {
+                try
+                {
+                    computed = ComputePortfolio(portfolio, members, dates, nToday, dValueToday);
+                }
+                catch (...)
+                {
+                    computeError = std::current_exception();
+                }
+            });
+        values = groups.GetGroupConvertedValues(nGroupID, dates);
+        data.shares = LoadShares(nGroupID, nToday);
     }
-    data.shares = LoadShares(nGroupID, nToday);
-    data.since = GroupSinceStart(portfolio, nGroupID);
-    data.twrSince = TwrSinceStart(members, nToday);
+    if (computeError)
+        std::rethrow_exception(computeError);
+    FillYears(
+        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, computed.twr,
+        portfolio.IsClosed());
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        data.months.push_back({dates[i], CMoney::FromConverted(values[i]).ToUnits(), computed.inputs[i]});
+    data.since = computed.since;
 }
 
 CString SinceStartText(const CSinceStartFigures& since, const CYieldCurrency& currency)

@@ -3,12 +3,15 @@
 #include "host/Database/InvestTable.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/RowReader.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
 #include "store/CurrencyRates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -22,14 +25,45 @@ const char* const kGroupValuesSql =
     "FROM (SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
     " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")) p";
 
-// Every movement of the accounts that hold the group's investments, in each of their currencies, by
-// account and currency, then in balance order (date, serial).
-const char* const kGroupBalancesSql =
-    "SELECT s.nAccountID, s.nCurrID, s.nDate, s.nSurplus FROM InOut s JOIN (SELECT DISTINCT InOut.nAccountID, "
-    "InOut.nCurrID FROM " SQL_INVEST_OPENING
-    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL
-    ")) p ON s.nAccountID=p.nAccountID AND s.nCurrID=p.nCurrID ORDER BY s.nAccountID, s.nCurrID, s.nDate, "
-    "s.nSerial";
+// Each investment of the group with the currency of its own account and that account's balance on
+// date ?2.
+const char* const kInvestmentValuesSql =
+    "SELECT Invest.nID, InOut.nCurrID, (SELECT s.nSurplus FROM InOut s WHERE s.nAccountID=InOut.nAccountID "
+    "AND s.nCurrID=InOut.nCurrID AND s.nDate<=?2 ORDER BY s.nDate DESC, s.nSerial DESC LIMIT 1) AS nSurplus "
+    "FROM " SQL_INVEST_OPENING " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")";
+
+// Each (account, currency) that holds the group's investments.
+const char* const kGroupPairsSql = "SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
+                                   " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL
+                                   ") ORDER BY InOut.nAccountID, InOut.nCurrID";
+
+// The balances of account ?1 in currency ?2 in balance order (date, serial).
+const char* const kPairBalancesSql =
+    "SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 ORDER BY nDate, nSerial";
+
+// Adds to values[i] the balance of one account in one currency on dates[i] (that of its latest movement
+// on or before the date), times rates[i], the currency's rate in force on the date.
+void AddPairBalances(CConnection& conn, long nAccount, long nCurr, const std::vector<long>& dates,
+                     const std::vector<long>& rates, std::vector<__int128>& values)
+{
+    CRowReader rows(conn, kPairBalancesSql, {CDbVariant(nAccount), CDbVariant(nCurr)});
+    std::size_t nNext = 0;
+    std::int64_t nBalance = 0;
+    bool bBalance = false;
+    auto addBefore = [&](std::int64_t nDate)
+    {
+        for (; nNext < dates.size() && dates[nNext] < nDate; ++nNext)
+            if (bBalance)
+                values[nNext] += static_cast<__int128>(nBalance) * rates[nNext];
+    };
+    while (rows.Next())
+    {
+        addBefore(rows.GetInt64(0));
+        bBalance = !rows.IsNull(1);
+        nBalance = bBalance ? rows.GetInt64(1) : 0;
+    }
+    addBefore(INT64_MAX);
+}
 
 CDecimal ToDecimal(__int128 value, int nScale)
 {
@@ -267,45 +301,38 @@ void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& lis
 
 std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const std::vector<long>& dates)
 {
-    const CCurrencyRates rates(m_conn);
     std::vector<__int128> values(dates.size(), 0);
-    CRecordset rs;
-    rs.Open(kGroupBalancesSql, m_conn, {CDbVariant(nID)});
-    // One account and currency at a time: its balance on a date is that of its latest movement on or
-    // before the date, as SumConvertedValue reads it.
-    long nAccount = 0;
-    long nCurr = 0;
-    bool bPair = false;
-    std::int64_t nBalance = 0;
-    bool bBalance = false;
-    std::size_t nNext = 0;
-    auto flushUntil = [&](long nBefore, bool bAll)
+    if (dates.empty())
+        return values;
+    const CCurrencyRates rates(m_conn);
+    std::vector<std::pair<long, long>> pairs; // (account, currency)
     {
-        for (; nNext < dates.size() && (bAll || dates[nNext] < nBefore); ++nNext)
-            if (bBalance)
-                values[nNext] += rates.ConvertInForceOn(CMoney(nBalance), nCurr, dates[nNext]);
-    };
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        const long nRowAccount = rs.GetLong("nAccountID");
-        const long nRowCurr = rs.GetLong("nCurrID");
-        if (!bPair || nRowAccount != nAccount || nRowCurr != nCurr)
-        {
-            if (bPair)
-                flushUntil(0, true);
-            nAccount = nRowAccount;
-            nCurr = nRowCurr;
-            bPair = true;
-            bBalance = false;
-            nNext = 0;
-        }
-        flushUntil(rs.GetLong("nDate"), false);
-        const CDbVariant surplus = rs.GetCollect("nSurplus");
-        bBalance = !surplus.IsNull();
-        nBalance = bBalance ? surplus.AsInt64() : 0;
+        CRowReader rows(m_conn, kGroupPairsSql, {CDbVariant(nID)});
+        while (rows.Next())
+            pairs.emplace_back(static_cast<long>(rows.GetInt64(0)), static_cast<long>(rows.GetInt64(1)));
     }
-    if (bPair)
-        flushUntil(0, true);
+    // Each currency's rate on each date, looked up once: ConvertInForceOn's product, per pair and date.
+    std::map<long, std::vector<long>> ratesOn;
+    for (const auto& pair : pairs)
+        if (auto [at, bNew] = ratesOn.try_emplace(pair.second); bNew)
+            for (long nDate : dates)
+                at->second.push_back(rates.RateInForceOn(pair.second, nDate));
+    for (const auto& [nAccount, nCurr] : pairs)
+        AddPairBalances(m_conn, nAccount, nCurr, dates, ratesOn.at(nCurr), values);
+    return values;
+}
+
+std::map<long, __int128> CInvGroupTable::GetInvestmentConvertedValues(long nID, long nDate)
+{
+    const CCurrencyRates rates(m_conn);
+    std::map<long, __int128> values;
+    CRowReader rows(m_conn, kInvestmentValuesSql, {CDbVariant(nID), CDbVariant(nDate)});
+    while (rows.Next())
+    {
+        const long nCurr = static_cast<long>(rows.GetInt64(1));
+        values[static_cast<long>(rows.GetInt64(0))] =
+            rows.IsNull(2) ? 0 : rates.ConvertInForceOn(CMoney(rows.GetInt64(2)), nCurr, nDate);
+    }
     return values;
 }
 

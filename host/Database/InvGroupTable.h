@@ -7,6 +7,7 @@
 #include "platform/List.h"
 #include "platform/data/DbVariant.h"
 
+#include <map>
 #include <vector>
 
 class CInvGroupTable : public CVXBaseTable
@@ -54,6 +55,10 @@ public:
     // GetGroupConvertedValue on every one of the dates (ascending), read in one pass over the
     // accounts' movements instead of one query per date.
     std::vector<__int128> GetGroupConvertedValues(long nID, const std::vector<long>& dates);
+    // Each investment of the group (and of the groups below it) with its market value on the date as the
+    // list takes it (the balance of its own account, GetSurplus), exact and converted at the rate in
+    // force on the date.
+    std::map<long, __int128> GetInvestmentConvertedValues(long nID, long nDate);
     // The market value as the list's rows show it, as an exact decimal (hundredths times rate
     // millionths, scale 8): the balance after each investment's latest movement, a movement dated
     // after today included as the rows include it, converted at today's rates. Null when the group

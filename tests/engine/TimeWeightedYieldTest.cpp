@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -250,6 +252,120 @@ TEST(TimeWeightedYield, SinceTheStartTakesTheBooksAfterTheLastValuation)
     const CTimeWeightedYield::CSpanYield sold = twrClosed.ComputeSinceStart(2025.0);
     EXPECT_DOUBLE_EQ(sold.dEndTime, 2021.5);
     EXPECT_NEAR(sold.dYield, std::pow(1.1, 1.0 / 1.5) - 1.0, 1e-9);
+}
+
+// A portfolio of the case histories and of generated ones with thousands of moments among them: a
+// holding closed and opened again, movements after the end asked for (and after the last year's end).
+std::vector<std::unique_ptr<CInvestSerial>> ManyHistories()
+{
+    std::vector<std::unique_ptr<CInvestSerial>> members;
+    for (const CTwrCase& c : TwrCases())
+    {
+        members.push_back(std::make_unique<CInvestSerial>());
+        Fill(*members.back(), c.items);
+    }
+    std::uint32_t nSeed = 12345;
+    auto next = [&nSeed](int nBelow)
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<int>((nSeed >> 8) % static_cast<std::uint32_t>(nBelow));
+    };
+    for (int m = 0; m < 40; ++m)
+    {
+        std::vector<CItem> items;
+        double dTime = 2010.0 + m * 0.07;
+        double dValue = 1000.0 + 100.0 * m;
+        items.push_back({Type::FirstInvest, dTime, dValue});
+        while (dTime < 2022.5)
+        {
+            dTime += (1 + next(30)) / 365.0;
+            const int nKind = next(10);
+            if (dValue <= 0.0)
+            {
+                dValue = 500.0;
+                items.push_back({Type::Increase, dTime, dValue});
+            }
+            else if (nKind < 4)
+            {
+                const double dGain = std::round(dValue * (next(200) - 90) / 1000.0);
+                items.push_back({Type::ProfitLoss, dTime, dGain});
+                dValue += dGain;
+            }
+            else if (nKind < 7)
+            {
+                items.push_back({Type::Increase, dTime, 100.0 + next(900)});
+                dValue += items.back().dMoney;
+            }
+            else if (nKind < 9 || m % 5 != 0)
+            {
+                const double dOut = std::round(dValue * next(30) / 100.0);
+                if (dOut > 0.0)
+                {
+                    items.push_back({Type::Decrease, dTime, dOut});
+                    dValue -= dOut;
+                }
+            }
+            else
+            {
+                items.push_back({Type::Decrease, dTime, dValue}); // everything
+                dValue = 0.0;
+            }
+        }
+        members.push_back(std::make_unique<CInvestSerial>());
+        Fill(*members.back(), items);
+    }
+    return members;
+}
+
+void ExpectSame(const CTimeWeightedYield::CSpanYield& a, const CTimeWeightedYield::CSpanYield& b)
+{
+    EXPECT_EQ(a.outcome, b.outcome);
+    EXPECT_EQ(a.dYield, b.dYield);
+    EXPECT_EQ(a.dBeginTime, b.dBeginTime);
+    EXPECT_EQ(a.dEndTime, b.dEndTime);
+}
+
+void ExpectSame(const std::vector<CTimeWeightedYield::CYearYield>& a,
+                const std::vector<CTimeWeightedYield::CYearYield>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        SCOPED_TRACE(a[i].nYear);
+        EXPECT_EQ(a[i].nYear, b[i].nYear);
+        EXPECT_EQ(a[i].outcome, b[i].outcome);
+        EXPECT_EQ(a[i].dYield, b[i].dYield); // to the last bit
+    }
+}
+
+TEST(TimeWeightedYield, TheFiguresAreTheSameForAnyNumberOfWorkers)
+{
+    const std::vector<std::unique_ptr<CInvestSerial>> members = ManyHistories();
+    CTimeWeightedYield twr;
+    for (const auto& pMember : members)
+        twr.AddMember(*pMember);
+    // The end asked for inside a year, with movements after it; the last year ends after both.
+    for (const double dEnd : {2021.6, 2023.0})
+    {
+        SCOPED_TRACE(dEnd);
+        const CTimeWeightedYield::CFigures one = twr.Compute(2010, 2022, dEnd, 1);
+        ASSERT_EQ(one.years.size(), 13u);
+        EXPECT_EQ(one.since.outcome, Outcome::Solved);
+        int nSolved = 0;
+        for (const CTimeWeightedYield::CYearYield& year : one.years)
+            nSolved += year.outcome == Outcome::Solved ? 1 : 0;
+        EXPECT_GT(nSolved, 10);
+        for (const int nJobs : {2, 3, 8})
+        {
+            SCOPED_TRACE(nJobs);
+            const CTimeWeightedYield::CFigures many = twr.Compute(2010, 2022, dEnd, nJobs);
+            ExpectSame(many.years, one.years);
+            ExpectSame(many.since, one.since);
+            // Each alone, its paths built for it only, gives the same as both from shared walks.
+            ExpectSame(twr.ComputeYears(2010, 2022, nJobs), one.years);
+            ExpectSame(twr.ComputeSinceStart(dEnd, nJobs), one.since);
+        }
+    }
 }
 
 TEST(SinceStartYield, AgreesWithAnXirrAndSumsTheMoney)
