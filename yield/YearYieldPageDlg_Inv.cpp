@@ -188,8 +188,11 @@ void CYearYieldPageDlg_Inv::PrintOrExport(bool bExport)
     }
     CString sTitle;
     sTitle.Format("（%s）年化收益率", sName.GetString());
+    // The line since the start goes under the table, as the page shows it under the grid.
+    const CString sSince = m_lineSince.GetWindowText();
+    const char* pszBelow = sSince.IsEmpty() ? nullptr : sSince.GetString();
     if (bExport)
-        CExportExcel::ExportCommon(sTitle, nullptr, false, m_grid, 0, m_grid.GetFixCols());
+        CExportExcel::ExportCommon(sTitle, nullptr, false, m_grid, 0, m_grid.GetFixCols(), pszBelow);
     else
-        CPrintDlg_Pr::PrintGrid(m_grid, sTitle, nullptr, this);
+        CPrintDlg_Pr::PrintGrid(m_grid, sTitle, nullptr, this, pszBelow);
 }

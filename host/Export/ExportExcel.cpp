@@ -28,9 +28,10 @@ CString CExportExcel::SuggestedFileName(const CString& sTitle)
 }
 
 bool CExportExcel::ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid& grid,
-                                long nHeaderRows, long nFixCols)
+                                long nHeaderRows, long nFixCols, const char* below)
 {
-    return ExportSnapshot(title, second, bLandscape, CGridSnapshot::FromGrid(grid), nHeaderRows, nFixCols);
+    return ExportSnapshot(title, second, bLandscape, CGridSnapshot::FromGrid(grid), nHeaderRows, nFixCols,
+                          below);
 }
 
 bool CExportExcel::ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid* pGrid,
@@ -42,7 +43,8 @@ bool CExportExcel::ExportCommon(const char* title, const char* second, bool bLan
 }
 
 bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bLandscape,
-                                  const CGridSnapshot& snapshot, long nHeaderRows, long nFixCols)
+                                  const CGridSnapshot& snapshot, long nHeaderRows, long nFixCols,
+                                  const char* below)
 {
     const CString sTitle(title);
     CString sPath;
@@ -55,6 +57,7 @@ bool CExportExcel::ExportSnapshot(const char* title, const char* second, bool bL
     CGridWorkbookOptions options;
     options.sTitle = sTitle;
     options.sSecond = CString(second);
+    options.sBelow = CString(below);
     options.nSkipCols = nFixCols > 0 ? static_cast<int>(nFixCols) : 0;
     options.nHeaderRows = nHeaderRows > 0 ? static_cast<int>(nHeaderRows) : -1;
     options.bLandscape = bLandscape;

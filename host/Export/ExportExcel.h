@@ -22,13 +22,15 @@ public:
     // nFixCols: the leading columns left out (the grid's fixed columns).
     // True when the workbook was written; false when the person cancelled the file chooser (nothing
     // written, nothing said) or the file could not be written (the person is told why).
+    // below: a line written under the table, or null for none.
     static bool ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid& grid,
-                             long nHeaderRows, long nFixCols);
+                             long nHeaderRows, long nFixCols, const char* below = nullptr);
     static bool ExportCommon(const char* title, const char* second, bool bLandscape, CKestrelGrid* pGrid,
                              long nHeaderRows, long nFixCols);
     // The same for a table taken earlier.
     static bool ExportSnapshot(const char* title, const char* second, bool bLandscape,
-                               const CGridSnapshot& snapshot, long nHeaderRows, long nFixCols);
+                               const CGridSnapshot& snapshot, long nHeaderRows, long nFixCols,
+                               const char* below = nullptr);
 
     // The name proposed in the file chooser: the title, without characters a file name cannot
     // hold, and ".xlsx".

@@ -182,6 +182,9 @@ bool WriteGridWorkbook(const CGridSnapshot& snap, const CGridWorkbookOptions& op
         }
     }
 
+    if (!options.sBelow.IsEmpty())
+        worksheet_write_string(pSheet, nRow, 0, options.sBelow, pSecond);
+
     if (nHeaderRows > 0)
     {
         // The header stays in view while scrolling and on every printed page.

@@ -71,7 +71,7 @@ CGridPrintDocument::CGridPrintDocument(CGridSnapshot snapshot, const CString& sT
 
 std::vector<CGridPrintDocument::CPageRows> CGridPrintDocument::Paginate(const std::vector<double>& rowHeights,
                                                                         int nFixRows, double dFirstPageSpace,
-                                                                        double dPageSpace)
+                                                                        double dPageSpace, double dTail)
 {
     std::vector<CPageRows> pages;
     const int nRows = static_cast<int>(rowHeights.size());
@@ -82,17 +82,25 @@ std::vector<CGridPrintDocument::CPageRows> CGridPrintDocument::Paginate(const st
         return pages;
     }
     double dSpace = dFirstPageSpace;
+    double dUsed = 0.0;
     while (nRow < nRows)
     {
         const int nFirst = nRow;
-        double dUsed = 0.0;
+        dUsed = 0.0;
         while (nRow < nRows && (nRow == nFirst || dUsed + rowHeights[static_cast<size_t>(nRow)] <= dSpace))
         {
             dUsed += rowHeights[static_cast<size_t>(nRow)];
             ++nRow;
         }
         pages.push_back({nFirst, nRow});
-        dSpace = dPageSpace;
+        if (nRow < nRows)
+            dSpace = dPageSpace;
+    }
+    CPageRows& last = pages.back();
+    if (dUsed + dTail > dSpace && last.nLast - last.nFirst > 1)
+    {
+        --last.nLast;
+        pages.push_back({last.nLast, last.nLast + 1});
     }
     return pages;
 }
@@ -150,12 +158,24 @@ bool CGridPrintDocument::Paint(QPrinter& printer) const
         dTitleBlock += fmSecond.height() * 1.4;
     dTitleBlock += mm(3);
     const double dFooter = fmFooter.height() * 2.0;
+    const double dBelowGap = mm(2);
+    const double dBelow = m_sBelow.IsEmpty() ? 0.0 : dBelowGap + dRowHeight;
 
     const std::vector<CPageRows> pages =
         Paginate(rowHeights, nFixRows, area.height() - dTitleBlock - dFooter - dHeader,
-                 area.height() - dFooter - dHeader);
+                 area.height() - dFooter - dHeader, dBelow);
 
     const QPen penLine(kLine, std::max(mm(0.15), 1.0));
+
+    // Set smaller rather than cut off where the text is wider than the room.
+    auto fitFont = [&](const QString& text, double dRoom)
+    {
+        QFont font = fontCell;
+        const double dWidth = fmCell.horizontalAdvance(text);
+        if (dWidth > dRoom && dRoom > 0)
+            font.setPointSizeF(std::max(fontCell.pointSizeF() * dRoom / dWidth, fontCell.pointSizeF() * 0.6));
+        return font;
+    };
 
     auto drawRow = [&](int r, double y)
     {
@@ -179,13 +199,7 @@ bool CGridPrintDocument::Paint(QPrinter& printer) const
                 continue;
             const QString text = Q(cell.sText);
             const QRectF rcText = rc.adjusted(mm(1.2), 0, -mm(1.2), 0);
-            QFont font = fontCell;
-            // A figure that is wider than its column is set smaller rather than cut off.
-            const double dWidth = fmCell.horizontalAdvance(text);
-            if (dWidth > rcText.width() && rcText.width() > 0)
-                font.setPointSizeF(
-                    std::max(fontCell.pointSizeF() * rcText.width() / dWidth, fontCell.pointSizeF() * 0.6));
-            painter.setFont(font);
+            painter.setFont(fitFont(text, rcText.width()));
             painter.setPen(Qt::black);
             painter.save();
             painter.setClipRect(rc);
@@ -225,6 +239,15 @@ bool CGridPrintDocument::Paint(QPrinter& printer) const
         {
             drawRow(r, y);
             y += rowHeights[static_cast<size_t>(r)];
+        }
+        if (nPage + 1 == pages.size() && !m_sBelow.IsEmpty())
+        {
+            const QString text = Q(m_sBelow);
+            const QRectF rc(mm(1.2), y + dBelowGap, area.width() - mm(1.2), dRowHeight);
+            painter.setPen(Qt::black);
+            painter.setFont(fitFont(text, rc.width()));
+            painter.drawText(rc, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+                             text);
         }
         painter.setPen(Qt::black);
         painter.setFont(fontFooter);

@@ -5,8 +5,9 @@
 // Layout: A4 portrait, the title (and the second text) centred above the table on the first page;
 // the fixed rows of the grid repeat at the top of every page; column widths keep the grid's
 // proportions, scaled to the width of the page; rows keep their relative heights, so the thin
-// separator line of a list stays thin; a row never splits across pages; every page ends with its
-// number. Fixed columns that hold no text (the row handles of a list) are left out.
+// separator line of a list stays thin; a row never splits across pages; a line below the table, when
+// there is one, follows its last row on the last page; every page ends with its number. Fixed columns that
+// hold no text (the row handles of a list) are left out.
 
 #include "host/Print/GridSnapshot.h"
 #include "platform/Seam.h"
@@ -27,6 +28,9 @@ public:
     CString GetTitle() const override { return m_sTitle; }
     const CString& GetSecondText() const { return m_sSecond; }
     const CGridSnapshot& GetSnapshot() const { return m_snapshot; }
+    // The line printed under the table, as a page shows one under its grid; empty for none.
+    void SetBelowText(const CString& sBelow) { m_sBelow = sBelow; }
+    const CString& GetBelowText() const { return m_sBelow; }
 
     int RunPreview() override;
     // Written whole or not at all (CAtomicFile as an output): a failure leaves no partial file, and a
@@ -53,9 +57,10 @@ public:
         int nLast;
     };
     // rowHeights: printed height of every snapshot row (0 for rows not printed). Every page
-    // receives at least one body row, however tall.
+    // receives at least one body row, however tall. The last page keeps dTail free under its rows
+    // (for the line below the table), its last row moving to a page of its own where it would not.
     static std::vector<CPageRows> Paginate(const std::vector<double>& rowHeights, int nFixRows,
-                                           double dFirstPageSpace, double dPageSpace);
+                                           double dFirstPageSpace, double dPageSpace, double dTail = 0.0);
 
     // The font all text is set in: one that has Chinese glyphs.
     static const char* FontFamily() { return "WenQuanYi Zen Hei"; }
@@ -64,6 +69,7 @@ private:
     CGridSnapshot m_snapshot;
     CString m_sTitle;
     CString m_sSecond;
+    CString m_sBelow;
     QWidget* m_pParentWidget;
     CString m_sError;
     CString m_sPrintedTo;

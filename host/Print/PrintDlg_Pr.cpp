@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 
-BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent)
+BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent,
+                             const char* below)
 {
-    return PrintSnapshot(CGridSnapshot::FromGrid(grid), title, second, pParent);
+    return PrintSnapshot(CGridSnapshot::FromGrid(grid), title, second, pParent, below);
 }
 
 BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid* pGrid, const char* title, const char* second, CWnd* pParent)
@@ -19,10 +20,11 @@ BOOL CPrintDlg_Pr::PrintGrid(CKestrelGrid* pGrid, const char* title, const char*
 }
 
 BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second,
-                                 CWnd* pParent)
+                                 CWnd* pParent, const char* below)
 {
     CGridPrintDocument document(snapshot, CString(title), CString(second),
                                 pParent ? pParent->GetWidget() : nullptr);
+    document.SetBelowText(CString(below));
     const char* pszDirect = std::getenv(DirectPdfVariable());
     if (pszDirect != nullptr && *pszDirect != '\0')
     {

@@ -16,13 +16,14 @@ class CPrintDlg_Pr
 {
 public:
     // title: the heading of the first page; second: a line under it, or null for none; pParent:
-    // the window that owns the grid (the preview is modal to it), or null. TRUE when the document
-    // was printed or saved.
-    static BOOL PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent);
+    // the window that owns the grid (the preview is modal to it), or null; below: a line under the
+    // table, or null for none. TRUE when the document was printed or saved.
+    static BOOL PrintGrid(CKestrelGrid& grid, const char* title, const char* second, CWnd* pParent,
+                          const char* below = nullptr);
     static BOOL PrintGrid(CKestrelGrid* pGrid, const char* title, const char* second, CWnd* pParent);
     // The same for a table taken earlier.
     static BOOL PrintSnapshot(const CGridSnapshot& snapshot, const char* title, const char* second,
-                              CWnd* pParent);
+                              CWnd* pParent, const char* below = nullptr);
 
     // The environment variable that sends printing straight to a PDF file.
     static const char* DirectPdfVariable() { return "INVEST_PRINT_PDF"; }

@@ -47,6 +47,16 @@ std::string RunCli(std::vector<std::string> args)
     return out.str();
 }
 
+// The words and figures of a line, without the blanks between them.
+std::vector<std::string> SinceFigures(const std::string& sLine)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(sLine);
+    for (std::string sPart; in >> sPart;)
+        parts.push_back(sPart);
+    return parts;
+}
+
 // Writes every box to stderr, so that an ended process can be read.
 class CPrintingSeam : public CScriptedSeam
 {
@@ -442,6 +452,15 @@ TEST_F(GroupYieldPageTest, PrintAndExportCarryTheGroupsNameOrAllInvestments)
             const std::string text = outtest::Capture("pdftotext -layout " + outtest::Quote(pdf) + " -");
             EXPECT_NE(text.find(c.pszTitle), std::string::npos) << text;
             EXPECT_NE(text.find("[预计]"), std::string::npos) << text;
+            // The line since the start under the table, as the page shows it (pdftotext keeps runs of
+            // blanks only roughly: its figures are looked for).
+            const std::string sSince = GetPage().GetSinceText().str();
+            ASSERT_NE(sSince.find("成立以来"), std::string::npos);
+            const std::size_t nSince = text.find("成立以来");
+            ASSERT_NE(nSince, std::string::npos) << text;
+            EXPECT_GT(nSince, text.find("[预计]"));
+            for (const std::string& sPart : SinceFigures(sSince))
+                EXPECT_NE(text.find(sPart, nSince), std::string::npos) << sPart << "\n" << text;
         }
         const std::string xlsx = (m_dir / "yield.xlsx").string();
         std::filesystem::remove(xlsx);
@@ -458,6 +477,7 @@ TEST_F(GroupYieldPageTest, PrintAndExportCarryTheGroupsNameOrAllInvestments)
                 outtest::Capture("unzip -p " + outtest::Quote(xlsx) + " xl/sharedStrings.xml");
             EXPECT_NE(strings.find(c.pszTitle), std::string::npos) << strings;
             EXPECT_NE(strings.find("年化收益率"), std::string::npos);
+            EXPECT_NE(strings.find(GetPage().GetSinceText().str()), std::string::npos) << strings;
         }
         EXPECT_TRUE(m_seam.GetMessages().empty());
     }

@@ -89,6 +89,7 @@ TEST(GridPrintDocument, PaginationKeepsRowsWholeAndRepeatsNothingButTheHeader)
         int nFixRows;
         double dFirst, dOther;
         std::vector<std::pair<int, int>> pages;
+        double dTail = 0.0; // the line below the table
     };
     const Case cases[] = {
         {{10, 10, 10, 10}, 1, 100, 100, {{1, 4}}},               // all on one page
@@ -97,10 +98,15 @@ TEST(GridPrintDocument, PaginationKeepsRowsWholeAndRepeatsNothingButTheHeader)
         {{10, 50, 10}, 1, 20, 20, {{1, 2}, {2, 3}}},             // a row taller than a page still prints
         {{10, 2, 10}, 1, 12, 12, {{1, 3}}},                      // thin separator rows take little room
         {{10}, 1, 100, 100, {{1, 1}}},                           // a header alone makes one page
+        // The line below the table stays with the last row: where both do not fit, the row moves on.
+        {{10, 10, 10, 10}, 1, 100, 100, {{1, 4}}, 20},
+        {{10, 10, 10, 10}, 1, 35, 35, {{1, 3}, {3, 4}}, 10},
+        {{10, 10, 10, 10, 10, 10}, 1, 20, 30, {{1, 3}, {3, 5}, {5, 6}}, 5},
+        {{10, 10, 10, 10, 10, 10}, 1, 20, 35, {{1, 3}, {3, 6}}, 5},
     };
     for (const Case& c : cases)
     {
-        const auto pages = CGridPrintDocument::Paginate(c.heights, c.nFixRows, c.dFirst, c.dOther);
+        const auto pages = CGridPrintDocument::Paginate(c.heights, c.nFixRows, c.dFirst, c.dOther, c.dTail);
         std::vector<std::pair<int, int>> got;
         for (const auto& p : pages)
             got.emplace_back(p.nFirst, p.nLast);
@@ -142,7 +148,9 @@ TEST_F(PrintTest, LongGridBreaksIntoPagesThatRepeatTheHeader)
     const auto path = dir / "long.pdf";
     CDirectPdf direct(path.string());
     const int nRows = 120;
-    ASSERT_TRUE(CPrintDlg_Pr::PrintSnapshot(DetailSnapshot(nRows), "投资（基金A）明细表", nullptr, nullptr));
+    const char* pszBelow = "成立以来：年化收益率5.35%";
+    ASSERT_TRUE(CPrintDlg_Pr::PrintSnapshot(DetailSnapshot(nRows), "投资（基金A）明细表", nullptr, nullptr,
+                                            pszBelow));
 
     const std::vector<std::string> pages = PdfPages(path);
     ASSERT_GE(pages.size(), 2u);
@@ -159,6 +167,9 @@ TEST_F(PrintTest, LongGridBreaksIntoPagesThatRepeatTheHeader)
     // Every row is printed once, none lost at a break.
     for (int r = 1; r <= nRows; ++r)
         EXPECT_EQ(Count(all, CString::Formatted("备注%03d", r).str()), 1u) << r;
+    // The line below the table once, under the last row.
+    EXPECT_EQ(Count(all, pszBelow), 1u);
+    EXPECT_GT(pages.back().find(pszBelow), pages.back().find(CString::Formatted("备注%03d", nRows).str()));
 }
 
 TEST_F(PrintTest, PreviewRunsThroughTheSeamWithTheGridAsItIsShown)
