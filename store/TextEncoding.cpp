@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iconv.h>
 
-std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i)
 {
     const auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
     const unsigned c = byte(i);
@@ -66,12 +66,9 @@ bool ConvertFromGb18030(const std::string& sIn, std::string& sOut)
 }
 } // namespace
 
-bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOffset)
+CUtf8Count CountUtf8(std::string_view sText)
 {
-    nRead = ETextEncoding::Utf8;
-    nBadOffset = std::string::npos;
-    std::size_t nValidWide = 0; // valid sequences of more than one byte
-    std::size_t nBroken = 0;
+    CUtf8Count count;
     for (std::size_t i = 0; i < sText.size();)
     {
         // Runs of ASCII, the most of a movements file, eight bytes at a time.
@@ -89,14 +86,24 @@ bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOff
         const std::size_t n = Utf8SequenceLength(sText, i);
         if (n == 0)
         {
-            if (nBroken++ == 0)
-                nBadOffset = i;
+            if (count.nBroken++ == 0)
+                count.nFirstBad = i;
             ++i;
             continue;
         }
-        nValidWide += n > 1 ? 1 : 0;
+        count.nValidWide += n > 1 ? 1 : 0;
         i += n;
     }
+    return count;
+}
+
+bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOffset)
+{
+    const CUtf8Count count = CountUtf8(sText);
+    nRead = ETextEncoding::Utf8;
+    nBadOffset = count.nFirstBad;
+    const std::size_t nValidWide = count.nValidWide;
+    const std::size_t nBroken = count.nBroken;
     if (nBroken == 0)
         return true;
     // In GBK text nearly every character is broken UTF-8; in UTF-8 that was cut, nearly none is.

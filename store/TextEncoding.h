@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class ETextEncoding
 {
@@ -21,4 +22,15 @@ inline constexpr const char* kGb18030ReadNote = "文件是 GBK（GB18030）编�
 bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOffset);
 
 // The length of the valid UTF-8 sequence at sText[i], 0 when none starts there.
-std::size_t Utf8SequenceLength(const std::string& sText, std::size_t i);
+std::size_t Utf8SequenceLength(std::string_view sText, std::size_t i);
+
+// What DecodeToUtf8 decides on, counted over a text. A newline is never inside a sequence, so the
+// counts of pieces cut after newlines add up to those of the whole (nFirstBad: the lowest of theirs,
+// each moved by where its piece begins).
+struct CUtf8Count
+{
+    std::size_t nValidWide = 0; // valid sequences of more than one byte
+    std::size_t nBroken = 0;    // bytes that start no valid sequence
+    std::size_t nFirstBad = std::string::npos;
+};
+CUtf8Count CountUtf8(std::string_view sText);

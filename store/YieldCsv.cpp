@@ -8,6 +8,7 @@
 #include <climits>
 #include <iterator>
 #include <unordered_map>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -219,8 +220,8 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk)
 
 namespace
 {
-// The whole stream as UTF-8 text; false with the error filled when it is in no encoding we read.
-bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CYieldCsvError& error)
+// The whole stream as it stands; false with the error filled when it cannot be read.
+bool ReadStream(std::istream& in, std::string& sText, CYieldCsvError& error)
 {
     // A large piece at a time, into a text as large as the file where its size can be told.
     sText.clear();
@@ -245,48 +246,53 @@ bool ReadText(std::istream& in, std::string& sText, ETextEncoding& nEncoding, CY
         error.sText = "读取失败";
         return false;
     }
-    if (sText.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        sText.erase(0, 3); // a byte-order mark, as spreadsheet programs write
+    return true;
+}
+
+// The file's text without a byte-order mark; false with the error filled when it is plainly not a
+// movements file in an encoding we read (its UTF-8 is checked as its lines are read).
+bool CheckText(std::string_view& sText, CYieldCsvError& error)
+{
+    if (sText.substr(0, 3) == "\xEF\xBB\xBF")
+        sText.remove_prefix(3); // a byte-order mark, as spreadsheet programs write
     // A store given where the movements file belongs (the two names swapped): said so, not taken
     // for a text in another encoding.
-    if (sText.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0)
+    if (sText.substr(0, 16) == std::string_view("SQLite format 3\0", 16))
     {
         error.nLine = 0;
         error.sText = "这是一个投资数据文件，不是收支文件（CSV）";
         return false;
     }
     // UTF-16 (as some spreadsheet programs save "Unicode text"): a byte-order mark or zero bytes.
-    const std::string_view sFirst = std::string_view(sText).substr(0, sText.find('\n'));
-    if (sFirst.compare(0, 2, "\xFF\xFE") == 0 || sFirst.compare(0, 2, "\xFE\xFF") == 0 ||
+    const std::string_view sFirst = sText.substr(0, sText.find('\n'));
+    if (sFirst.substr(0, 2) == "\xFF\xFE" || sFirst.substr(0, 2) == "\xFE\xFF" ||
         sFirst.find('\0') != std::string_view::npos)
     {
         error.nLine = 1;
         error.sText = "文件不是 UTF-8 编码（看来是 UTF-16）：请把文件另存为 UTF-8 的 CSV 文件";
         return false;
     }
-    size_t nBad = 0;
-    if (!DecodeToUtf8(sText, nEncoding, nBad))
-    {
-        error.nLine =
-            1 + static_cast<int>(std::count(sText.begin(), sText.begin() + static_cast<long>(nBad), '\n'));
-        error.sText = "文件不是有效的 UTF-8 编码（也不是 GBK/GB18030）：请把文件另存为 UTF-8 的 CSV 文件";
-        return false;
-    }
     return true;
+}
+
+// The line of a byte of the text, from 1.
+int LineOf(std::string_view sText, size_t nOffset)
+{
+    return 1 + static_cast<int>(std::count(sText.begin(), sText.begin() + static_cast<long>(nOffset), '\n'));
 }
 } // namespace
 
 namespace
 {
-// The lines of one stretch of the text, numbered from 1 within it. bHeaderAllowed: the stretch begins
+// The lines of one stretch of the text, numbered on from nLinesBefore. bHeaderAllowed: the stretch begins
 // with the first line that is neither blank nor a comment, which may be the header.
-bool ParseLines(std::string_view sText, bool bHeaderAllowed, std::vector<CYieldMovement>& movements,
-                CYieldCsvError& error)
+bool ParseLines(std::string_view sText, bool bHeaderAllowed, int nLinesBefore,
+                std::vector<CYieldMovement>& movements, CYieldCsvError& error)
 {
     std::vector<std::string> fields;
     size_t nFields = 0;
     std::string sSplitError;
-    int nLine = 0;
+    int nLine = nLinesBefore;
     for (size_t nAt = 0; nAt < sText.size();)
     {
         ++nLine;
@@ -370,17 +376,13 @@ bool ParseLines(std::string_view sText, bool bHeaderAllowed, std::vector<CYieldM
 }
 } // namespace
 
-bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
-                  ETextEncoding* pnEncoding, int nJobs)
+namespace
 {
-    std::string sWhole;
-    ETextEncoding nEncoding = ETextEncoding::Utf8;
-    if (!ReadText(in, sWhole, nEncoding, error))
-        return false;
-    if (pnEncoding)
-        *pnEncoding = nEncoding;
-    const std::string_view sText = sWhole;
-
+// Reads the lines of a checked text into pieces. With bUtf8Unknown each stretch is checked as UTF-8
+// before it is read; when one is not, *pbNotUtf8 is set and nothing else is told.
+bool ParseText(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvError& error, int nJobs,
+               bool bUtf8Unknown, bool* pbNotUtf8)
+{
     // The first stretch ends with the first line that is neither blank nor a comment (the one that may be
     // the header); the rest is cut at line ends into stretches that are read side by side. Each is read
     // to its own first bad line; the lowest of those is the file's.
@@ -410,89 +412,151 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
     }
     starts.push_back(sText.size());
     const size_t nStretches = starts.size() - 1;
+    auto part = [&](size_t i) { return sText.substr(starts[i], starts[i + 1] - starts[i]); };
 
-    struct CStretch
-    {
-        std::vector<CYieldMovement> movements;
-        CYieldCsvError error;
-        bool bOk = true;
-        int nLines = 0; // the line ends in it
-    };
-    std::vector<CStretch> stretches(nStretches);
-    RunYieldJobs(nJobs, static_cast<int>(nStretches),
-                 [&](int i)
-                 {
-                     CStretch& stretch = stretches[static_cast<size_t>(i)];
-                     const std::string_view sPart =
-                         sText.substr(starts[static_cast<size_t>(i)],
-                                      starts[static_cast<size_t>(i) + 1] - starts[static_cast<size_t>(i)]);
-                     stretch.nLines = static_cast<int>(std::count(sPart.begin(), sPart.end(), '\n'));
-                     stretch.bOk = ParseLines(sPart, i == 0, stretch.movements, stretch.error);
-                 });
-    // Each stretch begins at a line's start, so its lines follow those of the stretches before it.
-    std::vector<int> firstLine(nStretches, 0);
-    std::vector<size_t> firstMovement(nStretches, movements.size());
-    for (size_t i = 1; i < nStretches; ++i)
-    {
-        firstLine[i] = firstLine[i - 1] + stretches[i - 1].nLines;
-        firstMovement[i] = firstMovement[i - 1] + stretches[i - 1].movements.size();
-    }
-    for (size_t i = 0; i < nStretches; ++i)
-        if (!stretches[i].bOk)
-        {
-            error.nLine = firstLine[i] + stretches[i].error.nLine;
-            error.sText = std::move(stretches[i].error.sText);
-            return false;
-        }
-    movements.resize(firstMovement.back() + stretches.back().movements.size());
+    // First each stretch's line ends (and whether it is UTF-8), so that each is read knowing its first
+    // line's number.
+    std::vector<int> lines(nStretches, 0);
+    std::vector<char> notUtf8(nStretches, 0);
     RunYieldJobs(nJobs, static_cast<int>(nStretches),
                  [&](int i)
                  {
                      const size_t k = static_cast<size_t>(i);
-                     size_t nTo = firstMovement[k];
-                     for (CYieldMovement& m : stretches[k].movements)
-                     {
-                         m.nSource += firstLine[k];
-                         movements[nTo++] = std::move(m);
-                     }
-                     stretches[k].movements = {};
+                     const std::string_view sPart = part(k);
+                     if (bUtf8Unknown && CountUtf8(sPart).nBroken > 0)
+                         notUtf8[k] = 1;
+                     lines[k] = static_cast<int>(std::count(sPart.begin(), sPart.end(), '\n'));
                  });
+    if (std::find(notUtf8.begin(), notUtf8.end(), 1) != notUtf8.end())
+    {
+        *pbNotUtf8 = true;
+        return false;
+    }
+    std::vector<int> firstLine(nStretches, 0);
+    for (size_t i = 1; i < nStretches; ++i)
+        firstLine[i] = firstLine[i - 1] + lines[i - 1];
+
+    std::vector<CYieldCsvError> errors(nStretches);
+    std::vector<char> ok(nStretches, 1);
+    const size_t nFirstPiece = pieces.size();
+    pieces.resize(nFirstPiece + nStretches);
+    RunYieldJobs(nJobs, static_cast<int>(nStretches),
+                 [&](int i)
+                 {
+                     const size_t k = static_cast<size_t>(i);
+                     std::vector<CYieldMovement>& movements = pieces[nFirstPiece + k];
+                     movements.reserve(static_cast<size_t>(lines[k]) + 1);
+                     ok[k] = ParseLines(part(k), k == 0, firstLine[k], movements, errors[k]);
+                 });
+    for (size_t i = 0; i < nStretches; ++i)
+        if (!ok[i])
+        {
+            error = std::move(errors[i]);
+            return false;
+        }
     return true;
 }
 
-std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements, int nJobs)
+// The pieces' movements appended to movements, side by side.
+void GatherPieces(CYieldMovementPieces& pieces, std::vector<CYieldMovement>& movements, int nJobs)
 {
-    // Each stretch of the movements grouped on its own, the names in the order in which it meets them;
-    // then the stretches' names joined in order, and each investment's lines gathered from them in order.
-    constexpr size_t kMinStretch = 16 * 1024;
-    const size_t nStretches =
-        nJobs <= 1 ? 1
-                   : std::clamp<size_t>(movements.size() / kMinStretch, 1, static_cast<size_t>(nJobs) * 2);
+    std::vector<size_t> firstMovement(pieces.size(), movements.size());
+    for (size_t i = 1; i < pieces.size(); ++i)
+        firstMovement[i] = firstMovement[i - 1] + pieces[i - 1].size();
+    movements.resize(pieces.empty() ? movements.size() : firstMovement.back() + pieces.back().size());
+    RunYieldJobs(nJobs, static_cast<int>(pieces.size()),
+                 [&](int i)
+                 {
+                     const size_t k = static_cast<size_t>(i);
+                     std::move(pieces[k].begin(), pieces[k].end(),
+                               movements.begin() + static_cast<long>(firstMovement[k]));
+                     pieces[k] = {};
+                 });
+    pieces.clear();
+}
+} // namespace
+
+bool ReadYieldCsvPieces(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvError& error,
+                        ETextEncoding* pnEncoding, int nJobs)
+{
+    if (!CheckText(sText, error))
+        return false;
+    // Read where it stands while it is UTF-8, the most of files.
+    bool bNotUtf8 = false;
+    const bool bRead = ParseText(sText, pieces, error, nJobs, true, &bNotUtf8);
+    if (!bNotUtf8)
+    {
+        if (pnEncoding)
+            *pnEncoding = ETextEncoding::Utf8;
+        return bRead;
+    }
+    // Otherwise the whole text decoded first (a file from a spreadsheet program in GBK), then read.
+    std::string sDecoded(sText);
+    ETextEncoding nEncoding = ETextEncoding::Utf8;
+    size_t nBad = 0;
+    if (!DecodeToUtf8(sDecoded, nEncoding, nBad))
+    {
+        error.nLine = LineOf(sText, nBad);
+        error.sText = "文件不是有效的 UTF-8 编码（也不是 GBK/GB18030）：请把文件另存为 UTF-8 的 CSV 文件";
+        return false;
+    }
+    if (pnEncoding)
+        *pnEncoding = nEncoding;
+    return ParseText(sDecoded, pieces, error, nJobs, false, &bNotUtf8);
+}
+
+bool ReadYieldCsvText(std::string_view sText, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                      ETextEncoding* pnEncoding, int nJobs)
+{
+    CYieldMovementPieces pieces;
+    if (!ReadYieldCsvPieces(sText, pieces, error, pnEncoding, nJobs))
+        return false;
+    GatherPieces(pieces, movements, nJobs);
+    return true;
+}
+
+bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                  ETextEncoding* pnEncoding, int nJobs)
+{
+    std::string sWhole;
+    if (!ReadStream(in, sWhole, error))
+        return false;
+    return ReadYieldCsvText(sWhole, movements, error, pnEncoding, nJobs);
+}
+
+namespace
+{
+// Each stretch of the movements grouped on its own, the names in the order in which it meets them; then
+// the stretches' names joined in order, and each investment's movements gathered from them in order.
+std::vector<CYieldMovementRefs> GroupStretches(const std::vector<std::span<const CYieldMovement>>& spans,
+                                               int nJobs)
+{
+    const size_t nStretches = spans.size();
     struct CStretch
     {
         std::vector<std::string_view> names;
-        std::vector<std::vector<size_t>> lines; // by the stretch's own names
+        std::vector<CYieldMovementRefs> refs; // by the stretch's own names
     };
     std::vector<CStretch> stretches(nStretches);
     RunYieldJobs(nJobs, static_cast<int>(nStretches),
                  [&](int i)
                  {
                      CStretch& stretch = stretches[static_cast<size_t>(i)];
-                     const size_t nFrom = movements.size() * static_cast<size_t>(i) / nStretches;
-                     const size_t nTo = movements.size() * (static_cast<size_t>(i) + 1) / nStretches;
                      std::unordered_map<std::string_view, size_t> byName;
-                     for (size_t k = nFrom; k < nTo; ++k)
+                     for (const CYieldMovement& m : spans[static_cast<size_t>(i)])
                      {
-                         auto at = byName.find(movements[k].sInvestment);
+                         auto at = byName.find(m.sInvestment);
                          if (at == byName.end())
                          {
-                             at = byName.emplace(movements[k].sInvestment, stretch.names.size()).first;
-                             stretch.names.push_back(movements[k].sInvestment);
-                             stretch.lines.emplace_back();
+                             at = byName.emplace(m.sInvestment, stretch.names.size()).first;
+                             stretch.names.push_back(m.sInvestment);
+                             stretch.refs.emplace_back();
                          }
-                         stretch.lines[at->second].push_back(k);
+                         stretch.refs[at->second].push_back(&m);
                      }
                  });
+    if (nStretches == 1)
+        return std::move(stretches[0].refs);
     // Where each stretch's investments go among all of them.
     std::vector<std::vector<size_t>> places(nStretches);
     size_t nInvestments = 0;
@@ -503,28 +567,160 @@ std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMov
                 places[i].push_back(byName.emplace(sName, byName.size()).first->second);
         nInvestments = byName.size();
     }
-    std::vector<std::vector<size_t>> investments(nInvestments);
-    if (nStretches == 1)
-    {
-        investments = std::move(stretches[0].lines);
-        return investments;
-    }
     // Each investment's part of every stretch, in the stretches' order.
     std::vector<std::vector<std::pair<size_t, size_t>>> parts(nInvestments); // stretch, its own index
     for (size_t i = 0; i < nStretches; ++i)
         for (size_t k = 0; k < places[i].size(); ++k)
             parts[places[i][k]].emplace_back(i, k);
+    std::vector<CYieldMovementRefs> investments(nInvestments);
     RunYieldJobs(nJobs, static_cast<int>(nInvestments),
                  [&](int nInvestment)
                  {
-                     std::vector<size_t>& lines = investments[static_cast<size_t>(nInvestment)];
+                     CYieldMovementRefs& refs = investments[static_cast<size_t>(nInvestment)];
+                     size_t nCount = 0;
+                     for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
+                         nCount += stretches[i].refs[k].size();
+                     refs.reserve(nCount);
                      for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
                      {
-                         const std::vector<size_t>& part = stretches[i].lines[k];
-                         lines.insert(lines.end(), part.begin(), part.end());
+                         const CYieldMovementRefs& part = stretches[i].refs[k];
+                         refs.insert(refs.end(), part.begin(), part.end());
                      }
                  });
     return investments;
+}
+} // namespace
+
+std::vector<CYieldMovementRefs> GroupYieldMovementRefs(const std::vector<CYieldMovement>& movements,
+                                                       int nJobs)
+{
+    // A few stretches per worker, none too small to be worth a worker.
+    constexpr size_t kMinStretch = 16 * 1024;
+    const size_t nStretches =
+        nJobs <= 1 ? 1
+                   : std::clamp<size_t>(movements.size() / kMinStretch, 1, static_cast<size_t>(nJobs) * 2);
+    std::vector<std::span<const CYieldMovement>> spans;
+    for (size_t i = 0; i < nStretches; ++i)
+    {
+        const size_t nFrom = movements.size() * i / nStretches;
+        const size_t nTo = movements.size() * (i + 1) / nStretches;
+        spans.emplace_back(movements.data() + nFrom, nTo - nFrom);
+    }
+    return GroupStretches(spans, nJobs);
+}
+
+std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements, int nJobs)
+{
+    const std::vector<CYieldMovementRefs> refs = GroupYieldMovementRefs(movements, nJobs);
+    std::vector<std::vector<size_t>> investments(refs.size());
+    RunYieldJobs(nJobs, static_cast<int>(refs.size()),
+                 [&](int i)
+                 {
+                     std::vector<size_t>& lines = investments[static_cast<size_t>(i)];
+                     lines.reserve(refs[static_cast<size_t>(i)].size());
+                     for (const CYieldMovement* p : refs[static_cast<size_t>(i)])
+                         lines.push_back(static_cast<size_t>(p - movements.data()));
+                 });
+    return investments;
+}
+
+std::vector<CYieldMovementRefs> GroupYieldMovementPieces(const CYieldMovementPieces& pieces, int nJobs)
+{
+    std::vector<std::span<const CYieldMovement>> spans(pieces.begin(), pieces.end());
+    return GroupStretches(spans, nJobs);
+}
+
+bool ApplyYieldValueRulesGrouped(
+    const std::vector<CYieldMovementRefs>& investments, std::vector<std::vector<CYieldMovement>>& gains,
+    CYieldCsvError& error,
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn, int nJobs)
+{
+    struct CFault
+    {
+        const CYieldMovement* pLoss = nullptr;
+        long long nValue = 0;
+    };
+    std::vector<CFault> faults(investments.size());
+    gains.assign(investments.size(), {});
+    // The books' answer is asked for on the calling thread only: it may read a store.
+    RunYieldJobs(booksValueOn ? 1 : nJobs, static_cast<int>(investments.size()),
+                 [&](int nInvestment)
+                 {
+                     const size_t nAt = static_cast<size_t>(nInvestment);
+                     CFault& fault = faults[nAt];
+                     std::vector<CYieldMovement>& own = gains[nAt];
+                     CYieldMovementRefs lines = investments[nAt];
+                     const std::string& sName = lines.front()->sInvestment;
+                     std::stable_sort(lines.begin(), lines.end(),
+                                      [](const CYieldMovement* a, const CYieldMovement* b)
+                                      { return a->nDate < b->nDate; });
+                     long long nFromFile = 0; // the file's lines of the days before
+                     for (size_t nDay = 0; nDay < lines.size();)
+                     {
+                         const int nDate = lines[nDay]->nDate;
+                         size_t nEnd = nDay;
+                         while (nEnd < lines.size() && lines[nEnd]->nDate == nDate)
+                             ++nEnd;
+                         const long long nBefore =
+                             nFromFile + (booksValueOn ? booksValueOn(sName, nDate) : 0);
+                         long long nIn = 0, nLosses = 0, nOut = 0;
+                         const CYieldMovement* pLoss = nullptr;
+                         const CYieldMovement* pWithdrawal = nullptr;
+                         for (size_t k = nDay; k < nEnd; ++k)
+                         {
+                             const CYieldMovement& m = *lines[k];
+                             if (m.nType == CInvestSerial::Decrease)
+                             {
+                                 nOut += m.nAmount;
+                                 if (!pWithdrawal || m.nSource < pWithdrawal->nSource)
+                                     pWithdrawal = &m;
+                             }
+                             else if (m.nType == CInvestSerial::ProfitLoss && m.nAmount < 0)
+                             {
+                                 nLosses -= m.nAmount;
+                                 if (!pLoss || m.nSource < pLoss->nSource)
+                                     pLoss = &m;
+                             }
+                             else
+                                 nIn += m.nAmount;
+                         }
+                         // The day's money in and profits first, then its losses, then what is taken out.
+                         if (pLoss && nLosses > nBefore + nIn)
+                         {
+                             if (!fault.pLoss || pLoss->nSource < fault.pLoss->nSource)
+                             {
+                                 fault.pLoss = pLoss;
+                                 fault.nValue = nBefore + nIn;
+                             }
+                         }
+                         long long nAfter = nBefore + nIn - nLosses - nOut;
+                         if (pWithdrawal && nAfter < 0)
+                         {
+                             CYieldMovement gain = *pWithdrawal;
+                             gain.nType = CInvestSerial::ProfitLoss;
+                             gain.nAmount = -nAfter;
+                             own.push_back(gain);
+                             nFromFile -= nAfter;
+                             nAfter = 0;
+                         }
+                         nFromFile += nIn - nLosses - nOut;
+                         nDay = nEnd;
+                     }
+                 });
+    const CFault* pFault = nullptr;
+    for (const CFault& fault : faults)
+        if (fault.pLoss && (!pFault || fault.pLoss->nSource < pFault->pLoss->nSource))
+            pFault = &fault;
+    if (pFault)
+    {
+        const CYieldMovement& loss = *pFault->pLoss;
+        error.nLine = loss.nSource;
+        error.sText = "亏损金额 " + CMoney(-loss.nAmount).GroupedText().str() + " 大于“" + loss.sInvestment +
+                      "”在 " + DateNumberText(loss.nDate).str() + " 的市值 " +
+                      CMoney(pFault->nValue).GroupedText().str() + "：亏损不能超过市值";
+        return false;
+    }
+    return true;
 }
 
 bool ApplyYieldValueRules(
@@ -533,109 +729,19 @@ bool ApplyYieldValueRules(
 {
     nImplied = 0;
     // Each investment's lines, the investments in the order of their names.
-    struct CInvestment
-    {
-        const std::string* pName;
-        std::vector<size_t> lines;
-        std::vector<CYieldMovement> gains;
-        const CYieldMovement* pFault = nullptr;
-        long long nFaultValue = 0;
-    };
-    std::vector<CInvestment> investments;
-    for (std::vector<size_t>& lines : GroupYieldMovements(movements, nJobs))
-        investments.push_back({&movements[lines.front()].sInvestment, std::move(lines), {}, nullptr, 0});
+    std::vector<CYieldMovementRefs> investments = GroupYieldMovementRefs(movements, nJobs);
     std::sort(investments.begin(), investments.end(),
-              [](const CInvestment& a, const CInvestment& b) { return *a.pName < *b.pName; });
-    // The books' answer is asked for on the calling thread only: it may read a store.
-    RunYieldJobs(
-        booksValueOn ? 1 : nJobs, static_cast<int>(investments.size()),
-        [&](int nInvestment)
-        {
-            CInvestment& inv = investments[static_cast<size_t>(nInvestment)];
-            const std::string& sName = *inv.pName;
-            std::vector<size_t>& lines = inv.lines;
-            std::stable_sort(lines.begin(), lines.end(),
-                             [&](size_t a, size_t b) { return movements[a].nDate < movements[b].nDate; });
-            long long nFromFile = 0; // the file's lines of the days before
-            for (size_t nDay = 0; nDay < lines.size();)
-            {
-                const int nDate = movements[lines[nDay]].nDate;
-                size_t nEnd = nDay;
-                while (nEnd < lines.size() && movements[lines[nEnd]].nDate == nDate)
-                    ++nEnd;
-                const long long nBefore = nFromFile + (booksValueOn ? booksValueOn(sName, nDate) : 0);
-                long long nIn = 0, nLosses = 0, nOut = 0;
-                const CYieldMovement* pLoss = nullptr;
-                const CYieldMovement* pWithdrawal = nullptr;
-                for (size_t k = nDay; k < nEnd; ++k)
-                {
-                    const CYieldMovement& m = movements[lines[k]];
-                    if (m.nType == CInvestSerial::Decrease)
-                    {
-                        nOut += m.nAmount;
-                        if (!pWithdrawal || m.nSource < pWithdrawal->nSource)
-                            pWithdrawal = &m;
-                    }
-                    else if (m.nType == CInvestSerial::ProfitLoss && m.nAmount < 0)
-                    {
-                        nLosses -= m.nAmount;
-                        if (!pLoss || m.nSource < pLoss->nSource)
-                            pLoss = &m;
-                    }
-                    else
-                        nIn += m.nAmount;
-                }
-                // The day's money in and profits first, then its losses, then what is taken out.
-                if (pLoss && nLosses > nBefore + nIn)
-                {
-                    if (!inv.pFault || pLoss->nSource < inv.pFault->nSource)
-                    {
-                        inv.pFault = pLoss;
-                        inv.nFaultValue = nBefore + nIn;
-                    }
-                }
-                long long nAfter = nBefore + nIn - nLosses - nOut;
-                if (pWithdrawal && nAfter < 0)
-                {
-                    CYieldMovement gain = *pWithdrawal;
-                    gain.nType = CInvestSerial::ProfitLoss;
-                    gain.nAmount = -nAfter;
-                    inv.gains.push_back(gain);
-                    nFromFile -= nAfter;
-                    nAfter = 0;
-                }
-                nFromFile += nIn - nLosses - nOut;
-                nDay = nEnd;
-            }
-        });
-    const CYieldMovement* pFault = nullptr;
-    long long nFaultValue = 0;
-    size_t nGains = 0;
-    for (const CInvestment& inv : investments)
-    {
-        nGains += inv.gains.size();
-        if (inv.pFault && (!pFault || inv.pFault->nSource < pFault->nSource))
-        {
-            pFault = inv.pFault;
-            nFaultValue = inv.nFaultValue;
-        }
-    }
-    if (pFault)
-    {
-        error.nLine = pFault->nSource;
-        error.sText = "亏损金额 " + CMoney(-pFault->nAmount).GroupedText().str() + " 大于“" +
-                      pFault->sInvestment + "”在 " + DateNumberText(pFault->nDate).str() + " 的市值 " +
-                      CMoney(nFaultValue).GroupedText().str() + "：亏损不能超过市值";
+              [](const CYieldMovementRefs& a, const CYieldMovementRefs& b)
+              { return a.front()->sInvestment < b.front()->sInvestment; });
+    std::vector<std::vector<CYieldMovement>> gains;
+    if (!ApplyYieldValueRulesGrouped(investments, gains, error, booksValueOn, nJobs))
         return false;
-    }
-    nImplied = static_cast<int>(nGains);
-    // The gains gathered before the movements grow: the investments' names point into them.
-    std::vector<CYieldMovement> gains;
-    gains.reserve(nGains);
-    for (CInvestment& inv : investments)
-        for (CYieldMovement& gain : inv.gains)
-            gains.push_back(std::move(gain));
-    movements.insert(movements.end(), std::make_move_iterator(gains.begin()),
-                     std::make_move_iterator(gains.end()));
+    // The gains gathered before the movements grow: the investments point into them.
+    std::vector<CYieldMovement> all;
+    for (std::vector<CYieldMovement>& own : gains)
+        all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    nImplied = static_cast<int>(all.size());
+    movements.insert(movements.end(), std::make_move_iterator(all.begin()),
+                     std::make_move_iterator(all.end()));
     return true;
 }

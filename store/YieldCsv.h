@@ -12,6 +12,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One dated movement of one investment.
@@ -39,6 +40,18 @@ struct CYieldCsvError
 // the movements and the error are the same for any nJobs.
 bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
                   ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
+// The same for a file's text already in memory (a file mapped, say): read where it stands when it is
+// UTF-8, its stretches checked and read side by side; copied only to be converted.
+bool ReadYieldCsvText(std::string_view sText, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
+                      ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
+
+// The movements of a file in pieces, each the movements of a stretch of its lines, in the file's order.
+using CYieldMovementPieces = std::vector<std::vector<CYieldMovement>>;
+
+// ReadYieldCsvText, the movements appended to pieces as they were read, each piece made on the worker
+// that read it, and not gathered into one vector.
+bool ReadYieldCsvPieces(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvError& error,
+                        ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
 
 // An amount in units with up to two decimals, optionally signed, into hundredths; exact (no binary
 // floating point involved). False when the text is not such a number or exceeds the store's range of
@@ -55,6 +68,17 @@ bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk);
 std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements,
                                                      int nJobs = 1);
 
+// An investment's movements by reference, in the file's order (and what the value rules add after them).
+using CYieldMovementRefs = std::vector<const CYieldMovement*>;
+
+// The same groups by reference.
+std::vector<CYieldMovementRefs> GroupYieldMovementRefs(const std::vector<CYieldMovement>& movements,
+                                                       int nJobs = 1);
+
+// GroupYieldMovements on a file's pieces: each investment's movements (pointing into the pieces), the
+// investments in the order in which they first appear.
+std::vector<CYieldMovementRefs> GroupYieldMovementPieces(const CYieldMovementPieces& pieces, int nJobs = 1);
+
 // The movements read as books take them, each investment's lines by date (a day's lines are one event): a
 // loss may take at most the value booked by the end of its day, and a withdrawal beyond the value is a sale
 // with a gain. For every such withdrawal a profit of the difference, on its day and with its line, is
@@ -65,5 +89,15 @@ std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMov
 // to nJobs threads, with the same result for any nJobs.
 bool ApplyYieldValueRules(
     std::vector<CYieldMovement>& movements, int& nImplied, CYieldCsvError& error,
+    const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn = nullptr,
+    int nJobs = 1);
+
+// The value rules of ApplyYieldValueRules on movements already grouped by investment, each group in the
+// file's order: gains[i] gets the profits implied for investments[i], in date order. False at the loss of
+// the lowest line that is too large, with the error filled. Without booksValueOn the investments are gone
+// through on up to nJobs threads, with the same result for any nJobs.
+bool ApplyYieldValueRulesGrouped(
+    const std::vector<CYieldMovementRefs>& investments, std::vector<std::vector<CYieldMovement>>& gains,
+    CYieldCsvError& error,
     const std::function<long long(const std::string& sInvestment, int nDate)>& booksValueOn = nullptr,
     int nJobs = 1);

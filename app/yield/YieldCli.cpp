@@ -6,13 +6,14 @@
 #include "app/yield/YieldMovement.h"
 #include "app/yield/YieldReport.h"
 #include "app/yield/YieldStore.h"
+#include "app/yield/FileText.h"
 
 #include "app/common/StoreOpening.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,45 @@ const char* const kUsage =
 constexpr int kExitUsage = 2;
 
 constexpr int kExitBadInput = 2;
+
+// The first movement of the pieces, nullptr when they hold none.
+const CYieldMovement* FirstMovement(const CYieldMovementPieces& pieces)
+{
+    for (const std::vector<CYieldMovement>& piece : pieces)
+        if (!piece.empty())
+            return &piece.front();
+    return nullptr;
+}
+
+// The first movement (in the file's order) whose currency is not that of first; nullptr when none.
+const CYieldMovement* FirstOtherCurrency(const CYieldMovementPieces& pieces, const CYieldMovement& first,
+                                         int nJobs)
+{
+    // Each piece looked through on its own; the lowest piece with another currency has the first.
+    std::vector<const CYieldMovement*> found(pieces.size(), nullptr);
+    RunYieldJobs(nJobs, static_cast<int>(pieces.size()),
+                 [&](int i)
+                 {
+                     for (const CYieldMovement& m : pieces[static_cast<size_t>(i)])
+                         if (m.sCurrency != first.sCurrency)
+                         {
+                             found[static_cast<size_t>(i)] = &m;
+                             return;
+                         }
+                 });
+    for (const CYieldMovement* p : found)
+        if (p)
+            return p;
+    return nullptr;
+}
+
+// Frees the pieces side by side, each on a worker, instead of all on one thread.
+void FreePieces(CYieldMovementPieces& pieces, int nJobs)
+{
+    RunYieldJobs(nJobs, static_cast<int>(pieces.size()), [&](int i) { pieces[static_cast<size_t>(i)] = {}; });
+    pieces.clear();
+}
+
 } // namespace
 
 const char* YieldUsage()
@@ -175,55 +215,77 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << sFile << ": 无法读取：这是一个目录\n";
         return kExitBadInput;
     }
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in)
-    {
-        err << sFile << ": 无法打开文件：" << std::strerror(errno) << "\n";
-        return kExitBadInput;
-    }
-
-    std::vector<CYieldMovement> movements;
+    // The movements stay in the pieces in which the workers read them; the text goes once they are read.
+    CYieldMovementPieces pieces;
     CYieldCsvError error;
     ETextEncoding nEncoding = ETextEncoding::Utf8;
-    if (!ReadYieldCsv(in, movements, error, &nEncoding, nJobs))
     {
-        err << sFile;
-        if (error.nLine > 0)
-            err << ":" << error.nLine;
-        err << ": " << error.sText << "\n";
-        return kExitBadInput;
+        CFileText file;
+        switch (file.Read(sFile, nJobs))
+        {
+        case CFileText::EResult::Read:
+            break;
+        case CFileText::EResult::CannotOpen:
+            err << sFile << ": 无法打开文件：" << std::strerror(errno) << "\n";
+            return kExitBadInput;
+        case CFileText::EResult::ReadFailed:
+            err << sFile << ": 读取失败：" << std::strerror(errno) << "\n";
+            return kExitBadInput;
+        }
+        if (!ReadYieldCsvPieces(file.Text(), pieces, error, &nEncoding, nJobs))
+        {
+            err << sFile;
+            if (error.nLine > 0)
+                err << ":" << error.nLine;
+            err << ": " << error.sText << "\n";
+            return kExitBadInput;
+        }
     }
     if (nEncoding == ETextEncoding::Gb18030)
         err << sFile << ": " << kGb18030ReadNote << "\n";
 
     // Without rates the portfolio cannot add up two currencies.
-    for (const CYieldMovement& movement : movements)
-        if (movement.sCurrency != movements.front().sCurrency)
-        {
-            err << sFile << ":" << movement.nSource << ": 币种“" << movement.sCurrency << "”与第 "
-                << movements.front().nSource << " 行的币种“" << movements.front().sCurrency
-                << "”不同：invest-yield 不换算币种，请把文件导入账本后用 invest-yield --store 计算\n";
-            return kExitBadInput;
-        }
+    const CYieldMovement* pFirst = FirstMovement(pieces);
+    if (const CYieldMovement* pOther = pFirst ? FirstOtherCurrency(pieces, *pFirst, nJobs) : nullptr)
+    {
+        const CYieldMovement& first = *pFirst;
+        err << sFile << ":" << pOther->nSource << ": 币种“" << pOther->sCurrency << "”与第 " << first.nSource
+            << " 行的币种“" << first.sCurrency
+            << "”不同：invest-yield 不换算币种，请把文件导入账本后用 invest-yield --store 计算\n";
+        return kExitBadInput;
+    }
 
     // A loss beyond the value is refused, a withdrawal beyond it read as a sale with a gain, as the books
     // take them.
-    const size_t nRead = movements.size();
-    int nImplied = 0;
-    if (!ApplyYieldValueRules(movements, nImplied, error, nullptr, nJobs))
+    std::vector<CYieldMovementRefs> investments = GroupYieldMovementPieces(pieces, nJobs);
+    std::vector<std::vector<CYieldMovement>> gains;
+    if (!ApplyYieldValueRulesGrouped(investments, gains, error, nullptr, nJobs))
     {
         err << sFile << ":" << error.nLine << ": " << error.sText << "\n";
         return kExitBadInput;
     }
+    // The gains said by the investments' names, and each investment's after its lines.
+    std::vector<size_t> byName(investments.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::sort(byName.begin(), byName.end(),
+              [&](size_t a, size_t b)
+              { return investments[a].front()->sInvestment < investments[b].front()->sInvestment; });
     std::vector<std::string> gainNotes;
-    for (size_t i = nRead; i < movements.size(); ++i)
-        gainNotes.push_back(sFile + ":" + std::to_string(movements[i].nSource) +
-                            ": 警告：取现超过市值，差额 " + CMoney(movements[i].nAmount).GroupedText().str() +
-                            " 读作当天的盈利");
+    for (size_t i : byName)
+        for (const CYieldMovement& gain : gains[i])
+            gainNotes.push_back(sFile + ":" + std::to_string(gain.nSource) + ": 警告：取现超过市值，差额 " +
+                                CMoney(gain.nAmount).GroupedText().str() + " 读作当天的盈利");
+    for (size_t i = 0; i < investments.size(); ++i)
+        for (const CYieldMovement& gain : gains[i])
+            investments[i].push_back(&gain);
 
-    // Everything is computed and formatted before anything is printed.
+    // Everything is computed and formatted before anything is printed. The lines of the file are in
+    // order of their numbers, and an investment's first movement is one of them.
     std::vector<CYieldNote> notes;
-    const std::vector<CYieldTable> tables = ComputeYieldTables(movements, &notes, nJobs);
+    const std::vector<CYieldTable> tables = ComputeYieldTablesOf(
+        std::move(investments), [](const CYieldMovement& m) { return static_cast<size_t>(m.nSource); },
+        &notes, nJobs);
     std::ostringstream text;
     WriteYieldTables(text, tables, nJobs);
 
@@ -233,5 +295,6 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
     out << text.str();
     out.flush();
+    FreePieces(pieces, nJobs);
     return out ? 0 : 1;
 }

@@ -61,40 +61,38 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
                                             std::vector<CYieldNote>* pNotes, int nJobs)
 {
+    return ComputeYieldTablesOf(
+        GroupYieldMovementRefs(movements, nJobs),
+        [&](const CYieldMovement& m) { return static_cast<size_t>(&m - movements.data()); }, pNotes, nJobs);
+}
+
+std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> groups,
+                                              const std::function<size_t(const CYieldMovement&)>& place,
+                                              std::vector<CYieldNote>* pNotes, int nJobs)
+{
     auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
     { RunYieldJobs(nJobs, nCount, body); };
-    // Each investment's movements, in the file's order.
-    std::vector<std::vector<size_t>> lines = GroupYieldMovements(movements, nJobs);
-    std::vector<CInvestment> investments(lines.size());
-    forEach(static_cast<int>(lines.size()),
+    std::vector<CInvestment> investments(groups.size());
+    forEach(static_cast<int>(groups.size()),
             [&](int i)
             {
                 CInvestment& inv = investments[static_cast<size_t>(i)];
-                const std::vector<size_t>& own = lines[static_cast<size_t>(i)];
-                inv.sName = movements[own.front()].sInvestment;
-                inv.moves.reserve(own.size());
-                for (size_t k : own)
-                    inv.moves.push_back(&movements[k]);
-                lines[static_cast<size_t>(i)] = {};
-            });
-    const int nCount = static_cast<int>(investments.size());
-    forEach(nCount,
-            [&](int i)
-            {
-                auto& moves = investments[static_cast<size_t>(i)].moves;
-                std::stable_sort(moves.begin(), moves.end(),
+                inv.moves = std::move(groups[static_cast<size_t>(i)]);
+                inv.sName = inv.moves.front()->sInvestment;
+                std::stable_sort(inv.moves.begin(), inv.moves.end(),
                                  [](const CYieldMovement* pA, const CYieldMovement* pB)
                                  { return pA->nDate < pB->nDate; });
             });
+    const int nCount = static_cast<int>(investments.size());
     // The tables in the order in which the investments first appear by date (equal dates in the file's
     // order): by each one's earliest movement.
     std::sort(investments.begin(), investments.end(),
-              [](const CInvestment& a, const CInvestment& b)
+              [&](const CInvestment& a, const CInvestment& b)
               {
-                  const CYieldMovement* pFirstA = a.moves.front();
-                  const CYieldMovement* pFirstB = b.moves.front();
-                  return pFirstA->nDate != pFirstB->nDate ? pFirstA->nDate < pFirstB->nDate
-                                                          : pFirstA < pFirstB;
+                  const CYieldMovement& firstA = *a.moves.front();
+                  const CYieldMovement& firstB = *b.moves.front();
+                  return firstA.nDate != firstB.nDate ? firstA.nDate < firstB.nDate
+                                                      : place(firstA) < place(firstB);
               });
 
     CYearUnitMultiInvestSerial portfolio;
@@ -113,18 +111,25 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
             });
     portfolio.ComputePortfolioYieldList(forEach);
 
-    std::vector<CYieldTable> tables;
-    for (CInvestment& inv : investments)
-    {
-        tables.push_back({inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()});
-        if (pNotes)
-            pNotes->insert(pNotes->end(), inv.notes.begin(), inv.notes.end());
-    }
-    tables.push_back({kPortfolioName, YieldRowsOf(portfolio), {}, {}, portfolio.IsClosed()});
-    // The members' items are freed on the workers too; the portfolio then frees empty series.
-    forEach(nCount, [&](int i) { *investments[static_cast<size_t>(i)].pSerial = CInvestSerial(); });
+    // The portfolio's table while its members are there to say whether it is closed; then each member's,
+    // its items freed on the worker that made its table (the portfolio then frees empty series).
+    std::vector<CYieldTable> tables(investments.size() + 1);
+    tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, portfolio.IsClosed()};
+    forEach(nCount,
+            [&](int i)
+            {
+                CInvestment& inv = investments[static_cast<size_t>(i)];
+                tables[static_cast<size_t>(i)] = {
+                    inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
+                *inv.pSerial = CInvestSerial();
+                inv.moves = {};
+            });
     if (pNotes)
+    {
+        for (const CInvestment& inv : investments)
+            pNotes->insert(pNotes->end(), inv.notes.begin(), inv.notes.end());
         std::stable_sort(pNotes->begin(), pNotes->end(),
                          [](const CYieldNote& a, const CYieldNote& b) { return a.nSource < b.nSource; });
+    }
     return tables;
 }

@@ -6,6 +6,7 @@
 #include "store/YieldCsv.h"
 #include "store/YieldLoading.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,3 +60,10 @@ extern const char* const kPortfolioName;
 // threads; the tables are the same for any nJobs.
 std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
                                             std::vector<CYieldNote>* pNotes = nullptr, int nJobs = 1);
+
+// ComputeYieldTables on movements already grouped by investment, each group in the file's order (what the
+// value rules added after its lines); place tells where a movement stands in the file, which orders the
+// investments that first appear on the same day.
+std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> investments,
+                                              const std::function<size_t(const CYieldMovement&)>& place,
+                                              std::vector<CYieldNote>* pNotes = nullptr, int nJobs = 1);

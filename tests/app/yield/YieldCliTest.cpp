@@ -16,7 +16,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -334,6 +336,22 @@ TEST_F(YieldCliFile, QuotedFieldsMayHoldCommas)
     const CRun r = RunText("\"基金, A类\",first,2010-01-01,\"1000\"\n\"基金, A类\",profit,2011-01-01,100\n");
     EXPECT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_EQ(r.sOut.rfind("基金, A类\n", 0), 0u) << r.sOut;
+}
+
+// A pipe has no size to read in pieces: it is read to its end, and gives the tables of the same text in
+// a file.
+TEST_F(YieldCliFile, APipeIsReadToItsEnd)
+{
+    const std::string sText = YieldHistory::Generate(30, 5);
+    const std::string sPipe = (m_dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(sPipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(sPipe, std::ios::binary) << sText; });
+    const CRun fromPipe = Run({"--jobs", "4", sPipe});
+    writer.join();
+    const CRun fromFile = Run({"--jobs", "4", Write("history.csv", sText)});
+    ASSERT_EQ(fromFile.nExit, 0) << fromFile.sErr;
+    EXPECT_EQ(fromPipe.nExit, 0) << fromPipe.sErr;
+    EXPECT_EQ(fromPipe.sOut, fromFile.sOut);
 }
 
 TEST_F(YieldCliFile, MissingOrUnreadableFile)
@@ -761,6 +779,18 @@ TEST(YieldCliParse, LargeFilesReadTheSameOnAnyNumberOfWorkers)
          withLine(nEarly, "x,first,2010-02-30,1").substr(0, nLate) + "y,gift,2010-01-01,1\n" +
              withLine(nEarly, "x,first,2010-02-30,1").substr(nLate),
          nEarlyLine},
+        {"in GBK, told only from the whole",
+         [&]
+         {
+             // "投资" in GBK, every name; the file is no UTF-8 in any stretch.
+             std::string s = sHistory;
+             for (size_t nAt = s.find("投资"); nAt != std::string::npos; nAt = s.find("投资", nAt))
+                 s.replace(nAt, std::string("投资").size(), "\xCD\xB6\xD7\xCA");
+             return s;
+         }(),
+         0},
+        {"a byte that is not UTF-8 deep in the file", withLine(nLate, "投资\xE6,first,2010-01-01,1"),
+         1 + static_cast<int>(std::count(sHistory.begin(), sHistory.begin() + nLate, '\n'))},
         {"windows line ends",
          [&]
          {
