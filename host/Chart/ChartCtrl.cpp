@@ -8,7 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
-#include <QDateTime>
+#include <QDate>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -30,11 +30,15 @@ const QColor kValueColor(0x1F, 0x5F, 0xAF);
 const QColor kInputColor(0x80, 0x80, 0x80);
 const QColor kSecondColor(0x20, 0x30, 0x80);
 
+// Noon of the day on a clock without time zones: the axis places the days evenly, and no point asks the
+// system's zone rules (a time-zone lookup per point was most of a redraw's time).
 qint64 DateMs(long nDate)
 {
+    constexpr qint64 kJulianDayOf1970 = 2440588;
+    constexpr qint64 kDayMs = 86400000;
     const QDate date(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100),
                      static_cast<int>(nDate % 100));
-    return QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch();
+    return (date.toJulianDay() - kJulianDayOf1970) * kDayMs + kDayMs / 2;
 }
 
 QString DateText(long nDate)

@@ -1,9 +1,11 @@
 #include "host/Database/InvGroupTable.h"
 
+#include "engine/YieldJobs.h"
 #include "host/Database/InvestTable.h"
 #include "platform/OleDateTime.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/StoreError.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
 #include "store/CurrencyRates.h"
@@ -40,6 +42,9 @@ const char* const kGroupPairsSql = "SELECT DISTINCT InOut.nAccountID, InOut.nCur
 // The balances of account ?1 in currency ?2 in balance order (date, serial).
 const char* const kPairBalancesSql =
     "SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 ORDER BY nDate, nSerial";
+
+// Below this many accounts per reader, another connection costs more than it reads.
+constexpr std::size_t kPairsPerReader = 8;
 
 // Adds to values[i] the balance of one account in one currency on dates[i] (that of its latest movement
 // on or before the date), times rates[i], the currency's rate in force on the date.
@@ -301,9 +306,8 @@ void CInvGroupTable::GetGroupAllInvestAccountID(long nID, CList<long, long>& lis
 
 std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const std::vector<long>& dates)
 {
-    std::vector<__int128> values(dates.size(), 0);
     if (dates.empty())
-        return values;
+        return {};
     const CCurrencyRates rates(m_conn);
     std::vector<std::pair<long, long>> pairs; // (account, currency)
     {
@@ -317,8 +321,51 @@ std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const st
         if (auto [at, bNew] = ratesOn.try_emplace(pair.second); bNew)
             for (long nDate : dates)
                 at->second.push_back(rates.RateInForceOn(pair.second, nDate));
-    for (const auto& [nAccount, nCurr] : pairs)
-        AddPairBalances(m_conn, nAccount, nCurr, dates, ratesOn.at(nCurr), values);
+    // Every nStep-th pair from nFirst on, into values; the sums are exact, so any split adds up alike.
+    auto readPairs =
+        [&](CConnection& conn, std::size_t nFirst, std::size_t nStep, std::vector<__int128>& values)
+    {
+        for (std::size_t i = nFirst; i < pairs.size(); i += nStep)
+            AddPairBalances(conn, pairs[i].first, pairs[i].second, dates, ratesOn.at(pairs[i].second),
+                            values);
+    };
+
+    const int nReaders = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(DefaultYieldJobs()), pairs.size() / kPairsPerReader));
+    if (nReaders > 1 && m_conn.CanReadBeside())
+    {
+        // Side by side on read-only connections beside this one.
+        std::vector<std::vector<__int128>> parts(static_cast<std::size_t>(nReaders),
+                                                 std::vector<__int128>(dates.size(), 0));
+        std::vector<char> failed(static_cast<std::size_t>(nReaders), 0);
+        RunYieldJobs(nReaders, nReaders,
+                     [&](int nReader)
+                     {
+                         const std::size_t r = static_cast<std::size_t>(nReader);
+                         try
+                         {
+                             CConnection side;
+                             m_conn.OpenReaderBeside(side);
+                             readPairs(side, r, parts.size(), parts[r]);
+                         }
+                         catch (const CStoreError&)
+                         {
+                             failed[r] = 1;
+                         }
+                     });
+        // A reader that could not open or read: the connection itself reads it all, and reports a fault
+        // of the store in its own words.
+        if (std::find(failed.begin(), failed.end(), 1) == failed.end())
+        {
+            std::vector<__int128> values(dates.size(), 0);
+            for (const std::vector<__int128>& part : parts)
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    values[i] += part[i];
+            return values;
+        }
+    }
+    std::vector<__int128> values(dates.size(), 0);
+    readPairs(m_conn, 0, 1, values);
     return values;
 }
 

@@ -53,7 +53,8 @@ public:
     // The same value exact, in hundredths × rate millionths, before any rounding.
     __int128 GetGroupConvertedValue(long nID, long nDate);
     // GetGroupConvertedValue on every one of the dates (ascending), read in one pass over the
-    // accounts' movements instead of one query per date.
+    // accounts' movements instead of one query per date; the accounts of a large group side by side on
+    // read-only connections beside this one where it allows them (CConnection::CanReadBeside).
     std::vector<__int128> GetGroupConvertedValues(long nID, const std::vector<long>& dates);
     // Each investment of the group (and of the groups below it) with its market value on the date as the
     // list takes it (the balance of its own account, GetSurplus), exact and converted at the rate in

@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include "store/DateNumber.h"
+
 #include <cmath>
 
 namespace
@@ -58,6 +60,43 @@ TEST_F(GroupTableTest, MarketValueUsesTheRateInForceOnTheDate)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(t.GetGroupAllInvestSurplusMoney(c.group, c.date), c.value)
             << c.group << " " << c.date;
+}
+
+TEST_F(GroupTableTest, MonthEndValuesAreTheMarketValueOnEachDateHoweverTheyAreRead)
+{
+    // Enough accounts for the reading to be split among connections beside this one, in two currencies
+    // whose rate changes between the month ends, some movements on a month end itself.
+    const long nMany = AddGroup(m_nRoot, "多");
+    for (int i = 0; i < 24; ++i)
+    {
+        const long nInv = AddInvest(CString::Formatted("投资%02d", i), 20090105 + i, 1000 + 10 * i,
+                                    i % 3 == 0 ? m_nUsd : m_nCny, {nMany});
+        AddMove<CInvProfitTable>(nInv, 20090331, 7 * i);
+        AddMove<CInvIncTable>(nInv, 20100405 + i, 100);
+        AddMove<CInvLossTable>(nInv, 20100701, 3);
+    }
+    std::vector<long> dates;
+    for (int y = 2008; y <= 2011; ++y)
+        for (int m = 1; m <= 12; ++m)
+            dates.push_back(LastDayOfMonthNumber(y, m));
+    CInvGroupTable t(m_conn);
+    for (const long nGroup : {nMany, m_nRoot, m_nFunds})
+    {
+        const std::vector<__int128> read = t.GetGroupConvertedValues(nGroup, dates);
+        // In a transaction the connection reads alone: readers beside would not see its changes.
+        m_conn.BeginTrans();
+        const std::vector<__int128> alone = t.GetGroupConvertedValues(nGroup, dates);
+        m_conn.RollbackTrans();
+        ASSERT_EQ(read.size(), dates.size());
+        ASSERT_EQ(alone.size(), dates.size());
+        for (std::size_t i = 0; i < dates.size(); ++i)
+        {
+            const __int128 one = t.GetGroupConvertedValue(nGroup, dates[i]);
+            EXPECT_TRUE(read[i] == one) << nGroup << " " << dates[i];
+            EXPECT_TRUE(alone[i] == one) << nGroup << " " << dates[i];
+        }
+    }
+    EXPECT_TRUE(t.GetGroupConvertedValues(nMany, {}).empty());
 }
 
 TEST_F(GroupTableTest, TotalMoneyIsExactAndNullForAnEmptyGroup)
