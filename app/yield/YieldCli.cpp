@@ -280,20 +280,20 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         for (const CYieldMovement& gain : gains[i])
             investments[i].push_back(&gain);
 
-    // Everything is computed and formatted before anything is printed. The lines of the file are in
-    // order of their numbers, and an investment's first movement is one of them.
+    // Everything is computed and formatted before anything is printed, each table's text as soon as its
+    // figures are known. The lines of the file are in order of their numbers, and an investment's first
+    // movement is one of them.
     std::vector<CYieldNote> notes;
-    const std::vector<CYieldTable> tables = ComputeYieldTablesOf(
+    std::vector<std::string> texts(investments.size() + 1);
+    ComputeYieldTablesOf(
         std::move(investments), [](const CYieldMovement& m) { return static_cast<size_t>(m.nSource); },
-        &notes, nJobs);
-    std::ostringstream text;
-    WriteYieldTables(text, tables, nJobs);
+        &notes, nJobs, [&](size_t i, const CYieldTable& table) { texts[i] = YieldTableText(table); });
 
     for (const std::string& sNote : gainNotes)
         err << sNote << "\n";
     for (const CYieldNote& note : notes)
         err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
-    out << text.str();
+    WriteYieldTableTexts(out, texts);
     out.flush();
     FreePieces(pieces, nJobs);
     return out ? 0 : 1;

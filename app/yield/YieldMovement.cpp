@@ -68,7 +68,8 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
 
 std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> groups,
                                               const std::function<size_t(const CYieldMovement&)>& place,
-                                              std::vector<CYieldNote>* pNotes, int nJobs)
+                                              std::vector<CYieldNote>* pNotes, int nJobs,
+                                              const std::function<void(size_t, const CYieldTable&)>& onTable)
 {
     auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
     { RunYieldJobs(nJobs, nCount, body); };
@@ -109,18 +110,44 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                 Feed(portfolio, inv);
                 inv.pSerial->ComputeYieldList();
             });
-    portfolio.ComputePortfolioYieldList(forEach);
-
-    // The portfolio's table while its members are there to say whether it is closed; then each member's,
-    // its items freed on the worker that made its table (the portfolio then frees empty series).
+    // The members' tables are made beside the portfolio's years, which read the members too but change
+    // none of them: the few long solves of the years go first, the many short tables fill the workers
+    // around them. Whether the portfolio is closed is said by its members alone.
     std::vector<CYieldTable> tables(investments.size() + 1);
-    tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, portfolio.IsClosed()};
+    auto memberTable = [&](int i)
+    {
+        const CInvestment& inv = investments[static_cast<size_t>(i)];
+        CYieldTable& table = tables[static_cast<size_t>(i)];
+        table = {inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
+        if (onTable)
+            onTable(static_cast<size_t>(i), table);
+    };
+    const bool bPortfolioClosed = portfolio.IsClosed();
+    bool bTablesMade = false;
+    portfolio.ComputePortfolioYieldList(
+        [&](int nYears, const std::function<void(int)>& solveYear)
+        {
+            const int nTables = bTablesMade ? 0 : nCount;
+            bTablesMade = true;
+            RunYieldJobs(nJobs, nYears + nTables,
+                         [&](int i)
+                         {
+                             if (i < nYears)
+                                 solveYear(i);
+                             else
+                                 memberTable(i - nYears);
+                         });
+        });
+    if (!bTablesMade)
+        forEach(nCount, memberTable);
+    tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, bPortfolioClosed};
+    if (onTable)
+        onTable(tables.size() - 1, tables.back());
+    // The members' items freed on the workers too; the portfolio then frees empty series.
     forEach(nCount,
             [&](int i)
             {
                 CInvestment& inv = investments[static_cast<size_t>(i)];
-                tables[static_cast<size_t>(i)] = {
-                    inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
                 *inv.pSerial = CInvestSerial();
                 inv.moves = {};
             });

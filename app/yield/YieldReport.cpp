@@ -82,9 +82,6 @@ std::string PadLeft(const std::string& sText, int nWidth)
 }
 } // namespace
 
-namespace
-{
-// One table's text, its heading to its last line.
 std::string YieldTableText(const CYieldTable& table)
 {
     std::ostringstream out;
@@ -131,7 +128,23 @@ std::string YieldTableText(const CYieldTable& table)
     }
     return std::move(out).str();
 }
-} // namespace
+
+void WriteYieldTableTexts(std::ostream& out, const std::vector<std::string>& texts)
+{
+    // One write of the whole text: a stream tied to the standard output passes each piece on as it comes.
+    size_t nSize = texts.size();
+    for (const std::string& sText : texts)
+        nSize += sText.size();
+    std::string sAll;
+    sAll.reserve(nSize);
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        if (i > 0)
+            sAll += '\n';
+        sAll += texts[i];
+    }
+    out.write(sAll.data(), static_cast<std::streamsize>(sAll.size()));
+}
 
 void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables, int nJobs)
 {
@@ -140,10 +153,5 @@ void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables,
     RunYieldJobs(nJobs, static_cast<int>(tables.size()),
                  [&](int i)
                  { texts[static_cast<size_t>(i)] = YieldTableText(tables[static_cast<size_t>(i)]); });
-    for (size_t i = 0; i < texts.size(); ++i)
-    {
-        if (i > 0)
-            out << '\n';
-        out << texts[i];
-    }
+    WriteYieldTableTexts(out, texts);
 }

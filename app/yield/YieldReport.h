@@ -23,3 +23,8 @@ int DisplayWidth(const std::string& sText);
 // Each table under its name, the columns aligned; a table without rows says so. The tables are formatted
 // on up to nJobs threads; the text is the same for any nJobs.
 void WriteYieldTables(std::ostream& out, const std::vector<CYieldTable>& tables, int nJobs = 1);
+
+// One table's text, its heading to its last line, as WriteYieldTables writes it.
+std::string YieldTableText(const CYieldTable& table);
+// Tables' texts written in their order, as WriteYieldTables writes them.
+void WriteYieldTableTexts(std::ostream& out, const std::vector<std::string>& texts);
