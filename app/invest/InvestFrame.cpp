@@ -11,6 +11,7 @@
 #include "app/invest/StoreLockedDlg.h"
 #include "app/invest/WorkspaceWnd.h"
 #include "host/Database/StoreCheck.h"
+#include "host/Database/VXBaseTable.h"
 #include "host/PubModule/VXVariant.h"
 #include "host/Setup/AccountSetupDlg_Oper.h"
 #include "host/Setup/CurrencySetupDlg_Oper.h"
@@ -207,6 +208,18 @@ bool CInvestFrame::CheckStoreOpen()
     return true;
 }
 
+bool CInvestFrame::CheckStoreWritable()
+{
+    if (!CheckStoreOpen())
+        return false;
+    if (m_pCheck)
+    {
+        AfxMessageBox(kCheckingRefusal, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
 void CInvestFrame::ShowChanges(bool bGroupTree)
 {
     if (bGroupTree)
@@ -217,7 +230,7 @@ void CInvestFrame::ShowChanges(bool bGroupTree)
 
 bool CInvestFrame::EditGroups()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     CGroupSetupDlg_Oper dlg;
     WithStepName("修改投资分组", [&]() { return static_cast<int>(dlg.DoModal()); });
@@ -228,7 +241,7 @@ bool CInvestFrame::EditGroups()
 
 bool CInvestFrame::EditCurrencies()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     CCurrencySetupDlg_Oper dlg;
     WithStepName("修改币种与汇率", [&]() { return static_cast<int>(dlg.DoModal()); });
@@ -239,7 +252,7 @@ bool CInvestFrame::EditCurrencies()
 
 bool CInvestFrame::EditAccounts()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     CAccountSetupDlg_Oper dlg;
     WithStepName("修改账户", [&]() { return static_cast<int>(dlg.DoModal()); });
@@ -250,7 +263,7 @@ bool CInvestFrame::EditAccounts()
 
 bool CInvestFrame::ImportMovements()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     CImportDlg_Oper dlg;
     if (WithStepName("导入投资记录", [&]() { return static_cast<int>(dlg.DoModal()); }) != IDOK)
@@ -335,12 +348,6 @@ void CInvestFrame::UpdateTitle()
     m_pStatusPath->setText(Q(m_sStorePath) + sNote);
 }
 
-namespace
-{
-// Above this the full check runs beside the shown window (about 0.1 s of checking per 10 MB).
-constexpr std::uintmax_t kCheckBesideWindowBytes = 16u << 20;
-} // namespace
-
 bool CInvestFrame::OpenStore(const CString& sRawPath)
 {
     const CString sPath = FullPath(sRawPath);
@@ -380,7 +387,7 @@ bool CInvestFrame::OpenStore(const CString& sRawPath)
     std::error_code ec;
     const auto nBytes = std::filesystem::file_size(sPath.str(), ec);
     std::unique_ptr<CStoreCheckJob> pCheck = std::make_unique<CStoreCheckJob>(sPath, backupDir);
-    const bool bBeside = !ec && nBytes > kCheckBesideWindowBytes;
+    const bool bBeside = !ec && nBytes > m_nCheckBesideBytes;
     if (!bBeside)
     {
         pCheck->Wait();

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,8 @@ public:
     bool WaitForStoreCheck();
     // True: stores are opened read-only and never backed up (a picture run).
     void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
+    // Stores larger than this are checked beside the shown window (16 MB; a test lowers it).
+    void SetCheckBesideWindowFrom(std::uintmax_t nBytes) { m_nCheckBesideBytes = nBytes; }
     // The open store is read-only: another window writes to it, or stores are opened read-only.
     bool IsReadOnly() const { return m_bStoreReadOnly; }
     // Starts on the store of the command line, else the last store; when there is none or it cannot be
@@ -124,6 +127,8 @@ protected:
 private:
     // Without an open store the set-up dialogs have nothing to work on: says so.
     bool CheckStoreOpen();
+    // CheckStoreOpen, and the store's check has passed: the commands that write ask it.
+    bool CheckStoreWritable();
     // After a set-up dialog changed the books. The module's tree is built when its window is made,
     // so a changed group tree takes a new window; everything else takes a refresh.
     void ShowChanges(bool bGroupTree);
@@ -151,6 +156,8 @@ private:
     bool m_bRememberPlace = true;
     bool m_bReadOnly = false;
     std::unique_ptr<CStoreCheckJob> m_pCheck;
+    // About 0.1 s of checking per 10 MB: ordinary books wait for it before their window.
+    std::uintmax_t m_nCheckBesideBytes = 16u << 20;
     QTimer* m_pCheckTimer = nullptr;
     // The store's change counter for other connections' commits, as last seen.
     long long m_nDataVersion = -1;

@@ -128,7 +128,7 @@ bool CInvestFrame::Redo()
 
 bool CInvestFrame::UndoOrRedo(bool bUndo)
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     SealStep();
     CString sMessage;
@@ -149,7 +149,8 @@ void CInvestFrame::UpdateEditActions()
 {
     if (m_pUndoAction == nullptr || m_pRedoAction == nullptr)
         return;
-    const bool bWritable = !m_sStorePath.IsEmpty() && !m_bStoreReadOnly;
+    // Nothing writes until the store's check has passed either.
+    const bool bWritable = !m_sStorePath.IsEmpty() && !m_bStoreReadOnly && !m_pCheck;
     const CString sUndo = m_history.GetUndoName();
     const CString sRedo = m_history.GetRedoName();
     m_pUndoAction->setText(sUndo.IsEmpty() ? Q("撤销(&U)") : Q("撤销") + Q(sUndo) + Q("(&U)"));
@@ -158,19 +159,21 @@ void CInvestFrame::UpdateEditActions()
     m_pRedoAction->setToolTip(sRedo.IsEmpty() ? Q("没有可以重做的操作") : Q("重做") + Q(sRedo));
     m_pUndoAction->setEnabled(bWritable && m_history.CanUndo());
     m_pRedoAction->setEnabled(bWritable && m_history.CanRedo());
-    // Every command that writes is off on a store that another window writes to.
+    // Every command that writes is off on a store that another window writes to, and while the check
+    // runs.
+    const bool bMayWrite = !m_bStoreReadOnly && !m_pCheck;
     if (m_pImportAction != nullptr)
-        m_pImportAction->setEnabled(!m_bStoreReadOnly);
+        m_pImportAction->setEnabled(bMayWrite);
     if (m_pRestoreAction != nullptr)
-        m_pRestoreAction->setEnabled(!m_bStoreReadOnly);
+        m_pRestoreAction->setEnabled(bMayWrite);
     if (m_pSetupMenu != nullptr)
         for (QAction* pAction : m_pSetupMenu->actions())
-            pAction->setEnabled(!m_bStoreReadOnly);
+            pAction->setEnabled(bMayWrite);
 }
 
 bool CInvestFrame::RestoreBackup()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreWritable())
         return false;
     SealStep();
     const std::filesystem::path dir = CInvestPaths::BackupDir();

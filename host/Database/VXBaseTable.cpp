@@ -1,6 +1,22 @@
 #include "host/Database/VXBaseTable.h"
 
+#include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
+
+namespace
+{
+// SQLite's primary result code of a write the connection does not allow.
+constexpr std::int32_t kStoreReadOnly = 8;
+} // namespace
+
+bool CVXBaseTable::IsWritingHeldBack(CConnection& connection)
+{
+    if (!connection.IsOpen() || connection.IsReadOnly())
+        return false;
+    CRecordset rs;
+    rs.Open("PRAGMA query_only", connection);
+    return !rs.IsEOF() && rs.GetLong("query_only") != 0;
+}
 
 CString CVXBaseTable::DescribeStoreError(const CStoreError& e)
 {
@@ -12,6 +28,14 @@ CString CVXBaseTable::DescribeStoreError(const CStoreError& e)
 }
 
 CVXBaseTable::CVXBaseTable(CConnection& connection) : m_conn(connection) {}
+
+CString CVXBaseTable::RefusalText(const CStoreError& e)
+{
+    // Asked only after a refusal, so that a write costs nothing more.
+    if ((e.Error() & 0xff) == kStoreReadOnly && IsWritingHeldBack(m_conn))
+        return kCheckingRefusal;
+    return DescribeStoreError(e);
+}
 
 BOOL CVXBaseTable::Fail(const CString& strError)
 {
@@ -37,7 +61,7 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     }
     catch (const CStoreError& e)
     {
-        m_strError = DescribeStoreError(e);
+        m_strError = RefusalText(e);
         m_nStoreError = e.Error();
         return FALSE;
     }
@@ -53,7 +77,7 @@ BOOL CVXBaseTable::RunWrite(const std::function<BOOL()>& body)
     }
     catch (const CStoreError& e)
     {
-        m_strError = DescribeStoreError(e);
+        m_strError = RefusalText(e);
         m_nStoreError = e.Error();
     }
     catch (...)

@@ -17,6 +17,8 @@ class CStoreError;
 
 // What every writing operation answers on a store that was opened read-only.
 inline constexpr const char* kReadOnlyRefusal = "数据文件是以只读方式打开的，不能修改。";
+// What it answers while the store's full check runs beside the window, which holds writing back.
+inline constexpr const char* kCheckingRefusal = "正在检查数据文件，检查完成之前不能修改，请稍候再试。";
 
 class CVXBaseTable
 {
@@ -32,6 +34,10 @@ public:
     // refused, so the caller's earlier work survives a refusal until the caller decides.
     void EnableCtnTrans(int bEnable) { m_bCtnTrans = bEnable; }
     int IsCtnTransEnabled() const { return m_bCtnTrans; }
+
+    // True while the connection holds writing back (PRAGMA query_only, as the check of big books
+    // beside the window sets it): every write is refused with kCheckingRefusal.
+    static bool IsWritingHeldBack(CConnection& connection);
 
     // The reason of the last failed operation, empty after a successful one.
     CString GetError() const { return m_strError; }
@@ -49,6 +55,8 @@ protected:
     BOOL Fail(const CString& strError);
     // A store error as the user reads it in GetError().
     static CString DescribeStoreError(const CStoreError& e);
+    // A store error of a write as the user reads it: kCheckingRefusal while writing is held back.
+    CString RefusalText(const CStoreError& e);
 
     CConnection& m_conn;
     int m_bCtnTrans = 1;

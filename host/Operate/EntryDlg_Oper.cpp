@@ -46,6 +46,12 @@ INT_PTR CEntryDlg_Oper::DoModal()
     }
     try
     {
+        // Before anything is typed that could not be saved.
+        if (CVXBaseTable::IsWritingHeldBack(Connection()))
+        {
+            AfxMessageBox(kCheckingRefusal, MB_OK | MB_ICONINFORMATION);
+            return IDCANCEL;
+        }
         if (!Load())
             return IDCANCEL;
     }

@@ -13,6 +13,7 @@
 #include "host/VXCtrl/ButtonImages.h"
 #include "main/InvestDlg_Inv.h"
 #include "platform/ui/ImageList.h"
+#include "res/InvestResource.h"
 #include "tests/app/invest/ProgramFixture.h"
 #include "tests/support/ScriptedSeam.h"
 #include "views/CaseDetailDlg_Inv.h"
@@ -413,6 +414,56 @@ TEST_F(UndoWindowTest, AReadOnlyWindowShowsTheBooksWithEveryWritingButtonOff)
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "数据文件是以只读方式打开的，不能修改。");
     EXPECT_TRUE(m_seam.GetModalRuns().empty());
     EXPECT_EQ(CTempDir::ReadAll(store), before);
+}
+
+TEST_F(UndoWindowTest, WhileTheCheckRunsBesideTheWindowNothingIsWrittenAndEachCommandSaysWhy)
+{
+    const std::string store = MakeDemoStore("我的投资.invest");
+    const std::string before = CTempDir::ReadAll(store);
+    CModuleHost module(INVEST_LIBRARY_PATH);
+    CInvestFrame frame(m_settings, &module);
+    // Checked beside the window as big books are; no event runs before the check is taken back.
+    frame.SetCheckBesideWindowFrom(0);
+    ASSERT_TRUE(frame.OpenStore(store.c_str()));
+    CInvestDlg_Inv& dlg = *module.GetWindow();
+    for (const char* pszAction : {"导入投资记录(&I)…", "从备份恢复(&B)…"})
+        EXPECT_FALSE(MenuAction(frame, pszAction)->isEnabled()) << pszAction;
+
+    // The entry dialogs refuse before anything is typed, the frame's commands too, and a write
+    // through the host's tables says why instead of the store's own words.
+    m_seam.ClearRecords();
+    EXPECT_TRUE(dlg.m_btnRow.PressItem(CInvestDlg_Inv::kBtnAdd));
+    EXPECT_FALSE(frame.ImportMovements());
+    EXPECT_FALSE(frame.EditGroups());
+    CInvestTable invests(VXGetVariant().m_connection);
+    EXPECT_FALSE(invests.Delete(1));
+    EXPECT_EQ(invests.GetError().str(), kCheckingRefusal);
+    // 删除 of an investment is not even asked: the store would refuse the answer.
+    dlg.m_tree.SelectItem(dlg.m_tree.GetChildItem(dlg.m_tree.GetChildItem(dlg.m_tree.GetRootItem())));
+    int nInvestRow = -1;
+    for (int nRow = dlg.m_list.GetFixRows(); nRow < dlg.m_list.GetRows() && nInvestRow < 0; ++nRow)
+        if (const auto* pInfo = reinterpret_cast<const InvestRowInfo*>(dlg.m_list.GetRowData(nRow)))
+            nInvestRow = pInfo->bIsGroup ? -1 : nRow;
+    ASSERT_GE(nInvestRow, 0);
+    // The focus moved as a person's click moves it, without an event that would let the check end.
+    dlg.m_list.SetFocusRow(nInvestRow);
+    dlg.OnGridChangeSel(IDC_INVEST_GRID, -1, -1);
+    EXPECT_TRUE(dlg.m_btnRow.PressItem(CInvestDlg_Inv::kBtnDelete));
+    EXPECT_TRUE(m_seam.GetModalRuns().empty());
+    ASSERT_EQ(m_seam.GetMessages().size(), 4u);
+    for (const auto& message : m_seam.GetMessages())
+        EXPECT_EQ(message.sText.str(), kCheckingRefusal);
+    EXPECT_EQ(CTempDir::ReadAll(store), before);
+
+    // Once it has passed, writing is back.
+    ASSERT_TRUE(frame.WaitForStoreCheck());
+    EXPECT_TRUE(MenuAction(frame, "导入投资记录(&I)…")->isEnabled());
+    m_seam.ClearRecords();
+    m_seam.QueueModal([](CDialog&) { return static_cast<int>(IDCANCEL); });
+    EXPECT_TRUE(dlg.m_btnRow.PressItem(CInvestDlg_Inv::kBtnAdd));
+    EXPECT_EQ(m_seam.GetModalRuns().size(), 1u);
+    EXPECT_TRUE(m_seam.GetMessages().empty());
+    frame.CloseAll();
 }
 
 // Pictures of the 编辑 menu after a delete, of a read-only window and of the restore dialog, for a
