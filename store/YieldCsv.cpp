@@ -470,7 +470,7 @@ void GatherPieces(CYieldMovementPieces& pieces, std::vector<CYieldMovement>& mov
                      const size_t k = static_cast<size_t>(i);
                      std::move(pieces[k].begin(), pieces[k].end(),
                                movements.begin() + static_cast<long>(firstMovement[k]));
-                     pieces[k] = {};
+                     pieces[k] = std::vector<CYieldMovement>(); // its room too
                  });
     pieces.clear();
 }
@@ -528,8 +528,10 @@ namespace
 {
 // Each stretch of the movements grouped on its own, the names in the order in which it meets them; then
 // the stretches' names joined in order, and each investment's movements gathered from them in order.
-std::vector<CYieldMovementRefs> GroupStretches(const std::vector<std::span<const CYieldMovement>>& spans,
-                                               int nJobs)
+// A stretch: one or more spans of movements, in order.
+using CStretchSpans = std::vector<std::span<const CYieldMovement>>;
+
+std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>& spans, int nJobs)
 {
     const size_t nStretches = spans.size();
     struct CStretch
@@ -543,17 +545,18 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<std::span<const
                  {
                      CStretch& stretch = stretches[static_cast<size_t>(i)];
                      std::unordered_map<std::string_view, size_t> byName;
-                     for (const CYieldMovement& m : spans[static_cast<size_t>(i)])
-                     {
-                         auto at = byName.find(m.sInvestment);
-                         if (at == byName.end())
+                     for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
+                         for (const CYieldMovement& m : span)
                          {
-                             at = byName.emplace(m.sInvestment, stretch.names.size()).first;
-                             stretch.names.push_back(m.sInvestment);
-                             stretch.refs.emplace_back();
+                             auto at = byName.find(m.sInvestment);
+                             if (at == byName.end())
+                             {
+                                 at = byName.emplace(m.sInvestment, stretch.names.size()).first;
+                                 stretch.names.push_back(m.sInvestment);
+                                 stretch.refs.emplace_back();
+                             }
+                             stretch.refs[at->second].push_back(&m);
                          }
-                         stretch.refs[at->second].push_back(&m);
-                     }
                  });
     if (nStretches == 1)
         return std::move(stretches[0].refs);
@@ -599,12 +602,12 @@ std::vector<CYieldMovementRefs> GroupYieldMovementRefs(const std::vector<CYieldM
     const size_t nStretches =
         nJobs <= 1 ? 1
                    : std::clamp<size_t>(movements.size() / kMinStretch, 1, static_cast<size_t>(nJobs) * 2);
-    std::vector<std::span<const CYieldMovement>> spans;
+    std::vector<CStretchSpans> spans;
     for (size_t i = 0; i < nStretches; ++i)
     {
         const size_t nFrom = movements.size() * i / nStretches;
         const size_t nTo = movements.size() * (i + 1) / nStretches;
-        spans.emplace_back(movements.data() + nFrom, nTo - nFrom);
+        spans.push_back({std::span<const CYieldMovement>(movements.data() + nFrom, nTo - nFrom)});
     }
     return GroupStretches(spans, nJobs);
 }
@@ -626,7 +629,23 @@ std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMov
 
 std::vector<CYieldMovementRefs> GroupYieldMovementPieces(const CYieldMovementPieces& pieces, int nJobs)
 {
-    std::vector<std::span<const CYieldMovement>> spans(pieces.begin(), pieces.end());
+    // A stretch per worker of pieces that follow one another, each about as many movements: the names of
+    // every stretch are joined on one thread, so fewer stretches than pieces.
+    size_t nMovements = 0;
+    for (const std::vector<CYieldMovement>& piece : pieces)
+        nMovements += piece.size();
+    const size_t nStretches =
+        std::clamp<size_t>(static_cast<size_t>(nJobs), 1, std::max<size_t>(pieces.size(), 1));
+    std::vector<CStretchSpans> spans(nStretches);
+    size_t nSoFar = 0;
+    for (const std::vector<CYieldMovement>& piece : pieces)
+    {
+        // The stretch that the middle of the piece falls in.
+        const size_t nMiddle = nSoFar + piece.size() / 2;
+        spans[std::min(nStretches - 1, nMiddle * nStretches / std::max<size_t>(nMovements, 1))].emplace_back(
+            piece);
+        nSoFar += piece.size();
+    }
     return GroupStretches(spans, nJobs);
 }
 

@@ -70,10 +70,12 @@ const CYieldMovement* FirstOtherCurrency(const CYieldMovementPieces& pieces, con
     return nullptr;
 }
 
-// Frees the pieces side by side, each on a worker, instead of all on one thread.
+// Frees the pieces side by side, each on a worker, instead of all on one thread (each given a new vector:
+// one assigned {} would keep its room).
 void FreePieces(CYieldMovementPieces& pieces, int nJobs)
 {
-    RunYieldJobs(nJobs, static_cast<int>(pieces.size()), [&](int i) { pieces[static_cast<size_t>(i)] = {}; });
+    RunYieldJobs(nJobs, static_cast<int>(pieces.size()),
+                 [&](int i) { pieces[static_cast<size_t>(i)] = std::vector<CYieldMovement>(); });
     pieces.clear();
 }
 

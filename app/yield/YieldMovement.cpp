@@ -149,7 +149,7 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
             {
                 CInvestment& inv = investments[static_cast<size_t>(i)];
                 *inv.pSerial = CInvestSerial();
-                inv.moves = {};
+                inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
             });
     if (pNotes)
     {
