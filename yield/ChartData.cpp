@@ -128,38 +128,38 @@ std::vector<const CInvestSerial*> MembersOf(const CMultiInvestSerial& portfolio)
     return members;
 }
 
-// What a group's chart computes from its loaded portfolio.
-struct CPortfolioFigures
+// A computation beside the calling thread. Join waits for it and raises what it raised; an object that
+// goes without Join (the caller left through an error) still waits for it.
+class CBeside
 {
-    CTimeWeightedYield::CFigures twr;
-    std::vector<double> inputs; // at each of the dates
-    CSinceStartFigures since;
-};
+public:
+    template <class F>
+    explicit CBeside(F compute)
+        : m_thread(
+              [this, compute = std::move(compute)]
+              {
+                  try
+                  {
+                      compute();
+                  }
+                  catch (...)
+                  {
+                      m_error = std::current_exception();
+                  }
+              })
+    {
+    }
+    void Join()
+    {
+        m_thread.join();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
 
-// The yearly yields (the members on every core, the figures those of one thread, as the yield page
-// computes them), then beside each other the time-weighted yields and the money put in with the figures
-// since the start.
-CPortfolioFigures ComputePortfolio(CMultiInvestSerial& portfolio,
-                                   const std::vector<const CInvestSerial*>& members,
-                                   const std::vector<long>& dates, long nToday, double dValueToday)
-{
-    CPortfolioFigures figures;
-    portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
-    RunYieldJobs(2, 2,
-                 [&](int nPart)
-                 {
-                     if (nPart == 0)
-                         figures.twr =
-                             TimeWeightedOf(portfolio.m_vecYield, members, nToday, DefaultYieldJobs());
-                     else
-                     {
-                         figures.inputs = InputsAt(members, dates);
-                         figures.since =
-                             ComputeSinceStartFigures(members, TimeOfDateNumber(nToday), dValueToday);
-                     }
-                 });
-    return figures;
-}
+private:
+    std::exception_ptr m_error;
+    std::jthread m_thread; // last: it starts when the rest is there, and is joined before it goes
+};
 
 // The investments of a group with every group below it, in the store's order.
 std::vector<long> InvestmentsOf(long nGroupID)
@@ -256,6 +256,16 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
         return;
     data.bHasSubject = true;
     const long nToday = TodayDateNumber();
+
+    // The yearly yields (the members on every core, the figures those of one thread, as the yield page
+    // computes them) and then the time-weighted ones, beside this thread while it reads the store.
+    CTimeWeightedYield::CFigures twr;
+    CBeside yearly(
+        [&]
+        {
+            portfolio.ComputeYieldList(YieldJobsOf(DefaultYieldJobs()));
+            twr = TimeWeightedOf(portfolio.m_vecYield, members, nToday, DefaultYieldJobs());
+        });
     CInvGroupTable groups(InvestConnection());
     const double dValueToday = GroupValueOn(groups, nGroupID, nToday);
     long nFirst = 0;
@@ -263,36 +273,27 @@ void LoadGroupChartData(long nGroupID, CChartData& data)
     std::vector<long> dates;
     if (groups.GetInvestDateBound(nGroupID, nFirst, nLast))
         dates = MonthEnds(nFirst, nToday);
+    // The money put in and the figures since the start read only the members' movements (their kinds,
+    // times and amounts, which the yearly yields leave as they are): beside both.
+    std::vector<double> inputs;
+    CSinceStartFigures since;
+    CBeside sinceStart(
+        [&]
+        {
+            inputs = InputsAt(members, dates);
+            since = ComputeSinceStartFigures(members, TimeOfDateNumber(nToday), dValueToday);
+        });
+    const std::vector<__int128> values = groups.GetGroupConvertedValues(nGroupID, dates);
+    data.shares = LoadShares(nGroupID, nToday);
+    yearly.Join();
+    sinceStart.Join();
 
-    // The figures of the loaded portfolio are computed beside this thread while it reads the rest from
-    // the store; the portfolio is only read here until they are done (a store error leaves after them).
-    CPortfolioFigures computed;
-    std::exception_ptr computeError;
-    std::vector<__int128> values;
-    {
-        std::jthread computing(
-            [&]
-            {
-                try
-                {
-                    computed = ComputePortfolio(portfolio, members, dates, nToday, dValueToday);
-                }
-                catch (...)
-                {
-                    computeError = std::current_exception();
-                }
-            });
-        values = groups.GetGroupConvertedValues(nGroupID, dates);
-        data.shares = LoadShares(nGroupID, nToday);
-    }
-    if (computeError)
-        std::rethrow_exception(computeError);
     FillYears(
-        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, computed.twr,
+        data, portfolio.m_vecYield, [&](int y) { return portfolio.GetYieldOutcome(y); }, twr,
         portfolio.IsClosed());
     for (std::size_t i = 0; i < dates.size(); ++i)
-        data.months.push_back({dates[i], CMoney::FromConverted(values[i]).ToUnits(), computed.inputs[i]});
-    data.since = computed.since;
+        data.months.push_back({dates[i], CMoney::FromConverted(values[i]).ToUnits(), inputs[i]});
+    data.since = since;
 }
 
 CString SinceStartText(const CSinceStartFigures& since, const CYieldCurrency& currency)
