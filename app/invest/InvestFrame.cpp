@@ -23,6 +23,7 @@
 #include "platform/data/StoreError.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -90,7 +91,14 @@ CInvestFrame::CInvestFrame(CHostSettings& settings, CModuleHost* pModule)
 
     m_pCheckTimer = new QTimer(this);
     m_pCheckTimer->setInterval(50);
-    connect(m_pCheckTimer, &QTimer::timeout, this, [this]() { FinishStoreCheck(); });
+    // Not while a dialog is open: a failed check closes the module's window, which the dialog (a print
+    // preview, a file chooser) may be working on; the result waits until it is closed.
+    connect(m_pCheckTimer, &QTimer::timeout, this,
+            [this]()
+            {
+                if (QApplication::activeModalWidget() == nullptr)
+                    FinishStoreCheck();
+            });
 
     m_pStatusPath = new QLabel(this);
     statusBar()->addWidget(m_pStatusPath, 1);

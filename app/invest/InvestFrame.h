@@ -41,6 +41,9 @@ public:
     bool OpenStore(const CString& sPath);
     // Waits for the open store's check; false (the store closed, the person told) when it failed.
     bool WaitForStoreCheck();
+    // The open store's check runs beside the window, or its result has not been taken yet: writing is
+    // held back.
+    bool IsStoreCheckPending() const { return m_pCheck != nullptr; }
     // True: stores are opened read-only and never backed up (a picture run).
     void SetReadOnly(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     // Stores larger than this are checked beside the shown window (16 MB; a test lowers it).

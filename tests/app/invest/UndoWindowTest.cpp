@@ -15,12 +15,15 @@
 #include "platform/ui/ImageList.h"
 #include "res/InvestResource.h"
 #include "tests/app/invest/ProgramFixture.h"
+#include "tests/support/PlantedStores.h"
 #include "tests/support/ScriptedSeam.h"
 #include "views/CaseDetailDlg_Inv.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -463,6 +466,42 @@ TEST_F(UndoWindowTest, WhileTheCheckRunsBesideTheWindowNothingIsWrittenAndEachCo
     EXPECT_TRUE(dlg.m_btnRow.PressItem(CInvestDlg_Inv::kBtnAdd));
     EXPECT_EQ(m_seam.GetModalRuns().size(), 1u);
     EXPECT_TRUE(m_seam.GetMessages().empty());
+    frame.CloseAll();
+}
+
+TEST_F(UndoWindowTest, ACheckThatFailsBesideTheWindowWaitsForTheOpenDialogThenClosesTheStore)
+{
+    const std::string broken = planted::BrokenIndex(MakeDemoStore("books.invest"), File("broken.invest"));
+    CModuleHost module(INVEST_LIBRARY_PATH);
+    CInvestFrame frame(m_settings, &module);
+    frame.SetCheckBesideWindowFrom(0);
+    ASSERT_TRUE(frame.OpenStore(broken.c_str()));
+    ASSERT_NE(module.GetWindow(), nullptr);
+
+    // A dialog over the window (a print preview works on its grids) while the check ends: the
+    // window stays under it.
+    QDialog dialog(&frame);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    m_seam.ClearRecords();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(frame.IsStoreCheckPending());
+    EXPECT_NE(module.GetWindow(), nullptr);
+    EXPECT_TRUE(m_seam.GetMessages().empty());
+
+    // Once it is closed, the store is closed with the reason.
+    dialog.close();
+    waited.restart();
+    while (frame.IsStoreCheckPending() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(frame.IsStoreCheckPending());
+    EXPECT_EQ(module.GetWindow(), nullptr);
+    EXPECT_TRUE(frame.GetStorePath().IsEmpty());
+    ASSERT_EQ(m_seam.GetMessages().size(), 1u);
+    EXPECT_NE(m_seam.GetMessages()[0].sText.str().find("已损坏"), std::string::npos);
     frame.CloseAll();
 }
 
