@@ -3,7 +3,11 @@
 
 #include "frame/ModuleContext.h"
 
+#include "host/Database/VXBaseTable.h"
 #include "host/PubModule/VXVariant.h"
+#include "platform/Seam.h"
+#include "platform/data/StoreError.h"
+#include "store/StoreErrorReport.h"
 
 namespace
 {
@@ -47,6 +51,21 @@ CConnection& InvestConnection()
 bool InvestStoreLocked()
 {
     return ContextRefs().m_variant.m_bStoreLocked;
+}
+
+bool InvestRefuseWhileChecking()
+{
+    try
+    {
+        if (!CVXBaseTable::IsWritingHeldBack(InvestConnection()))
+            return false;
+    }
+    catch (const CStoreError& error)
+    {
+        ReportStoreErrorAndExit(error);
+    }
+    AfxMessageBox(kCheckingRefusal, MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 CRecordset& InvestRecordset()

@@ -18,6 +18,9 @@ const CString& InvestSettingsFile();
 CConnection& InvestConnection();
 // True while another window writes to the open store: every command that would change it is off.
 bool InvestStoreLocked();
+// True, the person told why, while the store's check beside the window holds writing back: a command
+// that writes asks it before it asks the person anything.
+bool InvestRefuseWhileChecking();
 // The one shared recordset: each query opens it, reads it to the end and closes it.
 CRecordset& InvestRecordset();
 // The button pictures of every button row of the module; null while the host has set none.

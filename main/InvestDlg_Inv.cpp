@@ -512,18 +512,8 @@ void CInvestDlg_Inv::OnDelete()
     }
     const long nInvestID = pInfo->nID;
     // Not asked while the store's check holds writing back: its answer could not be carried out.
-    try
-    {
-        if (CVXBaseTable::IsWritingHeldBack(InvestConnection()))
-        {
-            AfxMessageBox(kCheckingRefusal, MB_OK | MB_ICONINFORMATION);
-            return;
-        }
-    }
-    catch (const CStoreError& error)
-    {
-        ReportStoreErrorAndExit(error);
-    }
+    if (InvestRefuseWhileChecking())
+        return;
     // The question names what goes: the investment and the number of its movements.
     int nMovements = 0;
     try

@@ -408,18 +408,8 @@ void CCaseDetailDlg_Inv::DeleteMovements()
         rows.push_back(nFocusRow);
 
     // Not asked while the store's check holds writing back: its answer could not be carried out.
-    try
-    {
-        if (CVXBaseTable::IsWritingHeldBack(InvestConnection()))
-        {
-            AfxMessageBox(kCheckingRefusal, MB_OK | MB_ICONINFORMATION);
-            return;
-        }
-    }
-    catch (const CStoreError& error)
-    {
-        ReportStoreErrorAndExit(error);
-    }
+    if (InvestRefuseWhileChecking())
+        return;
     CString sQuestion;
     sQuestion.Format("你是否确定要删除所选择的记录？\n\n数据删除之后将不可恢复。\n\n共选择了 %d 条记录。",
                      static_cast<int>(rows.size()));
