@@ -39,35 +39,17 @@ const char* const kGroupPairsSql = "SELECT DISTINCT InOut.nAccountID, InOut.nCur
                                    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL
                                    ") ORDER BY InOut.nAccountID, InOut.nCurrID";
 
-// The balances of account ?1 in currency ?2 in balance order (date, serial).
-const char* const kPairBalancesSql =
-    "SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 ORDER BY nDate, nSerial";
-
 // Below this many accounts per reader, another connection costs more than it reads.
 constexpr std::size_t kPairsPerReader = 8;
 
-// Adds to values[i] the balance of one account in one currency on dates[i] (that of its latest movement
-// on or before the date), times rates[i], the currency's rate in force on the date.
+// Adds to values[i] the balance of one account in one currency on dates[i], times rates[i], the
+// currency's rate in force on the date.
 void AddPairBalances(CConnection& conn, long nAccount, long nCurr, const std::vector<long>& dates,
                      const std::vector<long>& rates, std::vector<__int128>& values)
 {
-    CRowReader rows(conn, kPairBalancesSql, {CDbVariant(nAccount), CDbVariant(nCurr)});
-    std::size_t nNext = 0;
-    std::int64_t nBalance = 0;
-    bool bBalance = false;
-    auto addBefore = [&](std::int64_t nDate)
-    {
-        for (; nNext < dates.size() && dates[nNext] < nDate; ++nNext)
-            if (bBalance)
-                values[nNext] += static_cast<__int128>(nBalance) * rates[nNext];
-    };
-    while (rows.Next())
-    {
-        addBefore(rows.GetInt64(0));
-        bBalance = !rows.IsNull(1);
-        nBalance = bBalance ? rows.GetInt64(1) : 0;
-    }
-    addBefore(INT64_MAX);
+    CInvestTable::ReadBalancesOn(conn, nAccount, nCurr, dates,
+                                 [&](std::size_t i, std::int64_t nBalance)
+                                 { values[i] += static_cast<__int128>(nBalance) * rates[i]; });
 }
 
 CDecimal ToDecimal(__int128 value, int nScale)

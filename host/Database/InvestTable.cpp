@@ -2,6 +2,7 @@
 
 #include "host/Database/NameRule.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/RowReader.h"
 #include "store/Schema.h"
 #include "store/DateNumber.h"
 #include "store/StoreSql.h"
@@ -295,22 +296,35 @@ std::vector<long> CInvestTable::GetSurpluses(long nID, const std::vector<long>& 
 {
     std::vector<long> values(dates.size(), 0);
     CMovementRow opening;
-    if (!ReadOpening(m_conn, nID, opening))
-        return values;
-    CRecordset rs;
-    rs.Open("SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 ORDER BY nDate, nSerial",
-            m_conn, {CDbVariant(opening.nAccountID), CDbVariant(opening.nCurrID)});
-    // The balance on a date is that of the latest movement on or before it.
-    long nBalance = 0;
-    std::size_t nNext = 0;
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        const long nDate = rs.GetLong("nDate");
-        for (; nNext < dates.size() && dates[nNext] < nDate; ++nNext)
-            values[nNext] = nBalance;
-        nBalance = MoneyField(rs, "nSurplus").Hundredths();
-    }
-    for (; nNext < dates.size(); ++nNext)
-        values[nNext] = nBalance;
+    if (ReadOpening(m_conn, nID, opening))
+        ReadBalancesOn(m_conn, opening.nAccountID, opening.nCurrID, dates,
+                       [&](std::size_t i, std::int64_t nBalance)
+                       { values[i] = static_cast<long>(nBalance); });
     return values;
+}
+
+void CInvestTable::ReadBalancesOn(CConnection& connection, long nAccountID, long nCurrID,
+                                  const std::vector<long>& dates,
+                                  const std::function<void(std::size_t, std::int64_t)>& onBalance)
+{
+    CRowReader rows(connection,
+                    "SELECT nDate, nSurplus FROM InOut WHERE nAccountID=?1 AND nCurrID=?2 "
+                    "ORDER BY nDate, nSerial",
+                    {CDbVariant(nAccountID), CDbVariant(nCurrID)});
+    std::size_t nNext = 0;
+    std::int64_t nBalance = 0;
+    bool bBalance = false;
+    auto giveBefore = [&](std::int64_t nDate)
+    {
+        for (; nNext < dates.size() && dates[nNext] < nDate; ++nNext)
+            if (bBalance)
+                onBalance(nNext, nBalance);
+    };
+    while (rows.Next())
+    {
+        giveBefore(rows.GetInt64(0));
+        bBalance = !rows.IsNull(1);
+        nBalance = bBalance ? rows.GetInt64(1) : 0;
+    }
+    giveBefore(INT64_MAX);
 }

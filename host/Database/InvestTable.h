@@ -8,6 +8,8 @@
 #include "host/Database/VXBaseTable.h"
 #include "platform/List.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 // What the investment dialog enters and shows.
@@ -56,6 +58,12 @@ public:
     // selects (one column of investment ids, with params bound); false when they have none.
     static bool ReadDateBound(CConnection& connection, const char* pszInvests, const CDbParams& params,
                               long& nFirst, long& nLast);
+    // The balance of an account in a currency on each of the dates (ascending): that after its latest
+    // movement on or before the date (by date, then serial), in hundredths, read in one pass over its
+    // movements; onBalance(index of the date, balance) for every date that has one.
+    static void ReadBalancesOn(CConnection& connection, long nAccountID, long nCurrID,
+                               const std::vector<long>& dates,
+                               const std::function<void(std::size_t, std::int64_t)>& onBalance);
     // The opening movement of an investment; false when there is no such investment.
     static bool ReadOpening(CConnection& connection, long nInvID, CMovementRow& opening);
 
