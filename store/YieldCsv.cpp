@@ -443,10 +443,16 @@ bool ParseText(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvEr
     RunYieldJobs(nJobs, static_cast<int>(nStretches),
                  [&](int i)
                  {
+                     // Read into a vector of the worker's own, moved into its place once full: the
+                     // places lie side by side, and every line's push would pull theirs from the others.
                      const size_t k = static_cast<size_t>(i);
-                     std::vector<CYieldMovement>& movements = pieces[nFirstPiece + k];
+                     std::vector<CYieldMovement> movements;
                      movements.reserve(static_cast<size_t>(lines[k]) + 1);
-                     ok[k] = ParseLines(part(k), k == 0, firstLine[k], movements, errors[k]);
+                     CYieldCsvError pieceError;
+                     ok[k] = ParseLines(part(k), k == 0, firstLine[k], movements, pieceError);
+                     pieces[nFirstPiece + k] = std::move(movements);
+                     if (!ok[k])
+                         errors[k] = std::move(pieceError);
                  });
     for (size_t i = 0; i < nStretches; ++i)
         if (!ok[i])
@@ -543,7 +549,8 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
     RunYieldJobs(nJobs, static_cast<int>(nStretches),
                  [&](int i)
                  {
-                     CStretch& stretch = stretches[static_cast<size_t>(i)];
+                     // Built on the worker's own and moved into its place: the places lie side by side.
+                     CStretch stretch;
                      std::unordered_map<std::string_view, size_t> byName;
                      for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
                          for (const CYieldMovement& m : span)
@@ -557,6 +564,7 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
                              }
                              stretch.refs[at->second].push_back(&m);
                          }
+                     stretches[static_cast<size_t>(i)] = std::move(stretch);
                  });
     if (nStretches == 1)
         return std::move(stretches[0].refs);

@@ -20,6 +20,21 @@ struct CInvestment
     std::vector<CYieldNote> notes;
 };
 
+// The members lie side by side in memory in the order of their indexes, and a worker takes the next index
+// not yet taken: so that members worked on at the same time are not neighbours (whose fields share cache
+// lines, which the workers would then pull from one another at every write), the indexes are handed out
+// in an order that goes through the members in nWays strides at once.
+std::vector<int> SpreadOrder(int nCount, int nWays)
+{
+    const int nStride = (nCount + nWays - 1) / std::max(1, nWays);
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(nCount));
+    for (int r = 0; r < nStride; ++r)
+        for (int k = r; k < nCount; k += nStride)
+            order.push_back(k);
+    return order;
+}
+
 // Feeds one investment's movements into its member series, noting what the series does not take.
 void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 {
@@ -103,10 +118,12 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
         inv.pSerial = portfolio.m_vecSerial[inv.nIndex];
     }
     // Every member fed and computed on its own, then the portfolio's years, spread over the workers.
+    constexpr int kStrides = 64;
+    const std::vector<int> spread = SpreadOrder(nCount, kStrides);
     forEach(nCount,
             [&](int i)
             {
-                CInvestment& inv = investments[static_cast<size_t>(i)];
+                CInvestment& inv = investments[static_cast<size_t>(spread[static_cast<size_t>(i)])];
                 Feed(portfolio, inv);
                 inv.pSerial->ComputeYieldList();
             });
@@ -147,7 +164,7 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
     forEach(nCount,
             [&](int i)
             {
-                CInvestment& inv = investments[static_cast<size_t>(i)];
+                CInvestment& inv = investments[static_cast<size_t>(spread[static_cast<size_t>(i)])];
                 *inv.pSerial = CInvestSerial();
                 inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
             });
