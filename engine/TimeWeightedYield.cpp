@@ -430,17 +430,19 @@ void BuildPaths(const std::vector<const CInvestSerial*>& members, const CPathEnd
                  {
                      const std::size_t i = static_cast<std::size_t>(n);
                      const CInvestSerial& serial = *members[i];
+                     bool bShared = false;
                      if (pYears)
                      {
                          (*pYears)[i] = CValuePath(serial, ends.dYearsEnd);
-                         if (pBooks && NoItemsBetween(serial, std::min(ends.dYearsEnd, ends.dBooksEnd),
-                                                      std::max(ends.dYearsEnd, ends.dBooksEnd)))
+                         bShared = pBooks && NoItemsBetween(serial, std::min(ends.dYearsEnd, ends.dBooksEnd),
+                                                            std::max(ends.dYearsEnd, ends.dBooksEnd));
+                         if (bShared)
                              (*pBooks)[i] = (*pYears)[i];
                          (*pYears)[i].DrawEnd(true, ProjectionStop(serial, ends.dYearsEnd));
                      }
                      if (pBooks)
                      {
-                         if (!pYears || (*pBooks)[i].Knots().empty())
+                         if (!bShared)
                              (*pBooks)[i] = CValuePath(serial, ends.dBooksEnd);
                          (*pBooks)[i].DrawEnd(false, ends.dBooksEnd);
                      }
