@@ -400,7 +400,7 @@ bool ParseText(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvEr
     }
     const size_t nRest = sText.size() - nHeadEnd;
     // A few stretches per worker, so that a slow one is not left to the end; a small file is one.
-    constexpr size_t kMinStretch = 64 * 1024;
+    constexpr size_t kMinStretch = 16 * 1024;
     const size_t nPieces =
         nJobs <= 1 ? 1 : std::clamp<size_t>(nRest / kMinStretch, 1, static_cast<size_t>(nJobs) * 4);
     std::vector<size_t> starts{0, nHeadEnd};

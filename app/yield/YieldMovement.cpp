@@ -20,21 +20,6 @@ struct CInvestment
     std::vector<CYieldNote> notes;
 };
 
-// The members lie side by side in memory in the order of their indexes, and a worker takes the next index
-// not yet taken: so that members worked on at the same time are not neighbours (whose fields share cache
-// lines, which the workers would then pull from one another at every write), the indexes are handed out
-// in an order that goes through the members in nWays strides at once.
-std::vector<int> SpreadOrder(int nCount, int nWays)
-{
-    const int nStride = (nCount + nWays - 1) / std::max(1, nWays);
-    std::vector<int> order;
-    order.reserve(static_cast<size_t>(nCount));
-    for (int r = 0; r < nStride; ++r)
-        for (int k = r; k < nCount; k += nStride)
-            order.push_back(k);
-    return order;
-}
-
 // Feeds one investment's movements into its member series, noting what the series does not take.
 void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 {
@@ -117,9 +102,23 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
         inv.nIndex = portfolio.AddInvestSerial();
         inv.pSerial = portfolio.m_vecSerial[inv.nIndex];
     }
-    // Every member fed and computed on its own, then the portfolio's years, spread over the workers.
-    constexpr int kStrides = 64;
-    const std::vector<int> spread = SpreadOrder(nCount, kStrides);
+    // Every member fed and computed on its own, then the portfolio's years, spread over the workers. The
+    // members with the most movements are handed out first, so that the last to finish are short ones.
+    // Those worked on at the same time should not be neighbours in memory (whose fields share cache
+    // lines, which the workers would pull from one another at every write): members of the same size are
+    // taken every kStride-th first.
+    constexpr int kStride = 64;
+    auto strided = [&](int i) { return std::make_pair(i % kStride, i / kStride); };
+    std::vector<int> spread(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        spread[static_cast<size_t>(i)] = i;
+    std::sort(spread.begin(), spread.end(),
+              [&](int a, int b)
+              {
+                  const size_t nA = investments[static_cast<size_t>(a)].moves.size();
+                  const size_t nB = investments[static_cast<size_t>(b)].moves.size();
+                  return nA != nB ? nA > nB : strided(a) < strided(b);
+              });
     forEach(nCount,
             [&](int i)
             {
