@@ -572,10 +572,11 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
     std::vector<std::vector<size_t>> places(nStretches);
     size_t nInvestments = 0;
     {
+        // On one thread: a name already met makes no new entry (try_emplace, not emplace, which would).
         std::unordered_map<std::string_view, size_t> byName;
         for (size_t i = 0; i < nStretches; ++i)
             for (std::string_view sName : stretches[i].names)
-                places[i].push_back(byName.emplace(sName, byName.size()).first->second);
+                places[i].push_back(byName.try_emplace(sName, byName.size()).first->second);
         nInvestments = byName.size();
     }
     // Each investment's part of every stretch, in the stretches' order.
@@ -594,7 +595,8 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
                      refs.reserve(nCount);
                      for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
                      {
-                         const CYieldMovementRefs& part = stretches[i].refs[k];
+                         // Each part is this investment's alone: freed here, not later on one thread.
+                         CYieldMovementRefs part = std::move(stretches[i].refs[k]);
                          refs.insert(refs.end(), part.begin(), part.end());
                      }
                  });

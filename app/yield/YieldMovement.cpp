@@ -6,6 +6,8 @@
 #include "store/DateNumber.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 const char* const kPortfolioName = "全部投资";
 
@@ -119,12 +121,15 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                   const size_t nB = investments[static_cast<size_t>(b)].moves.size();
                   return nA != nB ? nA > nB : strided(a) < strided(b);
               });
+    std::vector<std::thread::id> builders(static_cast<size_t>(nCount));
     forEach(nCount,
             [&](int i)
             {
-                CInvestment& inv = investments[static_cast<size_t>(spread[static_cast<size_t>(i)])];
+                const size_t k = static_cast<size_t>(spread[static_cast<size_t>(i)]);
+                CInvestment& inv = investments[k];
                 Feed(portfolio, inv);
                 inv.pSerial->ComputeYieldList();
+                builders[k] = std::this_thread::get_id();
             });
     // The members' tables are made beside the portfolio's years, which read the members too but change
     // none of them: the few long solves of the years go first, the many short tables fill the workers
@@ -159,13 +164,41 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
     tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, bPortfolioClosed};
     if (onTable)
         onTable(tables.size() - 1, tables.back());
-    // The members' items freed on the workers too; the portfolio then frees empty series.
-    forEach(nCount,
-            [&](int i)
+    // The members' items freed on the workers too, each where it can by the thread that made it: memory
+    // given back to another thread's heap waits on that heap's lock, which every worker would want at
+    // once. Each run of the loop frees one builder's members, its own thread's if no other has taken them
+    // (so all are freed whichever thread runs what); the portfolio then frees empty series.
+    std::vector<std::thread::id> byBuilder;
+    std::vector<std::vector<int>> built;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const std::thread::id id = builders[static_cast<size_t>(i)];
+        const size_t nAt =
+            static_cast<size_t>(std::find(byBuilder.begin(), byBuilder.end(), id) - byBuilder.begin());
+        if (nAt == byBuilder.size())
+        {
+            byBuilder.push_back(id);
+            built.emplace_back();
+        }
+        built[nAt].push_back(i);
+    }
+    std::vector<std::atomic<bool>> taken(built.size());
+    forEach(static_cast<int>(built.size()),
+            [&](int)
             {
-                CInvestment& inv = investments[static_cast<size_t>(spread[static_cast<size_t>(i)])];
-                *inv.pSerial = CInvestSerial();
-                inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
+                const size_t nOwn = static_cast<size_t>(
+                    std::find(byBuilder.begin(), byBuilder.end(), std::this_thread::get_id()) -
+                    byBuilder.begin());
+                size_t nFree = nOwn < built.size() && !taken[nOwn].exchange(true) ? nOwn : built.size();
+                for (size_t k = 0; nFree == built.size() && k < built.size(); ++k)
+                    if (!taken[k].exchange(true))
+                        nFree = k;
+                for (int i : built[nFree])
+                {
+                    CInvestment& inv = investments[static_cast<size_t>(i)];
+                    *inv.pSerial = CInvestSerial();
+                    inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
+                }
             });
     if (pNotes)
     {
