@@ -1,10 +1,14 @@
 #include "frame/InvestPageDlg.h"
 
+#include "frame/InvestSettings.h"
 #include "frame/InvestSummaryPeriod.h"
+#include "host/KSGrid/KestrelGrid.h"
 #include "frame/ModuleContext.h"
 #include "host/VXCtrl/BtnRowCtrl.h"
 #include "frame/WndLayoutDlg.h"
 #include "frame/InvestSubjectSource.h"
+
+#include <string>
 
 CInvestPageDlg_Inv::CInvestPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
 {
@@ -72,4 +76,53 @@ void CInvestPageDlg_Inv::SetupPrintExportRow(CBtnRowCtrl& row, IBtnRowCtrl& owne
     row.SetInterface(&owner);
     row.AddItem("打印", nPrintID, kPrintPicture, kButtonValue);
     row.AddItem("导出", nExportID, kExportPicture, kButtonValue);
+}
+
+void CInvestPageDlg_Inv::SetupColumnGrid(CKestrelGrid& grid, IKestrelGrid& owner,
+                                         std::span<const CGridColumn> columns)
+{
+    constexpr int kFixedColWidth = 20;
+    grid.CreateData();
+    grid.SetAllowAdjustColWidth(true);
+    grid.SetInterface(&owner);
+    grid.SetRows(1);
+    grid.SetCols(static_cast<int>(columns.size()) + 1);
+    grid.SetFixRows(1);
+    grid.SetFixCols(1);
+    grid.SetColWidth(0, kFixedColWidth);
+    for (int nCol = 1; nCol <= static_cast<int>(columns.size()); ++nCol)
+    {
+        const CGridColumn& column = columns[static_cast<std::size_t>(nCol - 1)];
+        grid.SetCellValue(0, nCol, column.pszHeader);
+        if (column.nAlignment >= 0)
+            grid.SetColAlignment(nCol, column.nAlignment);
+    }
+}
+
+namespace
+{
+std::string WidthKey(const char* pszKeyPrefix, const char* pszWidthKey)
+{
+    return std::string(pszKeyPrefix) + pszWidthKey;
+}
+} // namespace
+
+void CInvestPageDlg_Inv::ApplyColumnWidths(CKestrelGrid& grid, const char* pszKeyPrefix,
+                                           std::span<const CGridColumn> columns)
+{
+    for (int nCol = 1; nCol <= static_cast<int>(columns.size()); ++nCol)
+    {
+        const CGridColumn& column = columns[static_cast<std::size_t>(nCol - 1)];
+        InvestApplyGridColWidth(grid, nCol, WidthKey(pszKeyPrefix, column.pszWidthKey).c_str(),
+                                column.nDefaultWidth);
+    }
+}
+
+void CInvestPageDlg_Inv::WriteColumnWidths(CKestrelGrid& grid, const char* pszKeyPrefix,
+                                           std::span<const CGridColumn> columns)
+{
+    for (int nCol = 1; nCol <= static_cast<int>(columns.size()); ++nCol)
+        InvestWriteGridColWidth(
+            grid, nCol,
+            WidthKey(pszKeyPrefix, columns[static_cast<std::size_t>(nCol - 1)].pszWidthKey).c_str());
 }

@@ -6,7 +6,11 @@
 #include "platform/Types.h"
 #include "platform/ui/Dialog.h"
 
+#include <span>
+
 class CBtnRowCtrl;
+class CKestrelGrid;
+class IKestrelGrid;
 class CWndLayoutDlg;
 class IBtnRowCtrl;
 class IInvestSummaryPeriod;
@@ -43,6 +47,26 @@ public:
     // The row of a page that prints and exports: "打印" and "导出" on the host's button images, the
     // owner told of each press.
     static void SetupPrintExportRow(CBtnRowCtrl& row, IBtnRowCtrl& owner, int nPrintID, int nExportID);
+
+    // A column of a page's grid after its narrow fixed column 0: the header, the key of its remembered
+    // width (after the page's prefix of keys), its width until one is remembered, and its alignment
+    // (-1: the grid's own).
+    struct CGridColumn
+    {
+        const char* pszHeader;
+        const char* pszWidthKey;
+        int nDefaultWidth;
+        int nAlignment = -1;
+    };
+    // The grid with its header row and the fixed column, one column more per entry, the owner told of
+    // its events.
+    static void SetupColumnGrid(CKestrelGrid& grid, IKestrelGrid& owner,
+                                std::span<const CGridColumn> columns);
+    // The remembered widths applied (once the grid has its size), and written back when the page goes.
+    static void ApplyColumnWidths(CKestrelGrid& grid, const char* pszKeyPrefix,
+                                  std::span<const CGridColumn> columns);
+    static void WriteColumnWidths(CKestrelGrid& grid, const char* pszKeyPrefix,
+                                  std::span<const CGridColumn> columns);
 
 protected:
     BOOL OnInitDialog() override;

@@ -20,28 +20,21 @@
 #include "store/YieldLoading.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
-
-struct CDetailColumn
-{
-    const char* pszHeader;
-    const char* pszWidthKey; // under the grid's prefix
-    int nDefaultWidth;
-    int nAlignment; // -1: the grid's default
-};
-
 // Columns 1 to 5; column 0 is the narrow row marker. The two amount columns start wide enough for a
 // six-figure amount with a three-letter sign ("-HK$ 188,508.52"): at 90 pixels the screen's font cut
 // it off.
-constexpr CDetailColumn kColumns[] = {
+constexpr CInvestPageDlg_Inv::CGridColumn kColumns[] = {
     {"日期", "Invest_CaseDetail_GCW_Date", 90, -1},
     {"明细类型", "Invest_CaseDetail_GCW_Type", 90, -1},
     {"发生金额", "Invest_CaseDetail_GCW_Money", 115, KSGRID_ALIGN_RIGHT},
     {"备注", "Invest_CaseDetail_GCW_Remark", 200, KSGRID_ALIGN_CENTER},
     {"市值", "Invest_CaseDetail_GCW_Surplus", 115, KSGRID_ALIGN_RIGHT},
 };
+static_assert(std::size(kColumns) == CCaseDetailDlg_Inv::kColCount - 1);
 
 struct CDetailButton
 {
@@ -138,36 +131,19 @@ BOOL CCaseDetailDlg_Inv::OnInitDialog()
             m_btnRow.AddSeparator();
     }
 
-    m_grid.CreateData();
-    m_grid.SetAllowAdjustColWidth(true);
-    m_grid.SetInterface(this);
-    m_grid.SetRows(1);
-    m_grid.SetCols(kColCount);
-    m_grid.SetFixRows(1);
-    m_grid.SetFixCols(1);
-    m_grid.SetColWidth(0, 20);
-    for (int nCol = kColDate; nCol < kColCount; ++nCol)
-    {
-        const CDetailColumn& column = kColumns[nCol - 1];
-        m_grid.SetCellValue(0, nCol, column.pszHeader);
-        if (column.nAlignment >= 0)
-            m_grid.SetColAlignment(nCol, column.nAlignment);
-    }
+    SetupColumnGrid(m_grid, *this, kColumns);
 
     CRect rc;
     GetClientRect(&rc);
     UpdateSize(rc.Width(), rc.Height());
 
-    for (int nCol = kColDate; nCol < kColCount; ++nCol)
-        InvestApplyGridColWidth(m_grid, nCol, kColumns[nCol - 1].pszWidthKey,
-                                kColumns[nCol - 1].nDefaultWidth);
+    ApplyColumnWidths(m_grid, "", kColumns);
     return TRUE;
 }
 
 void CCaseDetailDlg_Inv::OnDestroy()
 {
-    for (int nCol = kColDate; nCol < kColCount; ++nCol)
-        InvestWriteGridColWidth(m_grid, nCol, kColumns[nCol - 1].pszWidthKey);
+    WriteColumnWidths(m_grid, "", kColumns);
     CInvestPageDlg_Inv::OnDestroy();
     ReleaseRowInfo();
 }

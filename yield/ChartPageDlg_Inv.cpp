@@ -11,23 +11,18 @@
 #include "store/StoreErrorReport.h"
 
 #include <algorithm>
-#include <string>
+#include <iterator>
 
 namespace
 {
-struct CTableColumn
-{
-    const char* pszHeader;
-    const char* pszWidthKey;
-    int nDefaultWidth;
+// The table's columns; their width keys follow the page's prefix.
+constexpr CInvestPageDlg_Inv::CGridColumn kColumns[] = {
+    {"年份", "GCW_Year", 60, KSGRID_ALIGN_RIGHT},
+    {"年化收益率", "GCW_Yield", 90, KSGRID_ALIGN_RIGHT},
+    {"时间加权收益率", "GCW_Twr", 100, KSGRID_ALIGN_RIGHT},
+    {"说明", "GCW_Hint", 200, KSGRID_ALIGN_LEFT},
 };
-constexpr CTableColumn kColumns[] = {
-    {"年份", "GCW_Year", 60},
-    {"年化收益率", "GCW_Yield", 90},
-    {"时间加权收益率", "GCW_Twr", 100},
-    {"说明", "GCW_Hint", 200},
-};
-constexpr int kFixedColWidth = 20;
+static_assert(std::size(kColumns) == CChartPageDlg_Inv::kColCount - 1);
 
 using Outcome = CInvestSerial::YieldOutcome;
 
@@ -69,39 +64,19 @@ BOOL CChartPageDlg_Inv::OnInitDialog()
     for (CChartCtrl* pChart : {&m_chartValue, &m_chartYears, &m_chartShares})
         pChart->SetContextMenuHandler([this](const CPoint& pt) { m_btnRow.TrackPopupMenu(pt); });
 
-    m_grid.CreateData();
-    m_grid.SetInterface(this);
-    m_grid.SetAllowAdjustColWidth(true);
-    m_grid.SetRows(1);
-    m_grid.SetCols(kColCount);
-    m_grid.SetFixRows(1);
-    m_grid.SetFixCols(1);
-    m_grid.SetColWidth(0, kFixedColWidth);
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        m_grid.SetCellValue(0, nCol, kColumns[nCol - 1].pszHeader);
-        m_grid.SetColAlignment(nCol, nCol == kColHint ? KSGRID_ALIGN_LEFT : KSGRID_ALIGN_RIGHT);
-    }
+    SetupColumnGrid(m_grid, *this, kColumns);
 
     CRect rc;
     GetClientRect(&rc);
     UpdateSize(rc.Width(), rc.Height());
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
-        InvestApplyGridColWidth(m_grid, nCol, sKey.c_str(), kColumns[nCol - 1].nDefaultWidth);
-    }
+    ApplyColumnWidths(m_grid, m_texts.pszWidthPrefix, kColumns);
     ShowData();
     return TRUE;
 }
 
 void CChartPageDlg_Inv::OnDestroy()
 {
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
-        InvestWriteGridColWidth(m_grid, nCol, sKey.c_str());
-    }
+    WriteColumnWidths(m_grid, m_texts.pszWidthPrefix, kColumns);
     CInvestPageDlg_Inv::OnDestroy();
 }
 

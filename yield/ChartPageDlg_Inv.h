@@ -32,7 +32,6 @@ public:
         kColHint = 4,
         kColCount = 5,
     };
-    static constexpr int kSinceLineHeight = 24;
     // Below this height the charts stand in one row instead of two.
     static constexpr int kTwoRowsHeight = 480;
 

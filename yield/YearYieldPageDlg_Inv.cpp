@@ -11,30 +11,24 @@
 #include "store/NumberFormat.h"
 #include "store/StoreErrorReport.h"
 #include "store/YieldLoading.h"
+#include "yield/ChartData.h"
 
 #include <algorithm>
-#include <string>
+#include <iterator>
 
 namespace
 {
-struct CYieldColumn
-{
-    const char* pszHeader;
-    const char* pszWidthKey; // after the page's prefix
-    int nDefaultWidth;
+// Columns 1 to 4; column 0 is the narrow fixed column; the width keys follow the page's prefix. The
+// amount columns start wider than 100 pixels: at that width the screen's font cut a seven-figure amount
+// with a three-letter sign ("HK$ 1,581,521.49") short, and the end value of the last year carries the
+// projection mark before such an amount besides.
+constexpr CInvestPageDlg_Inv::CGridColumn kColumns[] = {
+    {"年份", "GCW_Year", 70, KSGRID_ALIGN_RIGHT},
+    {"年初金额", "GCW_BeginMoney", 115, KSGRID_ALIGN_RIGHT},
+    {"年末金额", "GCW_EndMoney", 160, KSGRID_ALIGN_RIGHT},
+    {"年化收益率", "GCW_Yield", 100, KSGRID_ALIGN_RIGHT},
 };
-
-// Columns 1 to 4; column 0 is the narrow fixed column. The amount columns start wider than 100 pixels:
-// at that width the screen's font cut a seven-figure amount with a three-letter sign ("HK$ 1,581,521.49")
-// short, and the end value of the last year carries the projection mark before such an amount besides.
-constexpr CYieldColumn kColumns[] = {
-    {"年份", "GCW_Year", 70},
-    {"年初金额", "GCW_BeginMoney", 115},
-    {"年末金额", "GCW_EndMoney", 160},
-    {"年化收益率", "GCW_Yield", 100},
-};
-
-constexpr int kFixedColWidth = 20;
+static_assert(std::size(kColumns) == CYearYieldPageDlg_Inv::kColCount - 1);
 } // namespace
 
 CYearYieldPageDlg_Inv::CYearYieldPageDlg_Inv(UINT nIDTemplate, CWnd* pParentWnd, const CPageTexts& texts)
@@ -61,19 +55,7 @@ BOOL CYearYieldPageDlg_Inv::OnInitDialog()
 
     SetupPrintExportRow(m_btnRow, *this, kBtnPrint, kBtnExport);
 
-    m_grid.CreateData();
-    m_grid.SetInterface(this);
-    m_grid.SetAllowAdjustColWidth(true);
-    m_grid.SetRows(1);
-    m_grid.SetCols(kColCount);
-    m_grid.SetFixRows(1);
-    m_grid.SetFixCols(1);
-    m_grid.SetColWidth(0, kFixedColWidth);
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        m_grid.SetCellValue(0, nCol, kColumns[nCol - 1].pszHeader);
-        m_grid.SetColAlignment(nCol, KSGRID_ALIGN_RIGHT);
-    }
+    SetupColumnGrid(m_grid, *this, kColumns);
 
     m_lineSince.Create(this, CRect(0, 0, 10, 10), IDC_INVEST_SINCE);
 
@@ -81,27 +63,19 @@ BOOL CYearYieldPageDlg_Inv::OnInitDialog()
     GetClientRect(&rc);
     UpdateSize(rc.Width(), rc.Height());
 
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
-        InvestApplyGridColWidth(m_grid, nCol, sKey.c_str(), kColumns[nCol - 1].nDefaultWidth);
-    }
+    ApplyColumnWidths(m_grid, m_texts.pszWidthPrefix, kColumns);
     return TRUE;
 }
 
 void CYearYieldPageDlg_Inv::OnDestroy()
 {
-    for (int nCol = kColYear; nCol < kColCount; ++nCol)
-    {
-        const std::string sKey = std::string(m_texts.pszWidthPrefix) + kColumns[nCol - 1].pszWidthKey;
-        InvestWriteGridColWidth(m_grid, nCol, sKey.c_str());
-    }
+    WriteColumnWidths(m_grid, m_texts.pszWidthPrefix, kColumns);
     CInvestPageDlg_Inv::OnDestroy();
 }
 
 void CYearYieldPageDlg_Inv::UpdateSize(int cx, int cy)
 {
-    // The grid keeps the Part's place above the line since the start.
+    // The grid keeps its place above the line since the start.
     LayoutButtonRowAndGrid(m_btnRow, m_grid, cx, std::max<int>(kButtonRowHeight, cy - kSinceLineHeight));
     if (m_lineSince.IsWindow())
         m_lineSince.MoveWindow(6, std::max<int>(kButtonRowHeight, cy - kSinceLineHeight), std::max(0, cx - 6),

@@ -55,7 +55,6 @@ public:
     // alone.
     CString GetSinceText() const { return m_lineSince.GetWindowText(); }
     // Its height, below the grid.
-    static constexpr int kSinceLineHeight = 24;
 
 protected:
     // The texts a page names its subject with.
