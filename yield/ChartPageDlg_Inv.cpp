@@ -108,8 +108,9 @@ void CChartPageDlg_Inv::UpdateSize(int cx, int cy)
     const int nLow = nBottom - nSplit;
     if (m_texts.bShares)
     {
-        const int nBars = cx * 9 / 20;
-        const int nTable = cx * 3 / 10;
+        // The table wide enough at 1,400 pixels for its columns with the hint beside a year.
+        const int nBars = cx * 2 / 5;
+        const int nTable = cx * 7 / 20;
         m_chartYears.MoveWindow(0, nSplit, nBars, nLow);
         m_grid.MoveWindow(nBars, nSplit, nTable, nLow);
         m_chartShares.MoveWindow(nBars + nTable, nSplit, cx - nBars - nTable, nLow);
