@@ -8,6 +8,7 @@
 #include "platform/data/StoreError.h"
 #include "store/DateNumber.h"
 #include "store/Queries.h"
+#include "store/ReadBeside.h"
 #include "store/Schema.h"
 #include "store/Money.h"
 #include "store/CurrencyRates.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 #include <map>
 #include <set>
 #include <tuple>
@@ -219,43 +219,6 @@ std::vector<CInvestItems> ReadGroupItems(CConnection& conn, long nGroupID, const
     return invests;
 }
 
-// The same, each investment read by its own query on one of nReaders read-only connections beside conn,
-// side by side. Raises what a reader raised first (the lowest reader's error).
-std::vector<CInvestItems> ReadGroupItemsBeside(const CConnection& conn, const std::vector<long>& invIDs,
-                                               int nReaders, const CCurrencyRates& rates)
-{
-    std::vector<CInvestItems> invests(invIDs.size());
-    for (std::size_t i = 0; i < invIDs.size(); ++i)
-        invests[i].nInvID = invIDs[i];
-    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(nReaders));
-    RunYieldJobs(nReaders, nReaders,
-                 [&](int nReader)
-                 {
-                     try
-                     {
-                         CConnection side;
-                         conn.OpenReaderBeside(side);
-                         // Every nReaders-th investment: the readers get alike shares of a store whose
-                         // investments grew alike.
-                         for (std::size_t i = static_cast<std::size_t>(nReader); i < invIDs.size();
-                              i += static_cast<std::size_t>(nReaders))
-                         {
-                             CGroupItemReader reader(side, QueryInvestGroupYieldMovements(),
-                                                     {CDbVariant(invIDs[i])});
-                             reader.ReadAll(rates, [&](long) { return &invests[i]; });
-                         }
-                     }
-                     catch (...)
-                     {
-                         errors[static_cast<std::size_t>(nReader)] = std::current_exception();
-                     }
-                 });
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-    return invests;
-}
-
 std::vector<long> GroupInvestments(CConnection& conn, long nGroupID)
 {
     std::vector<long> ids;
@@ -286,23 +249,25 @@ bool LoadGroupYieldSerial(CConnection& conn, CRecordset& rs, long nGroupID,
     bool bRead = false;
     if (nJobs > 1 && conn.CanReadBeside())
     {
+        // Each investment by its own query, every nReaders-th one per reader: the readers get alike
+        // shares of a store whose investments grew alike.
         const std::vector<long> invIDs = GroupInvestments(conn, nGroupID);
         const int nReaders = static_cast<int>(
             std::min<std::size_t>(static_cast<std::size_t>(nJobs), invIDs.size() / kInvestmentsPerReader));
-        if (nReaders > 1)
-        {
-            try
-            {
-                invests = ReadGroupItemsBeside(conn, invIDs, nReaders, rates);
-                bRead = true;
-            }
-            catch (const CStoreError&)
-            {
-                // A reader beside that could not open or read: the connection itself reads it all, and
-                // reports a fault of the store in its own words.
-                invests.clear();
-            }
-        }
+        invests.resize(invIDs.size());
+        for (std::size_t i = 0; i < invIDs.size(); ++i)
+            invests[i].nInvID = invIDs[i];
+        bRead = ReadBeside(conn, nReaders,
+                           [&](CConnection& side, int nReader)
+                           {
+                               for (std::size_t i = static_cast<std::size_t>(nReader); i < invIDs.size();
+                                    i += static_cast<std::size_t>(nReaders))
+                               {
+                                   CGroupItemReader reader(side, QueryInvestGroupYieldMovements(),
+                                                           {CDbVariant(invIDs[i])});
+                                   reader.ReadAll(rates, [&](long) { return &invests[i]; });
+                               }
+                           });
     }
     if (!bRead)
         invests = ReadGroupItems(conn, nGroupID, rates);

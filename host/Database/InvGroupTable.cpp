@@ -7,6 +7,7 @@
 #include "platform/data/RowReader.h"
 #include "platform/data/StoreError.h"
 #include "store/DateNumber.h"
+#include "store/ReadBeside.h"
 #include "store/StoreSql.h"
 #include "store/CurrencyRates.h"
 
@@ -314,37 +315,21 @@ std::vector<__int128> CInvGroupTable::GetGroupConvertedValues(long nID, const st
 
     const int nReaders = static_cast<int>(
         std::min<std::size_t>(static_cast<std::size_t>(DefaultYieldJobs()), pairs.size() / kPairsPerReader));
-    if (nReaders > 1 && m_conn.CanReadBeside())
+    // Side by side on read-only connections beside this one where it can be.
+    std::vector<std::vector<__int128>> parts(static_cast<std::size_t>(std::max(nReaders, 0)),
+                                             std::vector<__int128>(dates.size(), 0));
+    if (ReadBeside(m_conn, nReaders,
+                   [&](CConnection& side, int nReader)
+                   {
+                       const std::size_t r = static_cast<std::size_t>(nReader);
+                       readPairs(side, r, parts.size(), parts[r]);
+                   }))
     {
-        // Side by side on read-only connections beside this one.
-        std::vector<std::vector<__int128>> parts(static_cast<std::size_t>(nReaders),
-                                                 std::vector<__int128>(dates.size(), 0));
-        std::vector<char> failed(static_cast<std::size_t>(nReaders), 0);
-        RunYieldJobs(nReaders, nReaders,
-                     [&](int nReader)
-                     {
-                         const std::size_t r = static_cast<std::size_t>(nReader);
-                         try
-                         {
-                             CConnection side;
-                             m_conn.OpenReaderBeside(side);
-                             readPairs(side, r, parts.size(), parts[r]);
-                         }
-                         catch (const CStoreError&)
-                         {
-                             failed[r] = 1;
-                         }
-                     });
-        // A reader that could not open or read: the connection itself reads it all, and reports a fault
-        // of the store in its own words.
-        if (std::find(failed.begin(), failed.end(), 1) == failed.end())
-        {
-            std::vector<__int128> values(dates.size(), 0);
-            for (const std::vector<__int128>& part : parts)
-                for (std::size_t i = 0; i < values.size(); ++i)
-                    values[i] += part[i];
-            return values;
-        }
+        std::vector<__int128> values(dates.size(), 0);
+        for (const std::vector<__int128>& part : parts)
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] += part[i];
+        return values;
     }
     std::vector<__int128> values(dates.size(), 0);
     readPairs(m_conn, 0, 1, values);
