@@ -4,12 +4,14 @@
 #include "engine/YearUnitInvestSerial.h"
 #include "engine/YearUnitMultiInvestSerial.h"
 #include "platform/data/StoreError.h"
+#include "store/ReadBeside.h"
 #include "store/YieldLoading.h"
 #include "tests/host/Database/HostFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -416,4 +418,38 @@ TEST_F(GroupYieldLoadingTest, InsideATransactionTheConnectionReadsAlone)
         nDuring += during.m_vecSerial[i]->m_mapItem.size();
     }
     EXPECT_EQ(nDuring, nBefore + 1);
+}
+
+// The shares of a read beside the connection: each read once on a read-only connection of its own; a
+// share that fails with a store error makes the whole read one to do again on the connection itself,
+// and any other error is raised.
+TEST_F(YieldLoadingTest, ReadBesideSaysWhetherEveryShareWasRead)
+{
+    std::vector<int> seen(4, 0);
+    EXPECT_TRUE(ReadBeside(m_conn, 4,
+                           [&](CConnection& reader, int nReader)
+                           {
+                               EXPECT_TRUE(reader.IsReadOnly());
+                               ++seen[static_cast<std::size_t>(nReader)];
+                           }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_FALSE(ReadBeside(m_conn, 4,
+                            [](CConnection&, int nReader)
+                            {
+                                if (nReader == 2)
+                                    throw CStoreError(1, "无法读取查询结果");
+                            }));
+    EXPECT_THROW(ReadBeside(m_conn, 4,
+                            [](CConnection&, int nReader)
+                            {
+                                if (nReader == 1)
+                                    throw std::runtime_error("not a store error");
+                            }),
+                 std::runtime_error);
+    EXPECT_FALSE(
+        ReadBeside(m_conn, 1, [](CConnection&, int) { ADD_FAILURE() << "one reader reads nothing beside"; }));
+    m_conn.BeginTrans();
+    EXPECT_FALSE(
+        ReadBeside(m_conn, 4, [](CConnection&, int) { ADD_FAILURE() << "nothing beside a transaction"; }));
+    m_conn.RollbackTrans();
 }
