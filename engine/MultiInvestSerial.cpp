@@ -108,57 +108,69 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
         const int nLast = pSerial->GetLastYieldInfo()->nYear;
         return pSerial->IsEndMoneySound(std::min(y, nLast));
     };
+    // What a member adds to the portfolio's value at the end of year y: that year's value, for a finished
+    // member its last year-end value, for one not yet started nothing.
+    auto memberEnd = [](const CInvestSerial* pSerial, int y)
+    {
+        if (const CInvestSerial::YieldInfo* pInfo = pSerial->GetYieldInfo(y))
+            return pInfo->dEndMoney;
+        const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo();
+        return pLast->nYear < y ? pLast->dEndMoney : 0.0;
+    };
 
-    // Each year's totals first, in order: a year begins where the one before ended.
     struct CYear
     {
-        double dBegin = 0.0;
-        double dEnd = 0.0;
-        bool bValuesSound = true;
         CInvestSerial::YieldInfo* pRecord = nullptr;
         CInvestSerial::YieldOutcome outcome = CInvestSerial::YieldOutcome::Solved;
     };
     std::vector<CYear> years(static_cast<std::size_t>(nLastYear - nFirstYear + 1));
-    double dPrevTotal = 0.0;
-    for (int y = nFirstYear; y <= nLastYear; ++y)
-    {
-        CYear& year = years[static_cast<std::size_t>(y - nFirstYear)];
-        double dTotal = 0.0;
-        for (CInvestSerial* pSerial : withRecords)
-        {
-            if (const CInvestSerial::YieldInfo* pInfo = pSerial->GetYieldInfo(y))
-                dTotal += pInfo->dEndMoney;
-            else if (const CInvestSerial::YieldInfo* pLast = pSerial->GetLastYieldInfo(); pLast->nYear < y)
-                dTotal += pLast->dEndMoney; // a finished investment keeps its last year-end value
-            year.bValuesSound = year.bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
-        }
-        year.dBegin = dPrevTotal;
-        year.dEnd = dTotal;
-        dPrevTotal = dTotal;
-    }
 
-    // Then each year's changes and solve, which read the members and write only that year: the caller
-    // may run them side by side.
+    // Each year on its own, reading the members and writing only that year, so that the caller may run
+    // the years side by side: one pass over the members gives the year's value at its start (the end of
+    // the year before, summed as that year sums it), at its end, whether both are values, and its flows.
     auto solveYear = [&](int nIndex)
     {
         CYear& year = years[static_cast<std::size_t>(nIndex)];
         const int y = nFirstYear + nIndex;
         const double dYear = static_cast<double>(y);
+        double dBegin = 0.0;
+        double dEnd = 0.0;
+        bool bValuesSound = true;
         std::vector<InvestCompute::ChangeInfo> values;
         for (CInvestSerial* pSerial : withRecords)
+        {
+            if (nIndex > 0)
+                dBegin += memberEnd(pSerial, y - 1);
+            dEnd += memberEnd(pSerial, y);
+            bValuesSound = bValuesSound && memberSound(pSerial, y) && memberSound(pSerial, y - 1);
             pSerial->GetFlows(dYear, dYear + 1.0, dYear, values);
+        }
+        // The members' flows of one moment (many book on the same days) are one change of the portfolio,
+        // so that each step of the solve grows a day's money once rather than once per member: in time
+        // order, a moment's flows summed in the members' order.
+        std::stable_sort(values.begin(), values.end(),
+                         [](const InvestCompute::ChangeInfo& a, const InvestCompute::ChangeInfo& b)
+                         { return a.dTime < b.dTime; });
+        std::size_t nMoments = 0;
+        for (std::size_t i = 0; i < values.size(); ++nMoments)
+        {
+            InvestCompute::ChangeInfo moment = values[i];
+            for (++i; i < values.size() && values[i].dTime == moment.dTime; ++i)
+                moment.dMoney += values[i].dMoney;
+            values[nMoments] = moment;
+        }
+        values.resize(nMoments);
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
         CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
         for (auto& change : values)
             changes.Add(&change);
-        // The year from 0 to 1, its flows through its last moment; the members' flows are not in one order.
+        // The year from 0 to 1, its flows through its last moment.
         using InvestEngineDetail::Window;
-        const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeSpan(&changes, false);
+        const InvestEngineDetail::ChangeSpan span = InvestEngineDetail::MakeSpan(&changes, true);
         const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
-            year.dBegin, year.dEnd, 0.0, 1.0, span, Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
-        year.pRecord = new CInvestSerial::YieldInfo{y, year.dBegin, year.dEnd, solve.dRate};
-        year.outcome =
-            InvestEngineDetail::YearOutcome(year.dBegin, year.dEnd, 0.0, 1.0, span, solve, year.bValuesSound);
+            dBegin, dEnd, 0.0, 1.0, span, Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
+        year.pRecord = new CInvestSerial::YieldInfo{y, dBegin, dEnd, solve.dRate};
+        year.outcome = InvestEngineDetail::YearOutcome(dBegin, dEnd, 0.0, 1.0, span, solve, bValuesSound);
     };
     const int nYears = static_cast<int>(years.size());
     if (forEachYear)
