@@ -297,6 +297,9 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
     WriteYieldTableTexts(out, texts);
     out.flush();
-    FreePieces(pieces, nJobs);
+    if (IsYieldMemoryLeftToExit())
+        FreeOrLeaveToExit(std::make_shared<CYieldMovementPieces>(std::move(pieces)));
+    else
+        FreePieces(pieces, nJobs);
     return out ? 0 : 1;
 }

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 const char* const kPortfolioName = "全部投资";
 
 namespace
 {
+std::atomic<bool> g_bLeftToExit{false};
+std::mutex g_keptMutex;
+std::vector<std::shared_ptr<void>>* g_pKept = nullptr; // never freed: what it holds lives to the end
+
 struct CInvestment
 {
     std::string sName;
@@ -58,7 +63,70 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
         for (const CYieldMovement* p : pending)
             note(p->nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
 }
+
+// The members' items freed on the workers, each where it can by the thread that made it (builders[i]
+// made member i): memory given back to another thread's heap waits on that heap's lock, which every
+// worker would want at once. Each run of the loop frees one builder's members, its own thread's if no
+// other has taken them (so all are freed whichever thread runs what); the portfolio then frees empty
+// series.
+void FreeMembersWhereBuilt(std::vector<CInvestment>& investments, const std::vector<std::thread::id>& builders,
+                           const std::function<void(int, const std::function<void(int)>&)>& forEach)
+{
+    const int nCount = static_cast<int>(investments.size());
+    std::vector<std::thread::id> byBuilder;
+    std::vector<std::vector<int>> built;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const std::thread::id id = builders[static_cast<size_t>(i)];
+        const size_t nAt =
+            static_cast<size_t>(std::find(byBuilder.begin(), byBuilder.end(), id) - byBuilder.begin());
+        if (nAt == byBuilder.size())
+        {
+            byBuilder.push_back(id);
+            built.emplace_back();
+        }
+        built[nAt].push_back(i);
+    }
+    std::vector<std::atomic<bool>> taken(built.size());
+    forEach(static_cast<int>(built.size()),
+            [&](int)
+            {
+                const size_t nOwn = static_cast<size_t>(
+                    std::find(byBuilder.begin(), byBuilder.end(), std::this_thread::get_id()) -
+                    byBuilder.begin());
+                size_t nFree = nOwn < built.size() && !taken[nOwn].exchange(true) ? nOwn : built.size();
+                for (size_t k = 0; nFree == built.size() && k < built.size(); ++k)
+                    if (!taken[k].exchange(true))
+                        nFree = k;
+                for (int i : built[nFree])
+                {
+                    CInvestment& inv = investments[static_cast<size_t>(i)];
+                    *inv.pSerial = CInvestSerial();
+                    inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
+                }
+            });
+}
 } // namespace
+
+void LeaveYieldMemoryToExit()
+{
+    g_bLeftToExit.store(true);
+}
+
+bool IsYieldMemoryLeftToExit()
+{
+    return g_bLeftToExit.load();
+}
+
+void FreeOrLeaveToExit(std::shared_ptr<void> pHeld)
+{
+    if (!pHeld || !IsYieldMemoryLeftToExit())
+        return;
+    std::lock_guard lock(g_keptMutex);
+    if (!g_pKept)
+        g_pKept = new std::vector<std::shared_ptr<void>>;
+    g_pKept->push_back(std::move(pHeld));
+}
 
 std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& movements,
                                             std::vector<CYieldNote>* pNotes, int nJobs)
@@ -75,7 +143,9 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
 {
     auto forEach = [nJobs](int nCount, const std::function<void(int)>& body)
     { RunYieldJobs(nJobs, nCount, body); };
-    std::vector<CInvestment> investments(groups.size());
+    // Held so that they can be left to the end of the process (LeaveYieldMemoryToExit).
+    const auto pInvestments = std::make_shared<std::vector<CInvestment>>(groups.size());
+    std::vector<CInvestment>& investments = *pInvestments;
     forEach(static_cast<int>(groups.size()),
             [&](int i)
             {
@@ -98,7 +168,8 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                                                       : place(firstA) < place(firstB);
               });
 
-    CYearUnitMultiInvestSerial portfolio;
+    const auto pPortfolio = std::make_shared<CYearUnitMultiInvestSerial>();
+    CYearUnitMultiInvestSerial& portfolio = *pPortfolio;
     for (CInvestment& inv : investments)
     {
         inv.nIndex = portfolio.AddInvestSerial();
@@ -164,42 +235,8 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
     tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, bPortfolioClosed};
     if (onTable)
         onTable(tables.size() - 1, tables.back());
-    // The members' items freed on the workers too, each where it can by the thread that made it: memory
-    // given back to another thread's heap waits on that heap's lock, which every worker would want at
-    // once. Each run of the loop frees one builder's members, its own thread's if no other has taken them
-    // (so all are freed whichever thread runs what); the portfolio then frees empty series.
-    std::vector<std::thread::id> byBuilder;
-    std::vector<std::vector<int>> built;
-    for (int i = 0; i < nCount; ++i)
-    {
-        const std::thread::id id = builders[static_cast<size_t>(i)];
-        const size_t nAt =
-            static_cast<size_t>(std::find(byBuilder.begin(), byBuilder.end(), id) - byBuilder.begin());
-        if (nAt == byBuilder.size())
-        {
-            byBuilder.push_back(id);
-            built.emplace_back();
-        }
-        built[nAt].push_back(i);
-    }
-    std::vector<std::atomic<bool>> taken(built.size());
-    forEach(static_cast<int>(built.size()),
-            [&](int)
-            {
-                const size_t nOwn = static_cast<size_t>(
-                    std::find(byBuilder.begin(), byBuilder.end(), std::this_thread::get_id()) -
-                    byBuilder.begin());
-                size_t nFree = nOwn < built.size() && !taken[nOwn].exchange(true) ? nOwn : built.size();
-                for (size_t k = 0; nFree == built.size() && k < built.size(); ++k)
-                    if (!taken[k].exchange(true))
-                        nFree = k;
-                for (int i : built[nFree])
-                {
-                    CInvestment& inv = investments[static_cast<size_t>(i)];
-                    *inv.pSerial = CInvestSerial();
-                    inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
-                }
-            });
+    if (!IsYieldMemoryLeftToExit())
+        FreeMembersWhereBuilt(investments, builders, forEach);
     if (pNotes)
     {
         for (const CInvestment& inv : investments)
@@ -207,5 +244,7 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
         std::stable_sort(pNotes->begin(), pNotes->end(),
                          [](const CYieldNote& a, const CYieldNote& b) { return a.nSource < b.nSource; });
     }
+    FreeOrLeaveToExit(pPortfolio);
+    FreeOrLeaveToExit(pInvestments);
     return tables;
 }

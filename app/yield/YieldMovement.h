@@ -7,6 +7,7 @@
 #include "store/YieldLoading.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,3 +71,13 @@ ComputeYieldTablesOf(std::vector<CYieldMovementRefs> investments,
                      const std::function<size_t(const CYieldMovement&)>& place,
                      std::vector<CYieldNote>* pNotes = nullptr, int nJobs = 1,
                      const std::function<void(size_t, const CYieldTable&)>& onTable = nullptr);
+
+// From this call on, the working memory of the computations above (the members' items, the movements
+// read) is not given back when they end but left to the end of the process, which gives it back at
+// once: for a tool that prints and ends, the freeing of some hundred thousand objects one by one is
+// time spent for nothing. The memory stays reachable (leak checkers see it as kept, not lost).
+void LeaveYieldMemoryToExit();
+bool IsYieldMemoryLeftToExit();
+// What pHeld owns, kept to the end of the process when the memory is left to it; else freed here (when
+// pHeld is its last owner).
+void FreeOrLeaveToExit(std::shared_ptr<void> pHeld);

@@ -1,4 +1,5 @@
 #include "app/yield/YieldCli.h"
+#include "app/yield/YieldMovement.h"
 
 #include <iostream>
 #include <malloc.h>
@@ -12,5 +13,14 @@ int main(int argc, char** argv)
     mallopt(M_TOP_PAD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
+#if defined(M_MMAP_THRESHOLD)
+    // Setting the two above fixes the size from which a block is mapped on its own at 128 KiB, and the
+    // readers' and groupings' vectors grow past it: each of their growths would map and unmap memory,
+    // and every unmapping stops all the workers to flush what their processors cached of the old map.
+    // Blocks up to the largest the allocator's heaps hold come from the heaps.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    // The run ends when the tables are printed: its memory is given back by the end of the process.
+    LeaveYieldMemoryToExit();
     return RunInvestYield(argc, argv, std::cout, std::cerr);
 }

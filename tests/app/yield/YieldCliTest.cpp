@@ -578,6 +578,24 @@ TEST(YieldCliProgram, RunsOnTheShippedExample)
     EXPECT_EQ(out.str(), r.sOut);
 }
 
+// The program leaves its working memory to the end of the process: from several workers it prints, on
+// a history long enough to be read in pieces, what a call that frees everything prints from one.
+TEST(YieldCliProgram, PrintsWhatTheCallPrintsOnALongHistory)
+{
+    const std::string sFile =
+        (fs::temp_directory_path() / ("invest-yield-long-" + std::to_string(::getpid()) + ".csv")).string();
+    std::ofstream(sFile, std::ios::binary) << YieldHistory::Generate(300, 20);
+    const CRun r = RunProgram("--jobs 4 '" + sFile + "'");
+    std::vector<const char*> argv{"invest-yield", "--jobs", "1", sFile.c_str()};
+    std::ostringstream out, err;
+    EXPECT_EQ(RunInvestYield(static_cast<int>(argv.size()), argv.data(), out, err), 0);
+    fs::remove(sFile);
+    EXPECT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_GT(out.str().size(), 10000u);
+    EXPECT_EQ(r.sOut, out.str());
+    EXPECT_EQ(r.sErr, err.str());
+}
+
 TEST(YieldCliProgram, BadFileExitsWithStatusTwo)
 {
     const fs::path p =
