@@ -532,18 +532,27 @@ bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYie
 
 namespace
 {
-// Each stretch of the movements grouped on its own, the names in the order in which it meets them; then
-// the stretches' names joined in order, and each investment's movements gathered from them in order.
-// A stretch: one or more spans of movements, in order.
+// Each stretch of the movements grouped on its own, the names in the order in which it meets them, and
+// how many movements each has there; then the stretches' names joined in order, which gives every
+// investment its room and each stretch its place in that room; then each stretch puts its movements in
+// their places. A stretch: one or more spans of movements, in order.
 using CStretchSpans = std::vector<std::span<const CYieldMovement>>;
 
 std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>& spans, int nJobs)
 {
     const size_t nStretches = spans.size();
+    struct CName
+    {
+        std::string_view sName;
+        size_t nHash;
+    };
     struct CStretch
     {
-        std::vector<std::string_view> names;
-        std::vector<CYieldMovementRefs> refs; // by the stretch's own names
+        std::vector<CName> names;
+        std::vector<size_t> counts; // by the stretch's own names
+        std::vector<uint32_t> nameOf; // each movement's among them, in order
+        std::vector<size_t> places; // by its own names: the investment, then where its next movement goes
+        std::vector<size_t> investments;
     };
     std::vector<CStretch> stretches(nStretches);
     RunYieldJobs(nJobs, static_cast<int>(nStretches),
@@ -551,54 +560,71 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
                  {
                      // Built on the worker's own and moved into its place: the places lie side by side.
                      CStretch stretch;
-                     std::unordered_map<std::string_view, size_t> byName;
+                     size_t nMovements = 0;
+                     for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
+                         nMovements += span.size();
+                     stretch.nameOf.reserve(nMovements);
+                     std::unordered_map<std::string_view, uint32_t> byName;
                      for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
                          for (const CYieldMovement& m : span)
                          {
-                             auto at = byName.find(m.sInvestment);
-                             if (at == byName.end())
+                             auto [at, bNew] =
+                                 byName.try_emplace(m.sInvestment, static_cast<uint32_t>(stretch.names.size()));
+                             if (bNew)
                              {
-                                 at = byName.emplace(m.sInvestment, stretch.names.size()).first;
-                                 stretch.names.push_back(m.sInvestment);
-                                 stretch.refs.emplace_back();
+                                 stretch.names.push_back(
+                                     {m.sInvestment, std::hash<std::string_view>()(m.sInvestment)});
+                                 stretch.counts.push_back(0);
                              }
-                             stretch.refs[at->second].push_back(&m);
+                             ++stretch.counts[at->second];
+                             stretch.nameOf.push_back(at->second);
                          }
                      stretches[static_cast<size_t>(i)] = std::move(stretch);
                  });
-    if (nStretches == 1)
-        return std::move(stretches[0].refs);
-    // Where each stretch's investments go among all of them.
-    std::vector<std::vector<size_t>> places(nStretches);
-    size_t nInvestments = 0;
+    // On one thread: the names in the order in which they first appear, a name already met making no new
+    // entry; each stretch's movements of an investment go after those of the stretches before it.
+    struct CHashOf
     {
-        // On one thread: a name already met makes no new entry (try_emplace, not emplace, which would).
-        std::unordered_map<std::string_view, size_t> byName;
-        for (size_t i = 0; i < nStretches; ++i)
-            for (std::string_view sName : stretches[i].names)
-                places[i].push_back(byName.try_emplace(sName, byName.size()).first->second);
-        nInvestments = byName.size();
+        size_t operator()(const CName& name) const { return name.nHash; }
+    };
+    struct CSameName
+    {
+        bool operator()(const CName& a, const CName& b) const { return a.sName == b.sName; }
+    };
+    std::vector<size_t> sizes;
+    {
+        std::unordered_map<CName, size_t, CHashOf, CSameName> byName;
+        for (CStretch& stretch : stretches)
+        {
+            stretch.investments.resize(stretch.names.size());
+            stretch.places.resize(stretch.names.size());
+            for (size_t k = 0; k < stretch.names.size(); ++k)
+            {
+                const size_t nInvestment = byName.try_emplace(stretch.names[k], byName.size()).first->second;
+                if (nInvestment == sizes.size())
+                    sizes.push_back(0);
+                stretch.investments[k] = nInvestment;
+                stretch.places[k] = sizes[nInvestment];
+                sizes[nInvestment] += stretch.counts[k];
+            }
+        }
     }
-    // Each investment's part of every stretch, in the stretches' order.
-    std::vector<std::vector<std::pair<size_t, size_t>>> parts(nInvestments); // stretch, its own index
-    for (size_t i = 0; i < nStretches; ++i)
-        for (size_t k = 0; k < places[i].size(); ++k)
-            parts[places[i][k]].emplace_back(i, k);
-    std::vector<CYieldMovementRefs> investments(nInvestments);
-    RunYieldJobs(nJobs, static_cast<int>(nInvestments),
-                 [&](int nInvestment)
+    std::vector<CYieldMovementRefs> investments(sizes.size());
+    RunYieldJobs(nJobs, static_cast<int>(sizes.size()),
+                 [&](int i) { investments[static_cast<size_t>(i)].resize(sizes[static_cast<size_t>(i)]); });
+    RunYieldJobs(nJobs, static_cast<int>(nStretches),
+                 [&](int i)
                  {
-                     CYieldMovementRefs& refs = investments[static_cast<size_t>(nInvestment)];
-                     size_t nCount = 0;
-                     for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
-                         nCount += stretches[i].refs[k].size();
-                     refs.reserve(nCount);
-                     for (const auto& [i, k] : parts[static_cast<size_t>(nInvestment)])
-                     {
-                         // Each part is this investment's alone: freed here, not later on one thread.
-                         CYieldMovementRefs part = std::move(stretches[i].refs[k]);
-                         refs.insert(refs.end(), part.begin(), part.end());
-                     }
+                     CStretch& stretch = stretches[static_cast<size_t>(i)];
+                     size_t nMovement = 0;
+                     for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
+                         for (const CYieldMovement& m : span)
+                         {
+                             const uint32_t k = stretch.nameOf[nMovement++];
+                             investments[stretch.investments[k]][stretch.places[k]++] = &m;
+                         }
+                     // Freed here, each by the worker that filled it, not later on one thread.
+                     stretch = CStretch();
                  });
     return investments;
 }
