@@ -192,6 +192,8 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                   const size_t nB = investments[static_cast<size_t>(b)].moves.size();
                   return nA != nB ? nA > nB : strided(a) < strided(b);
               });
+    // Each member's table is made by the worker that computed it, while its figures are at hand.
+    std::vector<CYieldTable> tables(investments.size() + 1);
     std::vector<std::thread::id> builders(static_cast<size_t>(nCount));
     forEach(nCount,
             [&](int i)
@@ -201,37 +203,14 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                 Feed(portfolio, inv);
                 inv.pSerial->ComputeYieldList();
                 builders[k] = std::this_thread::get_id();
+                CYieldTable& table = tables[k];
+                table = {inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
+                if (onTable)
+                    onTable(k, table);
             });
-    // The members' tables are made beside the portfolio's years, which read the members too but change
-    // none of them: the few long solves of the years go first, the many short tables fill the workers
-    // around them. Whether the portfolio is closed is said by its members alone.
-    std::vector<CYieldTable> tables(investments.size() + 1);
-    auto memberTable = [&](int i)
-    {
-        const CInvestment& inv = investments[static_cast<size_t>(i)];
-        CYieldTable& table = tables[static_cast<size_t>(i)];
-        table = {inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
-        if (onTable)
-            onTable(static_cast<size_t>(i), table);
-    };
+    // Whether the portfolio is closed is said by its members alone.
     const bool bPortfolioClosed = portfolio.IsClosed();
-    bool bTablesMade = false;
-    portfolio.ComputePortfolioYieldList(
-        [&](int nYears, const std::function<void(int)>& solveYear)
-        {
-            const int nTables = bTablesMade ? 0 : nCount;
-            bTablesMade = true;
-            RunYieldJobs(nJobs, nYears + nTables,
-                         [&](int i)
-                         {
-                             if (i < nYears)
-                                 solveYear(i);
-                             else
-                                 memberTable(i - nYears);
-                         });
-        });
-    if (!bTablesMade)
-        forEach(nCount, memberTable);
+    portfolio.ComputePortfolioYieldList(YieldJobsOf(nJobs));
     tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, bPortfolioClosed};
     if (onTable)
         onTable(tables.size() - 1, tables.back());

@@ -65,7 +65,7 @@ std::vector<CYieldTable> ComputeYieldTables(const std::vector<CYieldMovement>& m
 // ComputeYieldTables on movements already grouped by investment, each group in the file's order (what the
 // value rules added after its lines); place tells where a movement stands in the file, which orders the
 // investments that first appear on the same day. onTable, when given, is handed each table with its index
-// as soon as it is made, on a worker: the members' beside the portfolio's years, the portfolio's last.
+// as soon as it is made, on a worker: each member's as soon as it is computed, the portfolio's last.
 std::vector<CYieldTable>
 ComputeYieldTablesOf(std::vector<CYieldMovementRefs> investments,
                      const std::function<size_t(const CYieldMovement&)>& place,
