@@ -549,9 +549,9 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
     struct CStretch
     {
         std::vector<CName> names;
-        std::vector<size_t> counts; // by the stretch's own names
+        std::vector<size_t> counts;   // by the stretch's own names
         std::vector<uint32_t> nameOf; // each movement's among them, in order
-        std::vector<size_t> places; // by its own names: the investment, then where its next movement goes
+        std::vector<size_t> places;   // by its own names: the investment, then where its next movement goes
         std::vector<size_t> investments;
     };
     std::vector<CStretch> stretches(nStretches);
@@ -568,8 +568,8 @@ std::vector<CYieldMovementRefs> GroupStretches(const std::vector<CStretchSpans>&
                      for (std::span<const CYieldMovement> span : spans[static_cast<size_t>(i)])
                          for (const CYieldMovement& m : span)
                          {
-                             auto [at, bNew] =
-                                 byName.try_emplace(m.sInvestment, static_cast<uint32_t>(stretch.names.size()));
+                             auto [at, bNew] = byName.try_emplace(
+                                 m.sInvestment, static_cast<uint32_t>(stretch.names.size()));
                              if (bNew)
                              {
                                  stretch.names.push_back(

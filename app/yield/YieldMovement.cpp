@@ -69,7 +69,8 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
 // worker would want at once. Each run of the loop frees one builder's members, its own thread's if no
 // other has taken them (so all are freed whichever thread runs what); the portfolio then frees empty
 // series.
-void FreeMembersWhereBuilt(std::vector<CInvestment>& investments, const std::vector<std::thread::id>& builders,
+void FreeMembersWhereBuilt(std::vector<CInvestment>& investments,
+                           const std::vector<std::thread::id>& builders,
                            const std::function<void(int, const std::function<void(int)>&)>& forEach)
 {
     const int nCount = static_cast<int>(investments.size());
