@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,8 @@ BENCHMARK(BM_InvestYieldProcess)
     ->UseRealTime();
 
 // The scaling from one worker to every core at 1,000 investments over 20 years: the whole process, the
-// file's reading included. Arguments: workers (0: every core).
+// file's reading included. Arguments: workers (0: every core). BM_ArithmeticScaling gives the machine's
+// own scaling beside it.
 void BM_InvestYieldScaling(benchmark::State& state)
 {
     BM_InvestYieldProcess(state);
@@ -105,6 +107,33 @@ BENCHMARK(BM_InvestYieldScaling)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinWarmUpTime(0.2);
+
+// The bound of the scaling above, measured beside it: what the machine itself gives from one core to
+// all, for arithmetic alone (the powers that are most of the yields' solving), with no memory to share
+// and nothing to wait for: the same powers in small stretches, each worker taking the next (so that a
+// core the host gives less of does less). The host's other guests weigh on it as on the process above.
+// Arguments: workers (0: every core).
+void BM_ArithmeticScaling(benchmark::State& state)
+{
+    const int nJobs = state.range(0) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(0));
+    constexpr int kStretches = 2000;
+    constexpr long kPowersEach = 15'000;
+    std::vector<double> sums(static_cast<size_t>(kStretches));
+    for (auto _ : state)
+    {
+        RunYieldJobs(nJobs, kStretches,
+                     [&](int i)
+                     {
+                         double dSum = 0.0;
+                         for (long k = 0; k < kPowersEach; ++k)
+                             dSum += std::pow(1.0 + 1e-9 * static_cast<double>(i * kPowersEach + k), 0.37);
+                         sums[static_cast<size_t>(i)] = dSum;
+                     });
+        benchmark::DoNotOptimize(sums.data());
+    }
+    state.counters["jobs"] = nJobs;
+}
+BENCHMARK(BM_ArithmeticScaling)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The portfolio of the generated history with every member computed, as invest-yield feeds it.
 std::unique_ptr<CYearUnitMultiInvestSerial> ComputedMembers(int nInvestments)
