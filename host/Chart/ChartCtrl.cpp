@@ -430,8 +430,9 @@ void CChartCtrl::BuildShares(QChart& chart)
     auto* pPie = new QPieSeries();
     for (const CChartShare& share : m_shares)
     {
-        // The legend names every part with its figure and share; labels around a small pie would be cut.
-        const QString label = QString("%1  %2%<br>%3")
+        // The legend names every part with its share and figure, each on its own line so that a long
+        // name still leaves the figures room beside the pie; labels around a small pie would be cut.
+        const QString label = QString("%1<br>%2%<br>%3")
                                   .arg(VXToQString(share.sName))
                                   .arg(share.dShare * 100.0, 0, 'f', 2)
                                   .arg(VXToQString(share.sValueText));
