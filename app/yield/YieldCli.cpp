@@ -70,15 +70,6 @@ const CYieldMovement* FirstOtherCurrency(const CYieldMovementPieces& pieces, con
     return nullptr;
 }
 
-// Frees the pieces side by side, each on a worker, instead of all on one thread (each given a new vector:
-// one assigned {} would keep its room).
-void FreePieces(CYieldMovementPieces& pieces, int nJobs)
-{
-    RunYieldJobs(nJobs, static_cast<int>(pieces.size()),
-                 [&](int i) { pieces[static_cast<size_t>(i)] = std::vector<CYieldMovement>(); });
-    pieces.clear();
-}
-
 } // namespace
 
 const char* YieldUsage()
@@ -297,9 +288,6 @@ int RunInvestYield(int argc, const char* const* argv, std::ostream& out, std::os
         err << sFile << ":" << note.nSource << ": 警告：" << note.sText << "\n";
     WriteYieldTableTexts(out, texts);
     out.flush();
-    if (IsYieldMemoryLeftToExit())
-        FreeOrLeaveToExit(std::make_shared<CYieldMovementPieces>(std::move(pieces)));
-    else
-        FreePieces(pieces, nJobs);
+    FreeOrLeaveToExit(std::make_shared<CYieldMovementPieces>(std::move(pieces)));
     return out ? 0 : 1;
 }

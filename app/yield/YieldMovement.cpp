@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 const char* const kPortfolioName = "全部投资";
 
@@ -63,50 +62,6 @@ void Feed(CYearUnitMultiInvestSerial& portfolio, CInvestment& inv)
         for (const CYieldMovement* p : pending)
             note(p->nSource, "“" + inv.sName + "”没有首次投资（first），此行不参与计算");
 }
-
-// The members' items freed on the workers, each where it can by the thread that made it (builders[i]
-// made member i): memory given back to another thread's heap waits on that heap's lock, which every
-// worker would want at once. Each run of the loop frees one builder's members, its own thread's if no
-// other has taken them (so all are freed whichever thread runs what); the portfolio then frees empty
-// series.
-void FreeMembersWhereBuilt(std::vector<CInvestment>& investments,
-                           const std::vector<std::thread::id>& builders,
-                           const std::function<void(int, const std::function<void(int)>&)>& forEach)
-{
-    const int nCount = static_cast<int>(investments.size());
-    std::vector<std::thread::id> byBuilder;
-    std::vector<std::vector<int>> built;
-    for (int i = 0; i < nCount; ++i)
-    {
-        const std::thread::id id = builders[static_cast<size_t>(i)];
-        const size_t nAt =
-            static_cast<size_t>(std::find(byBuilder.begin(), byBuilder.end(), id) - byBuilder.begin());
-        if (nAt == byBuilder.size())
-        {
-            byBuilder.push_back(id);
-            built.emplace_back();
-        }
-        built[nAt].push_back(i);
-    }
-    std::vector<std::atomic<bool>> taken(built.size());
-    forEach(static_cast<int>(built.size()),
-            [&](int)
-            {
-                const size_t nOwn = static_cast<size_t>(
-                    std::find(byBuilder.begin(), byBuilder.end(), std::this_thread::get_id()) -
-                    byBuilder.begin());
-                size_t nFree = nOwn < built.size() && !taken[nOwn].exchange(true) ? nOwn : built.size();
-                for (size_t k = 0; nFree == built.size() && k < built.size(); ++k)
-                    if (!taken[k].exchange(true))
-                        nFree = k;
-                for (int i : built[nFree])
-                {
-                    CInvestment& inv = investments[static_cast<size_t>(i)];
-                    *inv.pSerial = CInvestSerial();
-                    inv.moves = CYieldMovementRefs(); // its room too, which an assigned {} would keep
-                }
-            });
-}
 } // namespace
 
 void LeaveYieldMemoryToExit()
@@ -114,14 +69,9 @@ void LeaveYieldMemoryToExit()
     g_bLeftToExit.store(true);
 }
 
-bool IsYieldMemoryLeftToExit()
-{
-    return g_bLeftToExit.load();
-}
-
 void FreeOrLeaveToExit(std::shared_ptr<void> pHeld)
 {
-    if (!pHeld || !IsYieldMemoryLeftToExit())
+    if (!pHeld || !g_bLeftToExit.load())
         return;
     std::lock_guard lock(g_keptMutex);
     if (!g_pKept)
@@ -195,7 +145,6 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
               });
     // Each member's table is made by the worker that computed it, while its figures are at hand.
     std::vector<CYieldTable> tables(investments.size() + 1);
-    std::vector<std::thread::id> builders(static_cast<size_t>(nCount));
     forEach(nCount,
             [&](int i)
             {
@@ -203,7 +152,6 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                 CInvestment& inv = investments[k];
                 Feed(portfolio, inv);
                 inv.pSerial->ComputeYieldList();
-                builders[k] = std::this_thread::get_id();
                 CYieldTable& table = tables[k];
                 table = {inv.sName, YieldRowsOf(*inv.pSerial), {}, {}, inv.pSerial->IsClosed()};
                 if (onTable)
@@ -215,8 +163,6 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
     tables.back() = {kPortfolioName, YieldRowsOf(portfolio), {}, {}, bPortfolioClosed};
     if (onTable)
         onTable(tables.size() - 1, tables.back());
-    if (!IsYieldMemoryLeftToExit())
-        FreeMembersWhereBuilt(investments, builders, forEach);
     if (pNotes)
     {
         for (const CInvestment& inv : investments)

@@ -77,7 +77,6 @@ ComputeYieldTablesOf(std::vector<CYieldMovementRefs> investments,
 // once: for a tool that prints and ends, the freeing of some hundred thousand objects one by one is
 // time spent for nothing. The memory stays reachable (leak checkers see it as kept, not lost).
 void LeaveYieldMemoryToExit();
-bool IsYieldMemoryLeftToExit();
 // What pHeld owns, kept to the end of the process when the memory is left to it; else freed here (when
 // pHeld is its last owner).
 void FreeOrLeaveToExit(std::shared_ptr<void> pHeld);
