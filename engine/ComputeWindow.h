@@ -9,6 +9,7 @@
 #include "engine/InvestCompute.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace InvestEngineDetail
 {
@@ -63,6 +64,10 @@ inline constexpr double kHighestRate = 99.0;
 // about 1e308 down to the smallest spacing of doubles (about 5e-324) that is under 2,100 halvings. No
 // bisection comes near this bound; it only makes sure that none can run on for ever.
 inline constexpr int kMaxBisectionSteps = 4096;
+
+// The changes put in time order, those of one moment made one, their money summed in the order given (so
+// that the same changes in the same order give the same bits).
+void MergeMoments(std::vector<InvestCompute::ChangeInfo>& changes);
 
 // The number of changes of a span with begin <= dTime < end.
 std::size_t CountInWindow(const ChangeSpan& span, double dBeginTime, double dEndTime);

@@ -64,6 +64,22 @@ ChangeSpan NarrowToWindow(const ChangeSpan& span, double dBeginTime, double dEnd
     return narrowed;
 }
 
+void MergeMoments(std::vector<InvestCompute::ChangeInfo>& changes)
+{
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const InvestCompute::ChangeInfo& a, const InvestCompute::ChangeInfo& b)
+                     { return a.dTime < b.dTime; });
+    std::size_t nMoments = 0;
+    for (std::size_t i = 0; i < changes.size(); ++nMoments)
+    {
+        InvestCompute::ChangeInfo moment = changes[i];
+        for (++i; i < changes.size() && changes[i].dTime == moment.dTime; ++i)
+            moment.dMoney += changes[i].dMoney;
+        changes[nMoments] = moment;
+    }
+    changes.resize(nMoments);
+}
+
 std::size_t CountInWindow(const ChangeSpan& span, double dBeginTime, double dEndTime)
 {
     std::size_t n = 0;

@@ -146,20 +146,8 @@ void CMultiInvestSerial::ComputePortfolioYieldList(const ForEachYear& forEachYea
             pSerial->GetFlows(dYear, dYear + 1.0, dYear, values);
         }
         // The members' flows of one moment (many book on the same days) are one change of the portfolio,
-        // so that each step of the solve grows a day's money once rather than once per member: in time
-        // order, a moment's flows summed in the members' order.
-        std::stable_sort(values.begin(), values.end(),
-                         [](const InvestCompute::ChangeInfo& a, const InvestCompute::ChangeInfo& b)
-                         { return a.dTime < b.dTime; });
-        std::size_t nMoments = 0;
-        for (std::size_t i = 0; i < values.size(); ++nMoments)
-        {
-            InvestCompute::ChangeInfo moment = values[i];
-            for (++i; i < values.size() && values[i].dTime == moment.dTime; ++i)
-                moment.dMoney += values[i].dMoney;
-            values[nMoments] = moment;
-        }
-        values.resize(nMoments);
+        // so that each step of the solve grows a day's money once rather than once per member.
+        InvestEngineDetail::MergeMoments(values);
         // Pointers are taken once the year's changes are complete, so growth of the storage cannot move them.
         CArray<InvestCompute::ChangeInfo*, InvestCompute::ChangeInfo*> changes;
         for (auto& change : values)

@@ -51,17 +51,7 @@ CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSeria
         return figures;
 
     // One change per moment, in time order: the bisection walks them at every step.
-    std::stable_sort(flows.begin(), flows.end(),
-                     [](const InvestCompute::ChangeInfo& a, const InvestCompute::ChangeInfo& b)
-                     { return a.dTime < b.dTime; });
-    std::vector<InvestCompute::ChangeInfo> merged;
-    for (const InvestCompute::ChangeInfo& c : flows)
-    {
-        if (!merged.empty() && merged.back().dTime == c.dTime)
-            merged.back().dMoney += c.dMoney;
-        else
-            merged.push_back(c);
-    }
+    InvestEngineDetail::MergeMoments(flows);
 
     figures.dGain = figures.dMoneyOut + dValue - figures.dMoneyIn;
     if (figures.dMoneyIn > kHalfCent)
@@ -70,20 +60,20 @@ CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSeria
         figures.returnOutcome = Outcome::Solved;
     }
 
-    figures.dBeginTime = merged.front().dTime;
+    figures.dBeginTime = flows.front().dTime;
     figures.bClosed = std::fabs(dValue) <= kHalfCent && std::fabs(dBooked) <= kHalfCent;
-    figures.dEndTime = figures.bClosed ? merged.back().dTime : std::max(dEndTime, merged.back().dTime);
+    figures.dEndTime = figures.bClosed ? flows.back().dTime : std::max(dEndTime, flows.back().dTime);
     if (figures.dEndTime <= figures.dBeginTime)
         return figures; // no time to measure a rate over
 
     // The first moment's money is the begin value; every later flow grows from its own moment on.
     std::vector<InvestCompute::ChangeInfo*> pointers;
-    for (std::size_t i = 1; i < merged.size(); ++i)
-        pointers.push_back(&merged[i]);
+    for (std::size_t i = 1; i < flows.size(); ++i)
+        pointers.push_back(&flows[i]);
     const InvestEngineDetail::ChangeSpan span{pointers.data(), pointers.size(), true};
     const double dEndValue = figures.bClosed ? 0.0 : dValue;
     const InvestEngineDetail::YieldSolve solve = InvestEngineDetail::SolveYield(
-        merged.front().dMoney, dEndValue, figures.dBeginTime, figures.dEndTime, span,
+        flows.front().dMoney, dEndValue, figures.dBeginTime, figures.dEndTime, span,
         InvestEngineDetail::Window::ThroughEnd, InvestEngineDetail::Growth::LogExp);
     figures.dYield = solve.dRate;
     if (InvestEngineDetail::IsSolved(solve))
