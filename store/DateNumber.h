@@ -1,5 +1,5 @@
 #pragma once
-// Date numbers, the store's dates: nYear * 10000 + nMonth * 100 + nDay (31 December 2005 is 20051231).
+// Date numbers, the store's dates: year * 10000 + month * 100 + day (31 December 2005 is 20051231).
 
 #include "platform/OleDateTime.h"
 #include "platform/String.h"
@@ -25,7 +25,7 @@ inline int DateNumberYear(long nDate)
 
 // Midnight of that date; a number that is not a valid date gives a date with status invalid.
 COleDateTime DateNumberToDate(long nDate);
-// The date number of the date's calendar nDay; 0 for a date that is not valid.
+// The date number of the date's calendar day; 0 for a date that is not valid.
 long DateToDateNumber(const COleDateTime& date);
 
 // Today's date number, from the one clock (COleDateTime::GetCurrentTime, which tests can set).
@@ -33,7 +33,7 @@ long TodayDateNumber();
 // "yyyy-mm-dd", the parts as they stand.
 CString DateNumberText(long nDate);
 
-// 28 to 31; 0 for a nMonth outside 1..12.
+// 28 to 31; 0 for a month outside 1..12.
 int LastDayOfMonth(int nYear, int nMonth);
-// The date number of the nMonth's nLast nDay; 0 for a nMonth outside 1..12.
+// The date number of the month's last day; 0 for a month outside 1..12.
 long LastDayOfMonthNumber(int nYear, int nMonth);

@@ -24,9 +24,8 @@ bool DecodeToUtf8(std::string& sText, ETextEncoding& nRead, std::size_t& nBadOff
 // The length of the valid UTF-8 sequence at sText[i], 0 when none starts there.
 std::size_t Utf8SequenceLength(std::string_view sText, std::size_t i);
 
-// What DecodeToUtf8 decides on, counted over a text. A newline is never inside a sequence, so the
-// counts of pieces cut after newlines add up to those of the whole (nFirstBad: the lowest of theirs,
-// each moved by where its piece begins).
+// What DecodeToUtf8 decides on, counted over a text. A newline is never inside a sequence, so a text cut
+// after newlines is valid UTF-8 exactly when every piece is.
 struct CUtf8Count
 {
     std::size_t nValidWide = 0; // valid sequences of more than one byte

@@ -284,6 +284,25 @@ int LineOf(std::string_view sText, size_t nOffset)
 
 namespace
 {
+// The line of sText that starts at nAt, without its line end (a '\r' before the '\n' too); nAt moves to
+// the start of the next line (past the end of the text after the last).
+std::string_view NextLine(std::string_view sText, size_t& nAt)
+{
+    const size_t nEnd = std::min(sText.find('\n', nAt), sText.size());
+    std::string_view sLine = sText.substr(nAt, nEnd - nAt);
+    nAt = nEnd + 1;
+    if (!sLine.empty() && sLine.back() == '\r')
+        sLine.remove_suffix(1);
+    return sLine;
+}
+
+// Whether a line holds a movement or the header: neither blank nor a comment.
+bool IsContentLine(std::string_view sLine)
+{
+    const std::string_view sTrimmed = Trim(sLine);
+    return !sTrimmed.empty() && sTrimmed[0] != '#';
+}
+
 // The lines of one stretch of the text, numbered on from nLinesBefore. bHeaderAllowed: the stretch begins
 // with the first line that is neither blank nor a comment, which may be the header.
 bool ParseLines(std::string_view sText, bool bHeaderAllowed, int nLinesBefore,
@@ -296,19 +315,14 @@ bool ParseLines(std::string_view sText, bool bHeaderAllowed, int nLinesBefore,
     for (size_t nAt = 0; nAt < sText.size();)
     {
         ++nLine;
-        const size_t nEnd = std::min(sText.find('\n', nAt), sText.size());
-        std::string_view sLine = sText.substr(nAt, nEnd - nAt);
-        nAt = nEnd + 1;
+        const std::string_view sLine = NextLine(sText, nAt);
         auto fail = [&](std::string sError)
         {
             error.nLine = nLine;
             error.sText = std::move(sError);
             return false;
         };
-        if (!sLine.empty() && sLine.back() == '\r')
-            sLine.remove_suffix(1);
-        const std::string_view sTrimmed = Trim(sLine);
-        if (sTrimmed.empty() || sTrimmed[0] == '#')
+        if (!IsContentLine(sLine))
             continue;
 
         if (!SplitFields(sLine, fields, nFields, sSplitError))
@@ -388,16 +402,9 @@ bool ParseText(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvEr
     // to its own first bad line; the lowest of those is the file's.
     size_t nHeadEnd = 0;
     while (nHeadEnd < sText.size())
-    {
-        const size_t nEnd = std::min(sText.find('\n', nHeadEnd), sText.size());
-        std::string_view sLine = sText.substr(nHeadEnd, nEnd - nHeadEnd);
-        if (!sLine.empty() && sLine.back() == '\r')
-            sLine.remove_suffix(1);
-        const std::string_view sTrimmed = Trim(sLine);
-        nHeadEnd = std::min(nEnd + 1, sText.size());
-        if (!sTrimmed.empty() && sTrimmed[0] != '#')
+        if (IsContentLine(NextLine(sText, nHeadEnd)))
             break;
-    }
+    nHeadEnd = std::min(nHeadEnd, sText.size());
     const size_t nRest = sText.size() - nHeadEnd;
     // A few stretches per worker, so that a slow one is not left to the end; a small file is one.
     constexpr size_t kMinStretch = 16 * 1024;
@@ -511,23 +518,15 @@ bool ReadYieldCsvPieces(std::string_view sText, CYieldMovementPieces& pieces, CY
     return ParseText(sDecoded, pieces, error, nJobs, false, &bNotUtf8);
 }
 
-bool ReadYieldCsvText(std::string_view sText, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
-                      ETextEncoding* pnEncoding, int nJobs)
-{
-    CYieldMovementPieces pieces;
-    if (!ReadYieldCsvPieces(sText, pieces, error, pnEncoding, nJobs))
-        return false;
-    GatherPieces(pieces, movements, nJobs);
-    return true;
-}
-
 bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
                   ETextEncoding* pnEncoding, int nJobs)
 {
     std::string sWhole;
-    if (!ReadStream(in, sWhole, error))
+    CYieldMovementPieces pieces;
+    if (!ReadStream(in, sWhole, error) || !ReadYieldCsvPieces(sWhole, pieces, error, pnEncoding, nJobs))
         return false;
-    return ReadYieldCsvText(sWhole, movements, error, pnEncoding, nJobs);
+    GatherPieces(pieces, movements, nJobs);
+    return true;
 }
 
 namespace
@@ -646,21 +645,6 @@ std::vector<CYieldMovementRefs> GroupYieldMovementRefs(const std::vector<CYieldM
         spans.push_back({std::span<const CYieldMovement>(movements.data() + nFrom, nTo - nFrom)});
     }
     return GroupStretches(spans, nJobs);
-}
-
-std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements, int nJobs)
-{
-    const std::vector<CYieldMovementRefs> refs = GroupYieldMovementRefs(movements, nJobs);
-    std::vector<std::vector<size_t>> investments(refs.size());
-    RunYieldJobs(nJobs, static_cast<int>(refs.size()),
-                 [&](int i)
-                 {
-                     std::vector<size_t>& lines = investments[static_cast<size_t>(i)];
-                     lines.reserve(refs[static_cast<size_t>(i)].size());
-                     for (const CYieldMovement* p : refs[static_cast<size_t>(i)])
-                         lines.push_back(static_cast<size_t>(p - movements.data()));
-                 });
-    return investments;
 }
 
 std::vector<CYieldMovementRefs> GroupYieldMovementPieces(const CYieldMovementPieces& pieces, int nJobs)
@@ -791,12 +775,12 @@ bool ApplyYieldValueRules(
     std::vector<std::vector<CYieldMovement>> gains;
     if (!ApplyYieldValueRulesGrouped(investments, gains, error, booksValueOn, nJobs))
         return false;
-    // The gains gathered before the movements grow: the investments point into them.
-    std::vector<CYieldMovement> all;
+    // The references into movements are not used from here on: it may grow.
     for (std::vector<CYieldMovement>& own : gains)
-        all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
-    nImplied = static_cast<int>(all.size());
-    movements.insert(movements.end(), std::make_move_iterator(all.begin()),
-                     std::make_move_iterator(all.end()));
+    {
+        nImplied += static_cast<int>(own.size());
+        movements.insert(movements.end(), std::make_move_iterator(own.begin()),
+                         std::make_move_iterator(own.end()));
+    }
     return true;
 }

@@ -40,42 +40,34 @@ struct CYieldCsvError
 // the movements and the error are the same for any nJobs.
 bool ReadYieldCsv(std::istream& in, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
                   ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
-// The same for a file's text already in memory (a file mapped, say): read where it stands when it is
-// UTF-8, its stretches checked and read side by side; copied only to be converted.
-bool ReadYieldCsvText(std::string_view sText, std::vector<CYieldMovement>& movements, CYieldCsvError& error,
-                      ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
 
 // The movements of a file in pieces, each the movements of a stretch of its lines, in the file's order.
 using CYieldMovementPieces = std::vector<std::vector<CYieldMovement>>;
 
-// ReadYieldCsvText, the movements appended to pieces as they were read, each piece made on the worker
-// that read it, and not gathered into one vector.
+// ReadYieldCsv on a file's text already in memory, the movements appended to pieces as they were read,
+// each piece made on the worker that read it, and not gathered into one vector: the text is read where
+// it stands when it is UTF-8, its stretches checked and read side by side; copied only to be converted.
 bool ReadYieldCsvPieces(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvError& error,
                         ETextEncoding* pnEncoding = nullptr, int nJobs = 1);
 
 // An amount in units with up to two decimals, optionally signed, into hundredths; exact (no binary
-// floating point involved). False when the text is not such a number or exceeds the store's range of
-// 32-bit hundredths.
+// floating point involved). False when the text is not such a number or lies beyond the store's range
+// of amounts (CMoney::IsInRange).
 bool ParseYieldAmount(const std::string& sText, long long& nHundredths);
 
 // A date YYYY-MM-DD into year × 10000 + month × 100 + day. False when the form is wrong or the day does not
 // exist; bFormOk tells which.
 bool ParseYieldDate(const std::string& sText, int& nDate, bool& bFormOk);
 
-// The movements of each investment (by name), as indexes into movements in their order there; the
-// investments in the order in which they first appear. Gone through on up to nJobs threads, with the same
-// result for any nJobs.
-std::vector<std::vector<size_t>> GroupYieldMovements(const std::vector<CYieldMovement>& movements,
-                                                     int nJobs = 1);
-
 // An investment's movements by reference, in the file's order (and what the value rules add after them).
 using CYieldMovementRefs = std::vector<const CYieldMovement*>;
 
-// The same groups by reference.
+// The movements of each investment (by name), in their order there; the investments in the order in
+// which they first appear. Gone through on up to nJobs threads, with the same result for any nJobs.
 std::vector<CYieldMovementRefs> GroupYieldMovementRefs(const std::vector<CYieldMovement>& movements,
                                                        int nJobs = 1);
 
-// GroupYieldMovements on a file's pieces: each investment's movements (pointing into the pieces), the
+// GroupYieldMovementRefs on a file's pieces: each investment's movements (pointing into the pieces), the
 // investments in the order in which they first appear.
 std::vector<CYieldMovementRefs> GroupYieldMovementPieces(const CYieldMovementPieces& pieces, int nJobs = 1);
 

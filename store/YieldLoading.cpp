@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 
