@@ -210,7 +210,7 @@ bool CInvestFrame::CheckStoreOpen()
     }
     if (m_bStoreReadOnly)
     {
-        AfxMessageBox("数据文件是以只读方式打开的，不能修改。", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(kReadOnlyRefusal, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

@@ -74,11 +74,8 @@ void CInvestFrame::StartHistory()
     m_history.SetValidator(
         [](CString& sProblem)
         {
-            std::vector<CString> problems;
-            if (CStoreCheck::Run(VXGetVariant().m_connection, problems) == 0)
-                return true;
-            sProblem = problems.empty() ? CString("账目检查没有通过") : problems.front();
-            return false;
+            sProblem = CStoreCheck::FirstProblem(VXGetVariant().m_connection);
+            return sProblem.IsEmpty();
         });
 }
 

@@ -101,9 +101,7 @@ void CRestoreDlg::OnOK()
     const CBackupInfo& copy = m_copies[static_cast<size_t>(nRow - 1)];
     if (!copy.bGood)
     {
-        AfxMessageBox(
-            CString::Formatted("这个备份没有通过检查，不能用来恢复：\r\n%s", copy.sProblem.GetString()),
-            MB_OK | MB_ICONWARNING);
+        AfxMessageBox(CStoreRestore::RefusalOf(copy), MB_OK | MB_ICONWARNING);
         return;
     }
     m_nChosen = nRow - 1;

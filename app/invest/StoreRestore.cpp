@@ -37,14 +37,13 @@ void Examine(CBackupInfo& info, CConnection& connection)
     {
         OpenPersonStore(connection, info.file.string().c_str(), true, true);
         info.nInvestments = Count(connection, "SELECT COUNT(*) FROM Invest");
-        info.nMovements = Count(connection, "SELECT COUNT(*) FROM InOut WHERE nType BETWEEN 520 AND 524");
-        std::vector<CString> problems;
-        if (CStoreCheck::Run(connection, problems) != 0)
-        {
-            info.sProblem = problems.empty() ? CString("账目检查没有通过") : problems.front();
-            return;
-        }
-        info.bGood = true;
+        info.nMovements =
+            Count(connection, CString::Formatted("SELECT COUNT(*) FROM InOut WHERE nType BETWEEN "
+                                                 "%d AND %d",
+                                                 INOUT_TYPE_FIRST_INVEST, INOUT_TYPE_LOSS)
+                                  .GetString());
+        info.sProblem = CStoreCheck::FirstProblem(connection);
+        info.bGood = info.sProblem.IsEmpty();
     }
     catch (const CStoreError& error)
     {
@@ -73,6 +72,11 @@ std::vector<CBackupInfo> CStoreRestore::List(const std::filesystem::path& dir,
     return copies;
 }
 
+CString CStoreRestore::RefusalOf(const CBackupInfo& copy)
+{
+    return CString::Formatted("这个备份没有通过检查，不能用来恢复：\r\n%s", copy.sProblem.GetString());
+}
+
 bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const std::filesystem::path& dir,
                             CString& sMessage)
 {
@@ -83,8 +87,7 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     Examine(source, from);
     if (!source.bGood)
     {
-        sMessage =
-            CString::Formatted("这个备份没有通过检查，不能用来恢复：\r\n%s", source.sProblem.GetString());
+        sMessage = RefusalOf(source);
         return false;
     }
     try

@@ -28,6 +28,8 @@ public:
     // The copies of the store at storePath in dir, newest first, each opened read-only and checked.
     static std::vector<CBackupInfo> List(const std::filesystem::path& dir,
                                          const std::filesystem::path& storePath);
+    // What a person is told of a copy that failed the check.
+    static CString RefusalOf(const CBackupInfo& copy);
     // Replaces the open store's contents with the copy: the current state goes to dir as a backup
     // first, then the copy is written over the store in one transaction. A copy that fails the check
     // is refused. False with the message; the store is then as it was.

@@ -88,8 +88,7 @@ CFileText::EResult CFileText::Read(const std::string& sPath, int nJobs)
     constexpr std::size_t kMinPiece = std::size_t{256} << 10;
     const std::size_t nPieces =
         std::clamp<std::size_t>(nSize / kMinPiece, 1, static_cast<std::size_t>(std::max(1, nJobs)) * 2);
-    std::atomic<bool> bFailed{false};
-    std::atomic<int> nFailErrno{0};
+    std::atomic<int> nFailErrno{0}; // 0 while every piece is read
     RunYieldJobs(nJobs, static_cast<int>(nPieces),
                  [&](int i)
                  {
@@ -97,14 +96,13 @@ CFileText::EResult CFileText::Read(const std::string& sPath, int nJobs)
                      const std::size_t nTo = nSize * (static_cast<std::size_t>(i) + 1) / nPieces;
                      if (!ReadAt(fd, m_pText.get() + nFrom, nTo - nFrom, static_cast<off_t>(nFrom)))
                      {
-                         nFailErrno.store(errno);
-                         bFailed.store(true);
+                         nFailErrno.store(errno != 0 ? errno : EIO);
                      }
                  });
-    if (bFailed.load())
+    if (const int nErrno = nFailErrno.load(); nErrno != 0)
     {
         m_pText.reset();
-        errno = nFailErrno.load();
+        errno = nErrno;
         return EResult::ReadFailed;
     }
     m_nSize = nSize;

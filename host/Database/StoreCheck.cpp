@@ -291,6 +291,14 @@ int CStoreCheck::Run(CConnection& connection, std::vector<CString>& problems)
     return static_cast<int>(problems.size() - nBefore);
 }
 
+CString CStoreCheck::FirstProblem(CConnection& connection)
+{
+    std::vector<CString> problems;
+    if (Run(connection, problems) == 0)
+        return CString();
+    return problems.empty() ? CString("账目检查没有通过") : problems.front();
+}
+
 int CStoreCheck::Warn(CConnection& connection, std::vector<CString>& warnings)
 {
     // The end of a day is the balance after its last movement (the highest serial of that day).

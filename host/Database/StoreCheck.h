@@ -15,6 +15,8 @@ class CStoreCheck
 public:
     // Appends one Chinese line per inconsistency; answers the number found.
     static int Run(CConnection& connection, std::vector<CString>& problems);
+    // Run's first line, or a line that says the check failed; empty when the store passes.
+    static CString FirstProblem(CConnection& connection);
     // Appends one line per investment whose books fall below 0 at the end of some day (the first such day):
     // no inconsistency, but no yield can be measured there. Answers the number.
     static int Warn(CConnection& connection, std::vector<CString>& warnings);
