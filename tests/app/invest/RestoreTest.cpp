@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -25,11 +26,11 @@ namespace
 class RestoreTest : public ProgramTest
 {
 protected:
-    static std::string Export()
+    static std::string Export(CConnection& connection = VXGetVariant().m_connection)
     {
         std::ostringstream out;
         int nLines = 0;
-        CMovementImport exporter(VXGetVariant().m_connection);
+        CMovementImport exporter(connection);
         EXPECT_TRUE(exporter.Export(out, nLines)) << exporter.GetError().GetString();
         return out.str();
     }
@@ -80,14 +81,19 @@ TEST_F(RestoreTest, EachOfThreeCopiesGivesItsOwnBooksAndTheStateBeforeIsKept)
     ASSERT_TRUE(frame.GetHistory().CanUndo());
     const std::string latest = Export();
 
+    std::vector<std::filesystem::path> listed =
+        CStoreBackup::List(CInvestPaths::BackupDir(), std::filesystem::path(store));
+    std::reverse(listed.begin(), listed.end());
     std::vector<CBackupInfo> shown;
     QueueChoice(states[0].first, &shown);
     ASSERT_TRUE(frame.RestoreBackup());
     EXPECT_EQ(Export(), states[0].second);
     // Newest first, each with what it holds and its check.
     ASSERT_GE(shown.size(), 4u);
-    for (size_t i = 0; i + 1 < shown.size(); ++i)
-        EXPECT_GE(shown[i].tMade, shown[i + 1].tMade);
+    std::vector<std::filesystem::path> shownFiles;
+    for (const CBackupInfo& info : shown)
+        shownFiles.push_back(info.file);
+    EXPECT_EQ(shownFiles, listed);
     EXPECT_EQ(shown[0].file, states[2].first);
     EXPECT_TRUE(shown[0].bGood);
     EXPECT_GT(shown[0].nInvestments, 0);
@@ -101,10 +107,7 @@ TEST_F(RestoreTest, EachOfThreeCopiesGivesItsOwnBooksAndTheStateBeforeIsKept)
     {
         CConnection kept;
         kept.Open(copies.back().string().c_str(), {}, true);
-        std::ostringstream out;
-        int nLines = 0;
-        CMovementImport(kept).Export(out, nLines);
-        EXPECT_EQ(out.str(), latest);
+        EXPECT_EQ(Export(kept), latest);
     }
 
     for (int i : {2, 1})

@@ -557,11 +557,17 @@ TEST_F(UndoWindowTest, PicturesOfTheEditMenuTheReadOnlyWindowAndTheRestoreDialog
     CInvestFrame third(m_settings);
     ASSERT_TRUE(third.OpenStore(store.c_str()));
     ASSERT_TRUE(third.WaitForStoreCheck());
+    bool bSaved = false;
     m_seam.QueueModal(
-        [](CDialog& dlg)
+        [&bSaved](CDialog& dlg)
         {
-            dlg.GetWidget()->grab().save(INVEST_SCREENSHOT_DIR "/undo-restore-dialog.png");
+            bSaved = dlg.GetWidget()->grab().save(INVEST_SCREENSHOT_DIR "/undo-restore-dialog.png");
             return IDCANCEL;
         });
+    m_seam.ClearRecords();
     EXPECT_FALSE(third.RestoreBackup());
+    // The dialog of the copies was shown (not a message that there are none), and pictured.
+    EXPECT_EQ(m_seam.GetModalRuns().size(), 1u);
+    EXPECT_TRUE(m_seam.GetMessages().empty());
+    EXPECT_TRUE(bSaved);
 }
