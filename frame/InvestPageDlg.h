@@ -38,10 +38,12 @@ public:
     // Asks the main window to read everything again, this page included.
     void RefreshMainWnd();
 
-    // The layout most pages use: the button row over the top 44 pixels, the grid below it.
+    // The layout most pages use: the button row over the top 44 pixels, the grid below it; the pages of
+    // yields keep a band at the bottom for the line of the figures since the start.
     enum : int
     {
         kButtonRowHeight = 44,
+        kSinceLineHeight = 24,
     };
     static void LayoutButtonRowAndGrid(CWnd& btnRow, CWnd& grid, int cx, int cy);
     // The row of a page that prints and exports: "打印" and "导出" on the host's button images, the

@@ -59,8 +59,6 @@ CSinceStartFigures GroupSinceStart(const CMultiInvestSerial& portfolio, long nGr
 // "成立以来  年化收益率 12.34%    累计收益 ¥1,234.56    累计收益率 23.45%", the yearly cells' texts where a
 // figure does not exist; "（已清仓）" after 成立以来 for a holding sold whole.
 CString SinceStartText(const CSinceStartFigures& since, const CYieldCurrency& currency);
-// The height in pixels of that line under the table of both yield pages and of the chart page.
-inline constexpr int kSinceLineHeight = 24;
 
 // True when the two yields of a year differ by more than one point (both must exist).
 bool FlowTimingMatters(const CChartYear& year);

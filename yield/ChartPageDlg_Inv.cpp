@@ -87,6 +87,7 @@ void CChartPageDlg_Inv::UpdateSize(int cx, int cy)
     m_btnRow.MoveWindow(0, 0, cx, kButtonRowHeight);
     const int nTop = kButtonRowHeight;
     const int nBottom = std::max<int>(nTop, cy - kSinceLineHeight);
+    m_lineSince.MoveWindow(6, nBottom, std::max(0, cx - 6), cy - nBottom);
     // Low on room (the list above takes the window's upper part): the charts stand side by side, each
     // of the full height, so that their axes keep their labels.
     if (nBottom - nTop < kTwoRowsHeight)
@@ -100,7 +101,6 @@ void CChartPageDlg_Inv::UpdateSize(int cx, int cy)
         m_grid.MoveWindow(nValue + nBars, nTop, nTable, nHeight);
         if (m_texts.bShares)
             m_chartShares.MoveWindow(nValue + nBars + nTable, nTop, cx - nValue - nBars - nTable, nHeight);
-        m_lineSince.MoveWindow(6, nBottom, std::max(0, cx - 6), cy - nBottom);
         return;
     }
     const int nSplit = nTop + (nBottom - nTop) * 11 / 20;
@@ -121,7 +121,6 @@ void CChartPageDlg_Inv::UpdateSize(int cx, int cy)
         m_chartYears.MoveWindow(0, nSplit, nBars, nLow);
         m_grid.MoveWindow(nBars, nSplit, cx - nBars, nLow);
     }
-    m_lineSince.MoveWindow(6, nBottom, std::max(0, cx - 6), cy - nBottom);
 }
 
 void CChartPageDlg_Inv::UpdateShow(INT_PTR)

@@ -11,7 +11,6 @@
 #include "store/NumberFormat.h"
 #include "store/StoreErrorReport.h"
 #include "store/YieldLoading.h"
-#include "yield/ChartData.h"
 
 #include <algorithm>
 #include <iterator>

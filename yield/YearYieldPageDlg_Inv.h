@@ -54,7 +54,6 @@ public:
     // The line under the grid: the figures since the start ("成立以来 …"), empty with the grid's header
     // alone.
     CString GetSinceText() const { return m_lineSince.GetWindowText(); }
-    // Its height, below the grid.
 
 protected:
     // The texts a page names its subject with.

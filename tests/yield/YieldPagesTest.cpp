@@ -3,7 +3,6 @@
 // for the same subject, printing and exporting, remembered widths, and a store that cannot answer.
 
 #include "yield/CaseYearYieldDlg_Inv.h"
-#include "yield/ChartData.h"
 #include "yield/GroupYearYieldDlg_Inv.h"
 
 #include "app/common/StoreTool.h"
@@ -214,7 +213,7 @@ template <class Fixture> void ExpectGridAndButtons(Fixture& t)
     grid.GetWindowRect(&rcGrid);
     EXPECT_EQ(rcRow, CRect(0, 0, 640, 44));
     // The line since the start takes the bottom band below the grid.
-    const int nLine = kSinceLineHeight;
+    const int nLine = CInvestPageDlg_Inv::kSinceLineHeight;
     EXPECT_EQ(rcGrid, CRect(0, 44, 640, 400 - nLine));
     // Resized with its container.
     t.m_pContainer->MoveWindow(0, 0, 500, 300);
