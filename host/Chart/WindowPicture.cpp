@@ -101,7 +101,6 @@ public:
             [this](QPrinter& printer) { return Paint(printer); }, m_sError);
     }
     CString GetWriteError() const override { return m_sError; }
-    const CString& GetLastError() const { return m_sError; }
 
 private:
     void Setup(QPrinter& printer) const
@@ -157,7 +156,7 @@ BOOL CWindowPicture::Print(CWnd& wnd, int nSkipTop, const char* title, CWnd* pPa
         if (document.WritePdf(pszDirect))
             return TRUE;
         AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect,
-                                         document.GetLastError().GetString()),
+                                         document.GetWriteError().GetString()),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }

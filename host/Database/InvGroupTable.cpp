@@ -21,12 +21,16 @@ namespace
 // The investments of group ?1 and of every group below it.
 #define GROUP_INVESTS_SQL SQL_GROUP_INVESTMENTS("?1")
 
+// Each (account, currency) that holds the group's investments.
+#define GROUP_PAIRS_SQL                                                                                      \
+    "SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING                               \
+    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")"
+
 // Each (account, currency) of the group's investments with its balance on date ?2.
 const char* const kGroupValuesSql =
     "SELECT p.nAccountID, p.nCurrID, (SELECT s.nSurplus FROM InOut s WHERE s.nAccountID=p.nAccountID "
     "AND s.nCurrID=p.nCurrID AND s.nDate<=?2 ORDER BY s.nDate DESC, s.nSerial DESC LIMIT 1) AS nSurplus "
-    "FROM (SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
-    " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")) p";
+    "FROM (" GROUP_PAIRS_SQL ") p";
 
 // Each investment of the group with the currency of its own account and that account's balance on
 // date ?2.
@@ -35,10 +39,8 @@ const char* const kInvestmentValuesSql =
     "AND s.nCurrID=InOut.nCurrID AND s.nDate<=?2 ORDER BY s.nDate DESC, s.nSerial DESC LIMIT 1) AS nSurplus "
     "FROM " SQL_INVEST_OPENING " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL ")";
 
-// Each (account, currency) that holds the group's investments.
-const char* const kGroupPairsSql = "SELECT DISTINCT InOut.nAccountID, InOut.nCurrID FROM " SQL_INVEST_OPENING
-                                   " WHERE InOut.nID IS NOT NULL AND Invest.nID IN (" GROUP_INVESTS_SQL
-                                   ") ORDER BY InOut.nAccountID, InOut.nCurrID";
+// The same, in order.
+const char* const kGroupPairsSql = GROUP_PAIRS_SQL " ORDER BY InOut.nAccountID, InOut.nCurrID";
 
 // Below this many accounts per reader, another connection costs more than it reads.
 constexpr std::size_t kPairsPerReader = 8;

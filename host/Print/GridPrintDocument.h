@@ -37,7 +37,6 @@ public:
     // folder, a device or a store under the name is refused.
     bool WritePdf(const CString& path) override;
     // Why the last WritePdf failed, for the person.
-    const CString& GetLastError() const { return m_sError; }
     CString GetWriteError() const override { return m_sError; }
     // Where the last print went: the PDF file, or the printer's name; empty before one.
     const CString& GetPrintedTo() const { return m_sPrintedTo; }

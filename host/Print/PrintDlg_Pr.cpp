@@ -34,7 +34,7 @@ BOOL CPrintDlg_Pr::PrintSnapshot(const CGridSnapshot& snapshot, const char* titl
             return TRUE;
         }
         AfxMessageBox(CString::Formatted("无法写入打印文件“%s”：\n\n%s。", pszDirect,
-                                         document.GetLastError().GetString()),
+                                         document.GetWriteError().GetString()),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
