@@ -349,18 +349,24 @@ TEST_F(ChartPageTest, ARightClickOffersPrintAndExportAndTheExportIsAPngOrAnSvg)
     ChooseCaseTab(CInvestCaseDlg_Inv::kTabChart);
     CCaseChartDlg_Inv& chart = Dlg().m_dlgCase.GetChartPage();
 
+    // A right click on the table or on a chart itself.
     const struct
     {
         const char* pszName;
         const char* pszStart; // the first bytes of such a file
-    } cases[] = {{"图表.png", "\x89PNG"}, {"图表.svg", "<?xml"}};
+        bool bOnChart;
+    } cases[] = {
+        {"图表.png", "\x89PNG", false}, {"图表.svg", "<?xml", false}, {"图表2.png", "\x89PNG", true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         const std::string sPath = (m_dir / c.pszName).string();
         m_seam.QueueMenuChoice(CChartPageDlg_Inv::kBtnExport);
         m_seam.QueueFile(CString(sPath));
-        chart.OnGridContextMenu(IDC_INVEST_GRID, 1, CPoint(10, 10));
+        if (c.bOnChart)
+            emit chart.GetValueChart().GetWidget()->customContextMenuRequested(QPoint(10, 10));
+        else
+            chart.OnGridContextMenu(IDC_INVEST_GRID, 1, CPoint(10, 10));
         ASSERT_FALSE(m_seam.GetMenus().empty());
         const std::vector<CMenuItem>& items = m_seam.GetMenus().back().items;
         ASSERT_EQ(items.size(), 2u);
