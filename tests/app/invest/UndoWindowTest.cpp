@@ -549,6 +549,7 @@ TEST_F(UndoWindowTest, PicturesOfTheEditMenuTheReadOnlyWindowAndTheRestoreDialog
     ASSERT_TRUE(readOnly.OpenStore(store.c_str()));
     Show(readOnly);
     module2.SelectFirstInvestment();
+    QApplication::processEvents(); // the status bar's figures follow the selection
     EXPECT_TRUE(readOnly.grab().save(INVEST_SCREENSHOT_DIR "/undo-read-only.png"));
     EXPECT_EQ(readOnly.windowTitle(), Q("我的投资.invest（只读） - 家庭理财 - 投资"));
     readOnly.CloseAll();
