@@ -43,7 +43,7 @@ struct CMoment
     bool bWithdrawal = false; // money is taken out
 };
 
-std::vector<CMoment> MomentsOf(const std::multimap<double, CInvestSerial::ItemInfo*>& items)
+std::vector<CMoment> MomentsOf(const std::multimap<double, CInvestSerial::ItemInfo>& items)
 {
     std::vector<CMoment> moments;
     std::vector<double> flows;
@@ -56,19 +56,19 @@ std::vector<CMoment> MomentsOf(const std::multimap<double, CInvestSerial::ItemIn
         gains.clear();
         for (; it != items.end() && it->first == moment.dTime; ++it)
         {
-            const CInvestSerial::ItemInfo* pItem = it->second;
-            switch (pItem->nType)
+            const CInvestSerial::ItemInfo& item = it->second;
+            switch (item.nType)
             {
             case CInvestSerial::FirstInvest:
             case CInvestSerial::Increase:
-                flows.push_back(pItem->dMoney);
+                flows.push_back(item.dMoney);
                 break;
             case CInvestSerial::Decrease:
-                flows.push_back(-pItem->dMoney);
+                flows.push_back(-item.dMoney);
                 moment.bWithdrawal = true;
                 break;
             case CInvestSerial::ProfitLoss:
-                gains.push_back(pItem->dMoney);
+                gains.push_back(item.dMoney);
                 moment.bValued = true;
                 break;
             default:
@@ -318,8 +318,8 @@ void CInvestSerial::CopyFrom(const CInvestSerial& other)
 {
     m_bHasFirst = other.m_bHasFirst;
     // Walking in order and inserting at the end keeps the order of equal times.
-    for (const auto& [dKey, pItem] : other.m_mapItem)
-        m_mapItem.emplace_hint(m_mapItem.end(), dKey, new ItemInfo(*pItem));
+    for (const auto& [dKey, item] : other.m_mapItem)
+        m_mapItem.emplace_hint(m_mapItem.end(), dKey, item);
     POSITION pos = other.m_listYield.GetHeadPosition();
     while (pos)
     {
@@ -335,8 +335,6 @@ void CInvestSerial::CopyFrom(const CInvestSerial& other)
 
 void CInvestSerial::FreeItems()
 {
-    for (auto& entry : m_mapItem)
-        delete entry.second;
     m_mapItem.clear();
     m_bHasFirst = false;
 }
@@ -360,14 +358,12 @@ bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double 
         return false;
     if (!m_mapItem.empty())
     {
-        const ItemInfo* pEarliest = m_mapItem.begin()->second;
-        if (m_bHasFirst && !(dTime >= pEarliest->dTime))
+        if (m_bHasFirst && !(dTime >= m_mapItem.begin()->second.dTime))
             return false;
     }
 
-    ItemInfo* pItem = new ItemInfo{nType, dTime, dMoney, 0.0};
     // A multimap inserts after the items of equal time.
-    m_mapItem.emplace(dTime, pItem);
+    m_mapItem.emplace(dTime, ItemInfo{nType, dTime, dMoney, 0.0});
     if (nType != FirstInvest)
         return true;
 
@@ -376,10 +372,7 @@ bool CInvestSerial::AddItem(CInvestSerial::ItemType nType, double dTime, double 
     m_bHasFirst = true;
     auto it = m_mapItem.begin();
     while (it != m_mapItem.end() && it->first < dTime)
-    {
-        delete it->second;
         it = m_mapItem.erase(it);
-    }
     return true;
 }
 
@@ -387,11 +380,11 @@ void CInvestSerial::OffsetAllItemsTime(double dOffset)
 {
     // The ordering keys follow the shift, so that GetItems and AddItem see the times the items now have.
     // Subtracting one offset keeps every pair in order, so the items keep their order.
-    std::multimap<double, ItemInfo*> shifted;
+    std::multimap<double, ItemInfo> shifted;
     for (auto& entry : m_mapItem)
     {
-        entry.second->dTime -= dOffset;
-        shifted.emplace_hint(shifted.end(), entry.second->dTime, entry.second);
+        entry.second.dTime -= dOffset;
+        shifted.emplace_hint(shifted.end(), entry.second.dTime, entry.second);
     }
     m_mapItem.swap(shifted);
 }
@@ -399,14 +392,14 @@ void CInvestSerial::OffsetAllItemsTime(double dOffset)
 void CInvestSerial::GetItems(double dBegin, double dEnd,
                              CList<const CInvestSerial::ItemInfo*, const CInvestSerial::ItemInfo*>& list)
 {
-    for (auto it = m_mapItem.lower_bound(dBegin); it != m_mapItem.end() && it->second->dTime < dEnd; ++it)
-        list.AddTail(it->second);
+    for (auto it = m_mapItem.lower_bound(dBegin); it != m_mapItem.end() && it->second.dTime < dEnd; ++it)
+        list.AddTail(&it->second);
 }
 
-std::multimap<double, CInvestSerial::ItemInfo*>::iterator
-CInvestSerial::FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemInfo*>::iterator it)
+std::multimap<double, CInvestSerial::ItemInfo>::iterator
+CInvestSerial::FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemInfo>::iterator it)
 {
-    while (it != m_mapItem.end() && it->second->nType != ProfitLoss)
+    while (it != m_mapItem.end() && it->second.nType != ProfitLoss)
         ++it;
     return it;
 }
@@ -435,12 +428,12 @@ void CInvestSerial::Compute(bool bRecords)
     walk.Run(nLastYear);
     // Each profit or loss gets the rate of the period its moment closes.
     std::size_t nMoment = 0;
-    for (auto& [dKey, pItem] : m_mapItem)
+    for (auto& [dKey, item] : m_mapItem)
     {
         while (moments[nMoment].dTime != dKey)
             ++nMoment;
-        if (pItem->nType == ProfitLoss)
-            pItem->dYield = walk.RateAt(nMoment);
+        if (item.nType == ProfitLoss)
+            item.dYield = walk.RateAt(nMoment);
     }
     if (!bRecords)
         return;

@@ -93,12 +93,13 @@ public:
     // The same records, for lookup by year (not owning).
     CArray<CInvestSerial::YieldInfo*, CInvestSerial::YieldInfo*> m_vecYield;
     bool m_bHasFirst;
-    // Owning, ordered by time; equal times keep their insertion order.
-    std::multimap<double, CInvestSerial::ItemInfo*> m_mapItem;
+    // Ordered by time; equal times keep their insertion order. Each item lives in its node, so that its
+    // address stays while the series keeps it.
+    std::multimap<double, CInvestSerial::ItemInfo> m_mapItem;
 
 private:
-    std::multimap<double, CInvestSerial::ItemInfo*>::iterator
-    FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemInfo*>::iterator it);
+    std::multimap<double, CInvestSerial::ItemInfo>::iterator
+    FindProfitLossIterator(std::multimap<double, CInvestSerial::ItemInfo>::iterator it);
     // Beside m_vecYield, one per record.
     std::vector<CInvestSerial::YieldOutcome> m_vecOutcome;
     std::vector<bool> m_vecEndSound;

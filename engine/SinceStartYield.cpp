@@ -23,7 +23,7 @@ CSinceStartFigures ComputeSinceStartFigures(const std::vector<const CInvestSeria
             continue;
         for (const auto& entry : pSerial->m_mapItem)
         {
-            const CInvestSerial::ItemInfo& item = *entry.second;
+            const CInvestSerial::ItemInfo& item = entry.second;
             if (item.dTime > dEndTime)
                 break;
             switch (item.nType)

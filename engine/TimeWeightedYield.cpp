@@ -38,7 +38,7 @@ std::vector<CMoment> MomentsOf(const CInvestSerial& serial, double dUntil)
     std::vector<CMoment> moments;
     for (const auto& entry : serial.m_mapItem)
     {
-        const CInvestSerial::ItemInfo& item = *entry.second;
+        const CInvestSerial::ItemInfo& item = entry.second;
         if (item.dTime > dUntil)
             break;
         double dFlow = 0.0;
@@ -106,7 +106,7 @@ bool NoItemsBetween(const CInvestSerial& serial, double dFrom, double dUntil)
 {
     for (auto at = serial.m_mapItem.upper_bound(dFrom); at != serial.m_mapItem.end() && at->first <= dUntil;
          ++at)
-        switch (at->second->nType)
+        switch (at->second.nType)
         {
         case CInvestSerial::FirstInvest:
         case CInvestSerial::Increase:

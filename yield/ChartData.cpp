@@ -69,7 +69,7 @@ std::vector<double> InputsAt(const std::vector<const CInvestSerial*>& members, c
     for (const CInvestSerial* pSerial : members)
         for (const auto& entry : pSerial->m_mapItem)
         {
-            const CInvestSerial::ItemInfo& item = *entry.second;
+            const CInvestSerial::ItemInfo& item = entry.second;
             if (item.nType == CInvestSerial::FirstInvest || item.nType == CInvestSerial::Increase)
                 flows.emplace_back(item.dTime, item.dMoney);
             else if (item.nType == CInvestSerial::Decrease)

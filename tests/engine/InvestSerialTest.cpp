@@ -33,10 +33,10 @@ struct Record
 std::vector<Item> ItemsOf(const CInvestSerial& s)
 {
     std::vector<Item> items;
-    for (const auto& [key, p] : s.m_mapItem)
+    for (const auto& [key, item] : s.m_mapItem)
     {
-        EXPECT_EQ(key, p->dTime);
-        items.push_back({p->nType, p->dTime, p->dMoney});
+        EXPECT_EQ(key, item.dTime);
+        items.push_back({item.nType, item.dTime, item.dMoney});
     }
     return items;
 }
@@ -288,9 +288,9 @@ TEST(EngineSerial, PeriodRatesOfProfitLossItems)
     s.AddItem(P, 2007.0, -2100); // everything lost
     s.ComputeYield();
     std::vector<double> yields;
-    for (const auto& [t, p] : s.m_mapItem)
-        if (p->nType == P)
-            yields.push_back(p->dYield);
+    for (const auto& [t, item] : s.m_mapItem)
+        if (item.nType == P)
+            yields.push_back(item.dYield);
     ASSERT_EQ(yields.size(), 2u);
     EXPECT_NEAR(yields[0], 0.1, 1e-15);
     EXPECT_EQ(yields[1], -1.0);
@@ -390,7 +390,7 @@ TEST(EngineSerial, CopyAndAssignmentAreDeep)
     for (const CInvestSerial* p : {&copy, &assigned})
     {
         EXPECT_TRUE(p->m_bHasFirst);
-        EXPECT_NE(p->m_mapItem.begin()->second, original->m_mapItem.begin()->second);
+        EXPECT_NE(&p->m_mapItem.begin()->second, &original->m_mapItem.begin()->second);
         EXPECT_NE(p->m_vecYield[0], original->m_vecYield[0]);
     }
 

@@ -18,7 +18,7 @@ COleDateTime Date(int y, int m, int d)
 double OnlyTime(const CInvestSerial& s)
 {
     EXPECT_EQ(s.m_mapItem.size(), 1u);
-    return s.m_mapItem.begin()->second->dTime;
+    return s.m_mapItem.begin()->second.dTime;
 }
 } // namespace
 

@@ -131,9 +131,9 @@ TEST(EngineYieldRules, PeriodRateCountsTheWithdrawalBeforeTheValuation)
     }
     s.ComputeYield();
     std::vector<double> rates;
-    for (const auto& [t, p] : s.m_mapItem)
-        if (p->nType == CInvestSerial::ProfitLoss)
-            rates.push_back(p->dYield);
+    for (const auto& [t, item] : s.m_mapItem)
+        if (item.nType == CInvestSerial::ProfitLoss)
+            rates.push_back(item.dYield);
     ASSERT_EQ(rates.size(), 4u);
     // 105,000 on 30 November, 50,000 out and 56,000 left on 31 December: 106,000 / 105,000 over 31 days.
     EXPECT_NEAR(rates[1], std::pow(106000.0 / 105000, 365.0 / 31) - 1, 1e-9);
@@ -171,8 +171,8 @@ TEST(EngineYieldRules, AFastSmallHoldingLeavesThePortfolioMeasurable)
     }
     // The small holding's ten days: (1.2)^(365/10) − 1 a year.
     double dFast = 0;
-    for (const auto& [t, p] : small.m_mapItem)
-        if (p->nType == CInvestSerial::ProfitLoss && dFast == 0)
-            dFast = p->dYield;
+    for (const auto& [t, item] : small.m_mapItem)
+        if (item.nType == CInvestSerial::ProfitLoss && dFast == 0)
+            dFast = item.dYield;
     EXPECT_NEAR(dFast, std::pow(1.2, 36.5) - 1, 1e-9 * std::pow(1.2, 36.5));
 }

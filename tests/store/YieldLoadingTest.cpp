@@ -28,8 +28,8 @@ struct CItem
 std::vector<CItem> ItemsOf(const CInvestSerial& serial)
 {
     std::vector<CItem> items;
-    for (const auto& [dKey, p] : serial.m_mapItem)
-        items.push_back({p->nType, p->dTime, p->dMoney});
+    for (const auto& [dKey, item] : serial.m_mapItem)
+        items.push_back({item.nType, item.dTime, item.dMoney});
     return items;
 }
 
