@@ -3,6 +3,7 @@
 # a fresh Debian 12. Unpacks it into a staging root (dpkg -x) and checks that
 #  - its Depends names the package of every library that an installed program or library links
 #    (readelf's NEEDED, found through ldd, owned per dpkg -S), and what is loaded at run time;
+#  - its programs and libraries find their libraries beside themselves (scripts/check_runpath.sh);
 #  - it holds the documents, a desktop entry that desktop-file-validate passes, and an AppStream
 #    metainfo that appstream-util passes, whose screenshot is in the package;
 #  - the installed programs run from the staging root.
@@ -57,6 +58,8 @@ for elf in "${elfs[@]}"; do
     fi
   done
 done
+bash "$source_dir/scripts/check_runpath.sh" "$staged/usr/bin" "$staged/usr/lib" >"$root/out" ||
+  fault "$(cat "$root/out")"
 for pkg in qt6-qpa-plugins qt6-translations-l10n fonts-wqy-zenhei; do
   [ -n "${named[$pkg]:-}" ] || fault "Depends lacks $pkg, loaded at run time"
 done
