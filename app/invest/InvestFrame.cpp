@@ -208,6 +208,13 @@ bool CInvestFrame::CheckStoreOpen()
         AfxMessageBox("请先打开数据文件。", MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    return true;
+}
+
+bool CInvestFrame::CheckStoreOwned()
+{
+    if (!CheckStoreOpen())
+        return false;
     if (m_bStoreReadOnly)
     {
         AfxMessageBox(kReadOnlyRefusal, MB_OK | MB_ICONINFORMATION);
@@ -218,7 +225,7 @@ bool CInvestFrame::CheckStoreOpen()
 
 bool CInvestFrame::CheckStoreWritable()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreOwned())
         return false;
     if (m_pCheck)
     {
@@ -620,7 +627,7 @@ bool CInvestFrame::PrintOrExportFocusedGrid(bool bExport)
 
 bool CInvestFrame::SaveStoreAs()
 {
-    if (!CheckStoreOpen())
+    if (!CheckStoreOwned())
         return false;
     const std::filesystem::path current = m_sStorePath.str();
     const std::string sSuggested =

@@ -128,9 +128,12 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
-    // Without an open store the set-up dialogs have nothing to work on: says so.
+    // Without an open store the set-up dialogs, the print and the export have nothing to work on: says
+    // so. A store opened read-only prints and exports as any other.
     bool CheckStoreOpen();
-    // CheckStoreOpen, and the store's check has passed: the commands that write ask it.
+    // CheckStoreOpen, and the store is not one that another window writes to (opened read-only).
+    bool CheckStoreOwned();
+    // CheckStoreOwned, and the store's check has passed: the commands that write ask it.
     bool CheckStoreWritable();
     // After a set-up dialog changed the books. The module's tree is built when its window is made,
     // so a changed group tree takes a new window; everything else takes a refresh.

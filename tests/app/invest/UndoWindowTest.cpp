@@ -386,7 +386,7 @@ TEST_F(UndoWindowTest, ASecondWindowOnTheStoreIsToldWhoHoldsItAndOpensReadOnlyOr
     EXPECT_FALSE(third.IsReadOnly());
 }
 
-TEST_F(UndoWindowTest, AReadOnlyWindowShowsTheBooksWithEveryWritingButtonOff)
+TEST_F(UndoWindowTest, AReadOnlyWindowShowsPrintsAndExportsTheBooksWithEveryWritingButtonOff)
 {
     const std::string store = MakeDemoStore("我的投资.invest");
     CStoreLock holder;
@@ -416,6 +416,21 @@ TEST_F(UndoWindowTest, AReadOnlyWindowShowsTheBooksWithEveryWritingButtonOff)
     ASSERT_EQ(m_seam.GetMessages().size(), 2u);
     EXPECT_EQ(m_seam.GetMessages()[0].sText.str(), "数据文件是以只读方式打开的，不能修改。");
     EXPECT_TRUE(m_seam.GetModalRuns().empty());
+    EXPECT_EQ(CTempDir::ReadAll(store), before);
+
+    // What the locked dialog promises: the frame's 打印 and 导出 work as in a window that writes.
+    frame.SetRememberPlace(false);
+    frame.resize(1280, 800);
+    frame.show();
+    QApplication::processEvents();
+    const std::string exported = (std::filesystem::path(store).parent_path() / "只读导出.xlsx").string();
+    m_seam.ClearRecords();
+    m_seam.QueueFile(CString(exported));
+    MenuAction(frame, "导出(&E)…")->trigger();
+    MenuAction(frame, "打印(&P)…")->trigger();
+    EXPECT_TRUE(m_seam.GetMessages().empty());
+    EXPECT_GT(std::filesystem::file_size(exported), 0u);
+    EXPECT_EQ(m_seam.GetPreviews().size(), 1u);
     EXPECT_EQ(CTempDir::ReadAll(store), before);
 }
 
