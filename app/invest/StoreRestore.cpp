@@ -105,7 +105,9 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     sqlite3_backup* pBackup = sqlite3_backup_init(store.GetHandle(), "main", from.GetHandle(), "main");
     if (pBackup == nullptr)
     {
-        sMessage = CString::Formatted("无法恢复备份：%s", sqlite3_errmsg(store.GetHandle()));
+        sMessage =
+            CString::Formatted("无法恢复备份，数据文件保持原样：\r\n%s",
+                               StoreWriteProblem(sqlite3_extended_errcode(store.GetHandle())).GetString());
         return false;
     }
     const int nStepResult = sqlite3_backup_step(pBackup, -1);
@@ -113,7 +115,8 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     if (nStepResult != SQLITE_DONE || nFinishResult != SQLITE_OK)
     {
         sMessage = CString::Formatted(
-            "无法恢复备份：%s", sqlite3_errstr(nStepResult != SQLITE_DONE ? nStepResult : nFinishResult));
+            "无法恢复备份，数据文件保持原样：\r\n%s",
+            StoreWriteProblem(nStepResult != SQLITE_DONE ? nStepResult : nFinishResult).GetString());
         return false;
     }
     return true;

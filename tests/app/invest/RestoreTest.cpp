@@ -1,11 +1,13 @@
 // 文件 → 从备份恢复…: the copies of the open store listed newest first with what they hold and their
 // check; each of three copies brought back gives its own books; a copy that fails the check is
-// marked and refused; the current state is kept as a copy first and the undo history is cleared.
+// marked and refused; a restore that cannot write says why and leaves the store; the current state is
+// kept as a copy first and the undo history is cleared.
 
 #include "app/common/InvestPaths.h"
 #include "app/invest/InvestFrame.h"
 #include "app/invest/RestoreDlg.h"
 #include "app/invest/StoreBackup.h"
+#include "app/invest/StoreRestore.h"
 #include "host/Database/InvMoveTable.h"
 #include "host/Database/MovementImport.h"
 #include "tests/app/invest/ProgramFixture.h"
@@ -120,6 +122,36 @@ TEST_F(RestoreTest, EachOfThreeCopiesGivesItsOwnBooksAndTheStateBeforeIsKept)
     AddProfit(500);
     QApplication::processEvents();
     EXPECT_TRUE(frame.GetHistory().CanUndo());
+}
+
+TEST_F(RestoreTest, ARestoreThatCannotWriteSaysWhyAndLeavesTheStoreAsItWas)
+{
+    const std::string store = MakeDemoStore("我的投资.invest");
+    CInvestFrame frame(m_settings);
+    ASSERT_TRUE(frame.OpenStore(store.c_str()));
+    ASSERT_TRUE(frame.WaitForStoreCheck());
+    CConnection& connection = VXGetVariant().m_connection;
+    const std::filesystem::path made = CStoreBackup::Make(connection, CInvestPaths::BackupDir());
+    AddProfit(100);
+    const std::string before = Export();
+    const std::vector<CBackupInfo> copies = CStoreRestore::List(CInvestPaths::BackupDir(), store);
+    const auto copy = std::find_if(copies.begin(), copies.end(),
+                                   [&](const CBackupInfo& info) { return info.file == made; });
+    ASSERT_NE(copy, copies.end());
+    ASSERT_TRUE(copy->bGood) << copy->sProblem.str();
+
+    // Another program holds the store's write lock throughout.
+    sqlite3* pOther = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &pOther), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pOther, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    connection.SetBusyTimeout(50);
+    CString sMessage;
+    EXPECT_FALSE(CStoreRestore::Restore(connection, *copy, CInvestPaths::BackupDir(), sMessage));
+    EXPECT_EQ(sMessage.Find("无法恢复备份，数据文件保持原样"), 0) << sMessage.str();
+    EXPECT_NE(sMessage.Find("数据文件正被另一个程序使用"), -1) << sMessage.str();
+    sqlite3_exec(pOther, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(pOther);
+    EXPECT_EQ(Export(), before);
 }
 
 TEST_F(RestoreTest, ACopyThatFailsTheCheckIsMarkedAndRefused)
