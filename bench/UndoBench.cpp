@@ -1,7 +1,10 @@
 // Undo on the large store: taking back a delete of 500 movements and an import of 10,000 lines, as the
 // 编辑 menu does (the inverse changeset applied in one transaction). Each round is done again (redo,
-// not timed) so that the next round has the same step to undo.
+// not timed) so that the next round has the same step to undo. And the list of the store's backups that
+// 从备份恢复 shows, each copy opened and checked in full.
 
+#include "app/invest/StoreBackup.h"
+#include "app/invest/StoreRestore.h"
 #include "bench/BenchStore.h"
 #include "host/Database/InvMoveTable.h"
 #include "host/Database/MovementImport.h"
@@ -136,3 +139,29 @@ static void BM_UndoImportOf10000Lines(benchmark::State& state)
     std::filesystem::remove(csv);
 }
 BENCHMARK(BM_UndoImportOf10000Lines)->Unit(benchmark::kMillisecond);
+
+// Four backups of the large store, listed with their contents and checks as the restore dialog lists
+// them before it shows.
+static void BM_RestoreListOfFourCopies(benchmark::State& state)
+{
+    const bench::CBenchStore& large = bench::LargeStore();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("invest-bench-backups-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    constexpr int kCopies = 4;
+    for (int i = 0; i < kCopies; ++i)
+        CStoreBackup::Make(UndoStore(), dir);
+    const std::filesystem::path store = large.path.string() + "-undo.db";
+    size_t nListed = 0;
+    for (auto _ : state)
+    {
+        const std::vector<CBackupInfo> copies = CStoreRestore::List(dir, store);
+        nListed = copies.size();
+        for (const CBackupInfo& copy : copies)
+            if (!copy.bGood)
+                state.SkipWithError(copy.sProblem.str().c_str());
+    }
+    state.counters["copies"] = static_cast<double>(nListed);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RestoreListOfFourCopies)->Unit(benchmark::kMillisecond);

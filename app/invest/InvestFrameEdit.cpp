@@ -12,6 +12,7 @@
 #include "platform/data/StoreError.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
@@ -174,7 +175,10 @@ bool CInvestFrame::RestoreBackup()
         return false;
     SealStep();
     const std::filesystem::path dir = CInvestPaths::BackupDir();
+    // Every copy is checked before the list shows; on large books that takes a while.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<CBackupInfo> copies = CStoreRestore::List(dir, m_sStorePath.str());
+    QApplication::restoreOverrideCursor();
     if (copies.empty())
     {
         AfxMessageBox(CString::Formatted("数据文件“%s”还没有备份。", m_sStorePath.GetString()),

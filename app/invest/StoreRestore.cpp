@@ -2,6 +2,7 @@
 
 #include "app/common/StoreOpening.h"
 #include "app/invest/StoreBackup.h"
+#include "engine/YieldJobs.h"
 #include "host/Database/StoreCheck.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreError.h"
@@ -55,18 +56,21 @@ void Examine(CBackupInfo& info, CConnection& connection)
 std::vector<CBackupInfo> CStoreRestore::List(const std::filesystem::path& dir,
                                              const std::filesystem::path& storePath)
 {
-    std::vector<CBackupInfo> copies;
-    for (const std::filesystem::path& file : CStoreBackup::List(dir, storePath))
-    {
-        CBackupInfo info;
-        info.file = file;
-        std::error_code ec;
-        info.nBytes = std::filesystem::file_size(file, ec);
-        info.tMade = FileTime(file);
-        CConnection connection;
-        Examine(info, connection);
-        copies.push_back(std::move(info));
-    }
+    const std::vector<std::filesystem::path> files = CStoreBackup::List(dir, storePath);
+    std::vector<CBackupInfo> copies(files.size());
+    // Each copy is checked in full, which takes seconds on large books: the copies side by side, each on
+    // a connection of its own.
+    RunYieldJobs(DefaultYieldJobs(), static_cast<int>(files.size()),
+                 [&](int i)
+                 {
+                     CBackupInfo& info = copies[static_cast<size_t>(i)];
+                     info.file = files[static_cast<size_t>(i)];
+                     std::error_code ec;
+                     info.nBytes = std::filesystem::file_size(info.file, ec);
+                     info.tMade = FileTime(info.file);
+                     CConnection connection;
+                     Examine(info, connection);
+                 });
     // The list comes oldest first.
     std::reverse(copies.begin(), copies.end());
     return copies;
