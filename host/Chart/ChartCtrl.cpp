@@ -87,6 +87,14 @@ void ShowTip(const QString& text)
 {
     QToolTip::showText(QCursor::pos(), text);
 }
+// How the year bars' labels are set (CChartCtrl::LabelsAt).
+enum LabelForm
+{
+    kNoLabels,       // no room for any
+    kTwoDigitLabels, // the years in two digits on one line
+    kUprightLabels,  // many years, each label whole and upright
+    kWholeLabels,
+};
 } // namespace
 
 CChartCtrl::CChartCtrl() = default;
@@ -174,11 +182,51 @@ void CChartCtrl::ShowEmpty(const CString& sTitle, const CString& sText)
     Rebuild();
 }
 
+int CChartCtrl::LabelsAt(int nWidth) const
+{
+    switch (m_kind)
+    {
+    case Kind::ValueLines:
+    {
+        if (m_points.empty())
+            return -1;
+        const int nYears = static_cast<int>(m_points.back().nDate / 10000 - m_points.front().nDate / 10000);
+        // About 70 pixels per label, so that none is cut short.
+        const int nRoom = std::max(1, (std::max(nWidth, 100) - 80) / 70);
+        for (int nEvery : {1, 2, 5, 10, 20})
+            if (nYears / nEvery <= nRoom)
+                return nEvery;
+        return 50;
+    }
+    case Kind::YearBars:
+    {
+        // Narrow bars: the years in two digits on one line, the reasons left to the tooltip and the
+        // table; many years on a wide chart stand upright, so that each label stays whole.
+        const int nCount = static_cast<int>(m_bars.size());
+        const int nPerBar = nCount > 0 ? (nWidth - 80) / nCount : 100;
+        return nPerBar < 24   ? kNoLabels
+               : nPerBar < 40 ? kTwoDigitLabels
+               : nCount > 12  ? kUprightLabels
+                              : kWholeLabels;
+    }
+    default:
+        return -1;
+    }
+}
+
+void CChartCtrl::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (m_nLabels != -1 && LabelsAt(cx) != m_nLabels)
+        Rebuild();
+}
+
 void CChartCtrl::Rebuild()
 {
     QChartView* pView = GetView();
     if (pView == nullptr)
         return;
+    m_nLabels = LabelsAt(pView->width());
     auto* pChart = new QChart();
     SetFonts(*pChart);
     QString title = VXToQString(m_sTitle);
@@ -256,18 +304,8 @@ void CChartCtrl::BuildValueLines(QChart& chart)
     pX->setRange(dFrom, dTo);
     pX->setStartValue(dFrom);
     const int nFirstYear = static_cast<int>(nFirst / 10000);
-    const int nYears = static_cast<int>(nLast / 10000) - nFirstYear;
-    // About 70 pixels per label, so that none is cut short.
-    const int nWidth = GetWidget() ? std::max(GetWidget()->width(), 100) : 800;
-    const int nRoom = std::max(1, (nWidth - 80) / 70);
-    int nEvery = 1;
-    for (int n : {1, 2, 5, 10, 20, 50})
-    {
-        nEvery = n;
-        if (nYears / n <= nRoom)
-            break;
-    }
-    if (nYears == 0)
+    const int nEvery = m_nLabels;
+    if (nLast / 10000 == nFirstYear)
         pX->append(QString("%1年").arg(nFirstYear), dFrom);
     for (int y = nFirstYear + 1; y <= nLast / 10000; ++y)
         if ((y - nFirstYear) % nEvery == 0 || nEvery == 1)
@@ -368,18 +406,14 @@ void CChartCtrl::BuildYearBars(QChart& chart)
     chart.addSeries(pSecond);
 
     auto* pX = new QBarCategoryAxis();
-    // Narrow bars: the years in two digits on one line, the reasons left to the tooltip and the table;
-    // many years on a wide chart stand upright, so that each label stays whole.
-    const int nBarsWidth = GetWidget() ? GetWidget()->width() : 800;
-    const int nPerBar = categories.size() > 0 ? (nBarsWidth - 80) / static_cast<int>(categories.size()) : 100;
-    if (nPerBar < 24)
+    if (m_nLabels == kNoLabels)
         pX->setLabelsVisible(false); // no room for any: the table beside the chart names the years
-    else if (nPerBar < 40)
+    else if (m_nLabels == kTwoDigitLabels)
     {
         for (QString& label : categories)
             label = label.left(4).right(2);
     }
-    else if (categories.size() > 12)
+    else if (m_nLabels == kUprightLabels)
     {
         for (QString& label : categories)
             label.replace("<br>", " ");

@@ -103,10 +103,16 @@ protected:
     QWidget* CreateWidget(QWidget* pParentWidget) override;
     void OnWidgetCreated() override;
     BOOL AcceptsWidget(const QWidget* pWidget) const override;
+    // A width that takes other labels under the axis (fewer years, shorter or upright ones) builds the
+    // chart again.
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     QChartView* GetView() const;
     void Rebuild();
+    // How the labels under the axis are set at a width: for the value lines the step between the
+    // labelled years, for the bars a LabelForm. -1 for the other kinds.
+    int LabelsAt(int nWidth) const;
     void BuildValueLines(QChart& chart);
     void BuildYearBars(QChart& chart);
     void BuildShares(QChart& chart);
@@ -121,4 +127,5 @@ private:
     std::vector<CChartBar> m_bars;
     std::vector<CChartShare> m_shares;
     std::function<void(const CPoint&)> m_onContextMenu;
+    int m_nLabels = -1; // LabelsAt the width the chart was last built at
 };

@@ -307,6 +307,33 @@ TEST_F(ChartPageTest, AYearWhoseMoneyCameAtABadMomentIsHinted)
     EXPECT_NEAR(points[0].second, data.years[0].dTwr * 100.0, 1e-9);
 }
 
+TEST_F(ChartPageTest, TheYearsUnderTheBarsFollowTheChartsWidth)
+{
+    COleDateTime::SetCurrentTimeOverride(COleDateTime(2026, 3, 1, 10, 0, 0));
+    const long nA = AddInvest("基金甲", 20200101, 1000000);
+    for (long nYear = 2020; nYear <= 2025; ++nYear)
+        AddMove<CInvProfitTable>(nA, nYear * 10000 + 1231, 10000);
+    Open();
+    Dlg().SelectInvest(nA);
+    ChooseCaseTab(CInvestCaseDlg_Inv::kTabChart);
+    CChartCtrl& bars = Dlg().m_dlgCase.GetChartPage().GetYearChart();
+    const int nBars = static_cast<int>(bars.GetBars().size());
+    ASSERT_GE(nBars, 6); // few enough for the labels to lie flat
+    ASSERT_LE(nBars, 12);
+    auto firstLabel = [&]
+    {
+        const std::vector<CString> labels = bars.GetDrawnCategories();
+        return labels.empty() ? std::string() : labels.front().str();
+    };
+    // Room for whole years, then for two digits only, then whole again: the labels follow each width.
+    bars.MoveWindow(0, 0, 80 + nBars * 60, 300);
+    EXPECT_EQ(firstLabel(), "2020");
+    bars.MoveWindow(0, 0, 80 + nBars * 30, 300);
+    EXPECT_EQ(firstLabel(), "20");
+    bars.MoveWindow(0, 0, 80 + nBars * 60, 300);
+    EXPECT_EQ(firstLabel(), "2020");
+}
+
 TEST_F(ChartPageTest, AHoldingSoldWholeAndNoSubject)
 {
     COleDateTime::SetCurrentTimeOverride(COleDateTime(2024, 5, 20, 10, 0, 0));
