@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -113,27 +115,103 @@ BENCHMARK(BM_InvestYieldScaling)
 // and nothing to wait for: the same powers in small stretches, each worker taking the next (so that a
 // core the host gives less of does less). The host's other guests weigh on it as on the process above.
 // Arguments: workers (0: every core).
-void BM_ArithmeticScaling(benchmark::State& state)
+void RunPowers(int nJobs)
 {
-    const int nJobs = state.range(0) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(0));
     constexpr int kStretches = 2000;
     constexpr long kPowersEach = 15'000;
     std::vector<double> sums(static_cast<size_t>(kStretches));
+    RunYieldJobs(nJobs, kStretches,
+                 [&](int i)
+                 {
+                     double dSum = 0.0;
+                     for (long k = 0; k < kPowersEach; ++k)
+                         dSum += std::pow(1.0 + 1e-9 * static_cast<double>(i * kPowersEach + k), 0.37);
+                     sums[static_cast<size_t>(i)] = dSum;
+                 });
+    benchmark::DoNotOptimize(sums.data());
+}
+
+void BM_ArithmeticScaling(benchmark::State& state)
+{
+    const int nJobs = state.range(0) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(0));
     for (auto _ : state)
-    {
-        RunYieldJobs(nJobs, kStretches,
-                     [&](int i)
-                     {
-                         double dSum = 0.0;
-                         for (long k = 0; k < kPowersEach; ++k)
-                             dSum += std::pow(1.0 + 1e-9 * static_cast<double>(i * kPowersEach + k), 0.37);
-                         sums[static_cast<size_t>(i)] = dSum;
-                     });
-        benchmark::DoNotOptimize(sums.data());
-    }
+        RunPowers(nJobs);
     state.counters["jobs"] = nJobs;
 }
 BENCHMARK(BM_ArithmeticScaling)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both scalings measured in pairs: each round runs the work on one worker, then at once on every core,
+// so that a change in what the host gives between the two weighs on neither more than on the other.
+// run(nJobs) answers the milliseconds it took, or a negative number when it failed. Counters: the two
+// times and the multiple of perfect scaling (1: every core does a 15th of the one worker's time),
+// averaged over the rounds; with --benchmark_repetitions their medians are the figures.
+void PairedScaling(benchmark::State& state, const std::function<double(int)>& run)
+{
+    const int nJobs = DefaultYieldJobs();
+    double dOne = 0.0;
+    double dAll = 0.0;
+    double dMultiple = 0.0;
+    for (auto _ : state)
+    {
+        const double dOneRun = run(1);
+        const double dAllRun = run(nJobs);
+        if (dOneRun <= 0.0 || dAllRun <= 0.0)
+        {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.SetIterationTime((dOneRun + dAllRun) / 1000.0);
+        dOne += dOneRun;
+        dAll += dAllRun;
+        dMultiple += dAllRun / (dOneRun / nJobs);
+    }
+    const double dRounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["one_ms"] = dOne / dRounds;
+    state.counters["all_ms"] = dAll / dRounds;
+    state.counters["x_perfect"] = dMultiple / dRounds;
+    state.counters["jobs"] = nJobs;
+}
+
+template <class F> double Milliseconds(F&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool bDone = work();
+    const double dMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return bDone ? dMs : -1.0;
+}
+
+// invest-yield on 1,000 investments over 20 years, whole processes.
+void BM_InvestYieldScalingPaired(benchmark::State& state)
+{
+    const std::string& sFile = HistoryFile(1000);
+    PairedScaling(
+        state,
+        [&](int nJobs)
+        {
+            return Milliseconds(
+                [&] {
+                    return RunProcess({INVEST_YIELD_EXE, "--jobs", std::to_string(nJobs), sFile}) == 0;
+                });
+        });
+}
+BENCHMARK(BM_InvestYieldScalingPaired)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The loop of powers of BM_ArithmeticScaling.
+void BM_ArithmeticScalingPaired(benchmark::State& state)
+{
+    PairedScaling(state,
+                  [](int nJobs)
+                  {
+                      return Milliseconds(
+                          [&]
+                          {
+                              RunPowers(nJobs);
+                              return true;
+                          });
+                  });
+}
+BENCHMARK(BM_ArithmeticScalingPaired)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The portfolio of the generated history with every member computed, as invest-yield feeds it.
 std::unique_ptr<CYearUnitMultiInvestSerial> ComputedMembers(int nInvestments)
