@@ -406,10 +406,11 @@ bool ParseText(std::string_view sText, CYieldMovementPieces& pieces, CYieldCsvEr
             break;
     nHeadEnd = std::min(nHeadEnd, sText.size());
     const size_t nRest = sText.size() - nHeadEnd;
-    // A few stretches per worker, so that a slow one is not left to the end; a small file is one.
+    // Sixteen stretches per worker, so that the last ones to end are short and a worker that the
+    // system holds up holds up little; a small file is one.
     constexpr size_t kMinStretch = 16 * 1024;
     const size_t nPieces =
-        nJobs <= 1 ? 1 : std::clamp<size_t>(nRest / kMinStretch, 1, static_cast<size_t>(nJobs) * 4);
+        nJobs <= 1 ? 1 : std::clamp<size_t>(nRest / kMinStretch, 1, static_cast<size_t>(nJobs) * 16);
     std::vector<size_t> starts{0, nHeadEnd};
     for (size_t k = 1; k < nPieces; ++k)
     {
