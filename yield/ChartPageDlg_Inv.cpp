@@ -60,6 +60,10 @@ BOOL CChartPageDlg_Inv::OnInitDialog()
     m_chartYears.Create(this, rcNone, IDC_INVEST_CHART_YEARS);
     m_chartShares.Create(this, rcNone, IDC_INVEST_CHART_SHARES,
                          m_texts.bShares ? WS_CHILD | WS_VISIBLE : WS_CHILD);
+    // An investment's page has no make-up: hidden for good, or it would be shown with the page, a
+    // sliver over the buttons where it was made.
+    if (!m_texts.bShares)
+        m_chartShares.ShowWindow(SW_HIDE);
     m_lineSince.Create(this, rcNone, IDC_INVEST_SINCE);
     for (CChartCtrl* pChart : {&m_chartValue, &m_chartYears, &m_chartShares})
         pChart->SetContextMenuHandler([this](const CPoint& pt) { m_btnRow.TrackPopupMenu(pt); });

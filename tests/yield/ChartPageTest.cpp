@@ -364,6 +364,9 @@ TEST_F(ChartPageTest, AHoldingSoldWholeAndNoSubject)
     EXPECT_EQ(chart.GetValueChart().GetKind(), CChartCtrl::Kind::Empty);
     EXPECT_EQ(chart.GetGrid().GetRows(), 1);
     EXPECT_EQ(chart.GetSinceText(), "");
+    // An investment's page has no make-up: its chart stays hidden, not a sliver over the buttons.
+    ASSERT_TRUE(chart.IsWindowVisible());
+    EXPECT_FALSE(chart.GetShareChart().IsWindowVisible());
 }
 
 TEST_F(ChartPageTest, ARightClickOffersPrintAndExportAndTheExportIsAPngOrAnSvg)
