@@ -38,11 +38,7 @@ CModuleHost::~CModuleHost()
 
 std::string CModuleHost::DefaultLibraryPath()
 {
-    const std::filesystem::path lib = ProgramDir().parent_path() / "lib";
-    std::error_code ec;
-    if (std::filesystem::exists(lib / "invest" / "libInvest.so", ec))
-        return (lib / "invest" / "libInvest.so").string();
-    return (lib / "libInvest.so").string();
+    return (ProgramDir().parent_path() / "lib" / "invest" / "libInvest.so").string();
 }
 
 bool CModuleHost::Load(CString& sMessage)

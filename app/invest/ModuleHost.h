@@ -20,8 +20,8 @@ public:
     CModuleHost(const CModuleHost&) = delete;
     CModuleHost& operator=(const CModuleHost&) = delete;
 
-    // The module beside the program: lib/invest/libInvest.so once installed, lib/libInvest.so in the
-    // build folder, both next to the program's bin folder.
+    // The module beside the program: lib/invest/libInvest.so next to the program's bin folder, installed
+    // and in the build folder alike.
     static std::string DefaultLibraryPath();
     const std::string& GetLibraryPath() const { return m_sLibraryPath; }
 

@@ -56,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # named here: the Qt platform plugins, Qt's own Chinese texts and a Chinese font; Qt Charts and Qt
 # Svg (the chart pages) are named too, so that the package says what it draws with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-zenhei, libqt6charts6, libqt6svg6")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
