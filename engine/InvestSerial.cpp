@@ -317,9 +317,7 @@ CInvestSerial::~CInvestSerial()
 void CInvestSerial::CopyFrom(const CInvestSerial& other)
 {
     m_bHasFirst = other.m_bHasFirst;
-    // Walking in order and inserting at the end keeps the order of equal times.
-    for (const auto& [dKey, item] : other.m_mapItem)
-        m_mapItem.emplace_hint(m_mapItem.end(), dKey, item);
+    m_mapItem = other.m_mapItem; // a copy keeps the order of equal times
     POSITION pos = other.m_listYield.GetHeadPosition();
     while (pos)
     {
@@ -380,11 +378,14 @@ void CInvestSerial::OffsetAllItemsTime(double dOffset)
 {
     // The ordering keys follow the shift, so that GetItems and AddItem see the times the items now have.
     // Subtracting one offset keeps every pair in order, so the items keep their order.
+    // The nodes move across, so that every item keeps its address.
     std::multimap<double, ItemInfo> shifted;
-    for (auto& entry : m_mapItem)
+    while (!m_mapItem.empty())
     {
-        entry.second.dTime -= dOffset;
-        shifted.emplace_hint(shifted.end(), entry.second.dTime, entry.second);
+        auto node = m_mapItem.extract(m_mapItem.begin());
+        node.mapped().dTime -= dOffset;
+        node.key() = node.mapped().dTime;
+        shifted.insert(shifted.end(), std::move(node));
     }
     m_mapItem.swap(shifted);
 }
