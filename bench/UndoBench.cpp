@@ -157,6 +157,8 @@ static void BM_RestoreListOfFourCopies(benchmark::State& state)
     {
         const std::vector<CBackupInfo> copies = CStoreRestore::List(dir, store);
         nListed = copies.size();
+        if (nListed != kCopies)
+            state.SkipWithError("the copies made are not the ones listed");
         for (const CBackupInfo& copy : copies)
             if (!copy.bGood)
                 state.SkipWithError(copy.sProblem.str().c_str());

@@ -114,7 +114,6 @@ BENCHMARK(BM_InvestYieldScaling)
 // all, for arithmetic alone (the powers that are most of the yields' solving), with no memory to share
 // and nothing to wait for: the same powers in small stretches, each worker taking the next (so that a
 // core the host gives less of does less). The host's other guests weigh on it as on the process above.
-// Arguments: workers (0: every core).
 void RunPowers(int nJobs)
 {
     constexpr int kStretches = 2000;
@@ -131,6 +130,7 @@ void RunPowers(int nJobs)
     benchmark::DoNotOptimize(sums.data());
 }
 
+// Arguments: workers (0: every core).
 void BM_ArithmeticScaling(benchmark::State& state)
 {
     const int nJobs = state.range(0) == 0 ? DefaultYieldJobs() : static_cast<int>(state.range(0));
@@ -141,10 +141,12 @@ void BM_ArithmeticScaling(benchmark::State& state)
 BENCHMARK(BM_ArithmeticScaling)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both scalings measured in pairs: each round runs the work on one worker, then at once on every core,
-// so that a change in what the host gives between the two weighs on neither more than on the other.
-// run(nJobs) answers the milliseconds it took, or a negative number when it failed. Counters: the two
-// times and the multiple of perfect scaling (1: every core does a 15th of the one worker's time),
-// averaged over the rounds; with --benchmark_repetitions their medians are the figures.
+// so that the host's load, which changes from minute to minute, is nearly the same for the two. The run
+// on every core starts on processors that were idle during the other, which a run after runs like it
+// does not: pairs are the harder measure. run(nJobs) answers the milliseconds it took, or a negative
+// number when it failed. Counters: the two times and the multiple of perfect scaling (1: each of the
+// jobs workers does 1/jobs of the one worker's time), averaged over the rounds; with
+// --benchmark_repetitions their medians are the figures.
 void PairedScaling(benchmark::State& state, const std::function<double(int)>& run)
 {
     const int nJobs = DefaultYieldJobs();

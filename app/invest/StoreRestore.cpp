@@ -31,6 +31,12 @@ std::time_t FileTime(const std::filesystem::path& file)
     return ::stat(file.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
+// What a person is told of a restore that SQLite could not write (nCode: its result).
+CString RestoreFailure(int nCode)
+{
+    return CString::Formatted("无法恢复备份，数据文件保持原样：\r\n%s", StoreWriteProblem(nCode).GetString());
+}
+
 // Opens the copy read-only and checks it; bGood and sProblem say how it went.
 void Examine(CBackupInfo& info, CConnection& connection)
 {
@@ -109,18 +115,14 @@ bool CStoreRestore::Restore(CConnection& store, const CBackupInfo& copy, const s
     sqlite3_backup* pBackup = sqlite3_backup_init(store.GetHandle(), "main", from.GetHandle(), "main");
     if (pBackup == nullptr)
     {
-        sMessage =
-            CString::Formatted("无法恢复备份，数据文件保持原样：\r\n%s",
-                               StoreWriteProblem(sqlite3_extended_errcode(store.GetHandle())).GetString());
+        sMessage = RestoreFailure(sqlite3_extended_errcode(store.GetHandle()));
         return false;
     }
     const int nStepResult = sqlite3_backup_step(pBackup, -1);
     const int nFinishResult = sqlite3_backup_finish(pBackup);
     if (nStepResult != SQLITE_DONE || nFinishResult != SQLITE_OK)
     {
-        sMessage = CString::Formatted(
-            "无法恢复备份，数据文件保持原样：\r\n%s",
-            StoreWriteProblem(nStepResult != SQLITE_DONE ? nStepResult : nFinishResult).GetString());
+        sMessage = RestoreFailure(nStepResult != SQLITE_DONE ? nStepResult : nFinishResult);
         return false;
     }
     return true;
