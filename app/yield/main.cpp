@@ -1,3 +1,4 @@
+#include "app/yield/EarlyAnswer.h"
 #include "app/yield/YieldCli.h"
 #include "app/yield/YieldMovement.h"
 
@@ -20,7 +21,11 @@ int main(int argc, char** argv)
     // Blocks up to the largest the allocator's heaps hold come from the heaps.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
-    // The run ends when the tables are printed: its memory is given back by the end of the process.
+    // The run ends when the tables are printed: its memory is given back by the end of the process, which
+    // the caller is not kept waiting for.
     LeaveYieldMemoryToExit();
-    return RunInvestYield(argc, argv, std::cout, std::cerr);
+    SplitRunFromTeardown();
+    const int nExit = RunInvestYield(argc, argv, std::cout, std::cerr);
+    AnswerCaller(nExit);
+    return nExit;
 }

@@ -1,0 +1,99 @@
+#include "app/yield/EarlyAnswer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// The copy's end of the pipe to the original; -1 when the process was not split or has answered.
+int g_fdAnswer = -1;
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The original's side: the run's exit code when it comes, else the copy's own end, as the original's.
+[[noreturn]] void AwaitAnswer(pid_t copy, int fdAnswer)
+{
+    unsigned char nExit = 0;
+    ssize_t n = 0;
+    do
+        n = ::read(fdAnswer, &nExit, 1);
+    while (n < 0 && errno == EINTR);
+    if (n == 1)
+        ::_exit(nExit);
+    int nStatus = 0;
+    while (::waitpid(copy, &nStatus, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (WIFEXITED(nStatus))
+        ::_exit(WEXITSTATUS(nStatus));
+    if (WIFSIGNALED(nStatus))
+    {
+        // Ended by the same signal, with its default action, so that the caller sees what happened.
+        const int nSignal = WTERMSIG(nStatus);
+        std::signal(nSignal, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, nSignal);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        ::raise(nSignal);
+    }
+    ::_exit(1);
+}
+#endif
+} // namespace
+
+bool SplitRunFromTeardown()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    const pid_t original = ::getpid();
+    const pid_t copy = ::fork();
+    if (copy < 0)
+    {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (copy > 0)
+    {
+        ::close(fds[1]);
+        AwaitAnswer(copy, fds[0]);
+    }
+    ::close(fds[0]);
+    // Killed when the original ends; an original that ended before this line is seen as a new parent.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != original)
+        ::_exit(1);
+    g_fdAnswer = fds[1];
+    return true;
+#endif
+}
+
+void AnswerCaller(int nExit)
+{
+    if (g_fdAnswer < 0)
+        return;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    if (const int fdNull = ::open("/dev/null", O_RDWR | O_CLOEXEC); fdNull >= 0)
+    {
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(fdNull, fd);
+        ::close(fdNull);
+    }
+    const auto nCode = static_cast<unsigned char>(nExit);
+    while (::write(g_fdAnswer, &nCode, 1) < 0 && errno == EINTR)
+    {
+    }
+    ::close(g_fdAnswer);
+    g_fdAnswer = -1;
+}
