@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <sys/prctl.h>
@@ -15,6 +17,23 @@ namespace
 int g_fdAnswer = -1;
 
 #if !defined(__SANITIZE_ADDRESS__)
+// True when a debugger or a tracer follows the process: it follows the one it started, which is then the
+// one that must do the run.
+bool Traced()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    buf[n] = '\0';
+    const char* pszTracer = std::strstr(buf, "TracerPid:");
+    return pszTracer != nullptr && std::atoi(pszTracer + std::strlen("TracerPid:")) != 0;
+}
+
 // The original's side: the run's exit code when it comes, else the copy's own end, as the original's.
 [[noreturn]] void AwaitAnswer(pid_t copy, int fdAnswer)
 {
@@ -52,6 +71,8 @@ bool SplitRunFromTeardown()
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
+    if (Traced())
+        return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;

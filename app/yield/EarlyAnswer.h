@@ -8,8 +8,8 @@
 // at once; the copy, in which this returns true, does the run. The copy does not outlive the original: if
 // the original is stopped before the answer (a signal, a timeout), the copy is killed with it. When the
 // copy ends without an answer (a crash, a signal), the original ends as it did. Returns false, splitting
-// nothing, when the system cannot fork, and in the sanitizer builds, whose leak check at the end must
-// reach the caller.
+// nothing, when the system cannot fork, when a debugger or tracer follows the process (it follows the one
+// it started), and in the sanitizer builds, whose leak check at the end must reach the caller.
 bool SplitRunFromTeardown();
 
 // In the copy: flushes the standard streams, puts /dev/null in the place of standard input, output and

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,4 +165,24 @@ TEST(EarlyAnswer, TheRunAndItsCallerEndTogetherWithoutAnAnswer)
         }
         EXPECT_TRUE(Ends(copy));
     }
+}
+
+// A process that a debugger or tracer follows is not split: the run stays in the one it follows.
+TEST(EarlyAnswer, ATracedProcessIsNotSplit)
+{
+    if (!kSplits)
+        GTEST_SKIP() << "the sanitizer builds do not split";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        // This test's process becomes the tracer. Split, the copy would end the original with 1.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(2);
+        ::_exit(SplitRunFromTeardown() ? 1 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
 }
