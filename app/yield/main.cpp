@@ -2,8 +2,31 @@
 #include "app/yield/YieldCli.h"
 #include "app/yield/YieldMovement.h"
 
+#include <filesystem>
 #include <iostream>
 #include <malloc.h>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace
+{
+// The input from which the run leaves enough memory to its end (some six times the file's size) for
+// the end to take longer than splitting the process costs (about half a millisecond).
+constexpr std::uintmax_t kSplitFromBytes = std::uintmax_t{4} << 20;
+
+bool WorthSplitting(int argc, const char* const* argv)
+{
+    std::string sError;
+    const std::optional<CYieldArgs> args = ParseYieldArgs(argc, argv, sError);
+    if (!args || args->bHelp)
+        return false;
+    std::error_code ec;
+    const std::uintmax_t nBytes =
+        std::filesystem::file_size(args->sStore.empty() ? args->sFile : args->sStore, ec);
+    return !ec && nBytes >= kSplitFromBytes;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,7 +47,8 @@ int main(int argc, char** argv)
     // The run ends when the tables are printed: its memory is given back by the end of the process, which
     // the caller is not kept waiting for.
     LeaveYieldMemoryToExit();
-    SplitRunFromTeardown();
+    if (WorthSplitting(argc, argv))
+        SplitRunFromTeardown();
     const int nExit = RunInvestYield(argc, argv, std::cout, std::cerr);
     AnswerCaller(nExit);
     return nExit;
