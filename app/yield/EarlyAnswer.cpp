@@ -45,9 +45,12 @@ bool Traced()
     if (n == 1)
         ::_exit(nExit);
     int nStatus = 0;
-    while (::waitpid(copy, &nStatus, 0) < 0 && errno == EINTR)
-    {
-    }
+    pid_t ended = -1;
+    do
+        ended = ::waitpid(copy, &nStatus, 0);
+    while (ended < 0 && errno == EINTR);
+    if (ended != copy)
+        ::_exit(1); // how the copy ended is unknown: not a success
     if (WIFEXITED(nStatus))
         ::_exit(WEXITSTATUS(nStatus));
     if (WIFSIGNALED(nStatus))
@@ -76,10 +79,18 @@ bool SplitRunFromTeardown()
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
+    // The original collects the copy's end when it gets no answer, which a SIGCHLD set to be ignored (by
+    // whoever started the process) would forbid: the copy gets the caller's setting back.
+    struct sigaction callersChild = {};
+    struct sigaction defaultChild = {};
+    defaultChild.sa_handler = SIG_DFL;
+    sigemptyset(&defaultChild.sa_mask);
+    ::sigaction(SIGCHLD, &defaultChild, &callersChild);
     const pid_t original = ::getpid();
     const pid_t copy = ::fork();
     if (copy < 0)
     {
+        ::sigaction(SIGCHLD, &callersChild, nullptr);
         ::close(fds[0]);
         ::close(fds[1]);
         return false;
@@ -89,6 +100,7 @@ bool SplitRunFromTeardown()
         ::close(fds[1]);
         AwaitAnswer(copy, fds[0]);
     }
+    ::sigaction(SIGCHLD, &callersChild, nullptr);
     ::close(fds[0]);
     // Killed when the original ends; an original that ended before this line is seen as a new parent.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != original)

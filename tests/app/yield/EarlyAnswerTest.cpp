@@ -60,8 +60,9 @@ std::string ReadToEnd(int fd, bool& bEnded)
 }
 
 // Starts a process whose standard output is the pipe it returns the reading end of, as a shell starts a
-// program; in it the process is split, the run writes its copy's pid and then does run().
-template <class Run> pid_t StartSplit(int& fdRead, Run run)
+// program (one that ignores SIGCHLD when bIgnoreChildren); in it the process is split, the run writes
+// its copy's pid and then does run().
+template <class Run> pid_t StartSplit(int& fdRead, Run run, bool bIgnoreChildren = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -72,6 +73,8 @@ template <class Run> pid_t StartSplit(int& fdRead, Run run)
         ::close(fds[0]);
         ::dup2(fds[1], STDOUT_FILENO);
         ::close(fds[1]);
+        if (bIgnoreChildren)
+            std::signal(SIGCHLD, SIG_IGN);
         if (!SplitRunFromTeardown())
             ::_exit(99);
         const std::string sPid = std::to_string(::getpid()) + "\n";
@@ -129,19 +132,21 @@ TEST(EarlyAnswer, TheRunAndItsCallerEndTogetherWithoutAnAnswer)
         const char* pszWhat;
         void (*run)();
         int nStopCaller; // the signal sent to the caller once the run has started, 0 for none
+        bool bIgnoreChildren;
         int nCallerSignal;
         int nCallerExit; // when it is not ended by a signal
     };
     const CCase cases[] = {
-        {"the caller is stopped", [] { ::sleep(60); }, SIGTERM, SIGTERM, 0},
-        {"the run aborts", [] { std::abort(); }, 0, SIGABRT, 0},
-        {"the run exits without answering", [] { ::_exit(5); }, 0, 0, 5},
+        {"the caller is stopped", [] { ::sleep(60); }, SIGTERM, false, SIGTERM, 0},
+        {"the run aborts", [] { std::abort(); }, 0, false, SIGABRT, 0},
+        {"the run aborts, started by one that ignores SIGCHLD", [] { std::abort(); }, 0, true, SIGABRT, 0},
+        {"the run exits without answering", [] { ::_exit(5); }, 0, false, 0, 5},
     };
     for (const CCase& c : cases)
     {
         SCOPED_TRACE(c.pszWhat);
         int fd = -1;
-        const pid_t caller = StartSplit(fd, c.run);
+        const pid_t caller = StartSplit(fd, c.run, c.bIgnoreChildren);
         ASSERT_GT(caller, 0);
         std::string sPid;
         for (char ch = 0; ::read(fd, &ch, 1) == 1 && ch != '\n';)
