@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,13 @@ namespace
 int g_fdAnswer = -1;
 
 #if !defined(__SANITIZE_ADDRESS__)
-// True when a debugger or a tracer follows the process: it follows the one it started, which is then the
-// one that must do the run.
+// True when a debugger, a tracer or valgrind follows the process: it follows the one it started, which is
+// then the one that must do the run (and valgrind reports at the end of the one it started).
 bool Traced()
 {
+    if (const char* pszPreload = std::getenv("LD_PRELOAD");
+        pszPreload && std::strstr(pszPreload, "vgpreload"))
+        return true;
     const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -55,8 +59,11 @@ bool Traced()
         ::_exit(WEXITSTATUS(nStatus));
     if (WIFSIGNALED(nStatus))
     {
-        // Ended by the same signal, with its default action, so that the caller sees what happened.
+        // Ended by the same signal, with its default action, so that the caller sees what happened; the
+        // copy has left its core, if any, and this one would be of a process that only waited.
         const int nSignal = WTERMSIG(nStatus);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::signal(nSignal, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);

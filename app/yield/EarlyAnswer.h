@@ -5,11 +5,12 @@
 // processor, which takes from one to a dozen milliseconds that nobody needs to wait for.
 
 // Splits the process in two before the run: the original waits for the run's exit code and ends with it
-// at once; the copy, in which this returns true, does the run. The copy does not outlive the original: if
-// the original is stopped before the answer (a signal, a timeout), the copy is killed with it. When the
-// copy ends without an answer (a crash, a signal), the original ends as it did. Returns false, splitting
-// nothing, when the system cannot fork, when a debugger or tracer follows the process (it follows the one
-// it started), and in the sanitizer builds, whose leak check at the end must reach the caller.
+// at once; the copy, in which this returns true, does the run. The copy is killed as soon as the original
+// ends (after the answer, only its teardown is left to it): an original stopped before the answer (a
+// signal, a timeout) takes the run with it. When the copy ends without an answer (a crash, a signal), the
+// original ends as it did. Returns false, splitting nothing, when the system cannot fork, when a debugger,
+// tracer or valgrind follows the process (it follows the one it started, and reports at its end), and in
+// the sanitizer builds, whose leak check at the end must reach the caller.
 bool SplitRunFromTeardown();
 
 // In the copy: flushes the standard streams, puts /dev/null in the place of standard input, output and

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ template <class Run> pid_t StartSplit(int& fdRead, Run run, bool bIgnoreChildren
         ::close(fds[1]);
         if (bIgnoreChildren)
             std::signal(SIGCHLD, SIG_IGN);
+        // The runs that abort leave no core files behind.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         if (!SplitRunFromTeardown())
             ::_exit(99);
         const std::string sPid = std::to_string(::getpid()) + "\n";
@@ -101,7 +105,9 @@ TEST(EarlyAnswer, TheCallerHasTheOutputAndTheCodeWhenTheRunAnswers)
                                     {
                                         std::cout << "全部投资\n";
                                         AnswerCaller(3);
-                                        std::cout << "lost\n";
+                                        // Written past any buffer: it must not reach the caller.
+                                        if (::write(STDOUT_FILENO, "lost\n", 5) < 0)
+                                            ::_exit(96);
                                         ::sleep(60);
                                     });
     ASSERT_GT(caller, 0);
@@ -189,5 +195,7 @@ TEST(EarlyAnswer, ATracedProcessIsNotSplit)
     int nStatus = 0;
     ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    if (WEXITSTATUS(nStatus) == 2)
+        GTEST_SKIP() << "tracing is not allowed here";
     EXPECT_EQ(WEXITSTATUS(nStatus), 0);
 }
