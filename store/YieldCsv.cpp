@@ -689,11 +689,20 @@ bool ApplyYieldValueRulesGrouped(
                      const size_t nAt = static_cast<size_t>(nInvestment);
                      CFault& fault = faults[nAt];
                      std::vector<CYieldMovement>& own = gains[nAt];
-                     CYieldMovementRefs lines = investments[nAt];
+                     // In date order, equal dates in the file's order; most files are in date order
+                     // already, and their lines are then taken as they are.
+                     const auto byDate = [](const CYieldMovement* a, const CYieldMovement* b)
+                     { return a->nDate < b->nDate; };
+                     const CYieldMovementRefs& given = investments[nAt];
+                     CYieldMovementRefs sorted;
+                     const bool bInOrder = std::is_sorted(given.begin(), given.end(), byDate);
+                     if (!bInOrder)
+                     {
+                         sorted = given;
+                         std::stable_sort(sorted.begin(), sorted.end(), byDate);
+                     }
+                     const CYieldMovementRefs& lines = bInOrder ? given : sorted;
                      const std::string& sName = lines.front()->sInvestment;
-                     std::stable_sort(lines.begin(), lines.end(),
-                                      [](const CYieldMovement* a, const CYieldMovement* b)
-                                      { return a->nDate < b->nDate; });
                      long long nFromFile = 0; // the file's lines of the days before
                      for (size_t nDay = 0; nDay < lines.size();)
                      {

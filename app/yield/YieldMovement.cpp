@@ -103,9 +103,11 @@ std::vector<CYieldTable> ComputeYieldTablesOf(std::vector<CYieldMovementRefs> gr
                 CInvestment& inv = investments[static_cast<size_t>(i)];
                 inv.moves = std::move(groups[static_cast<size_t>(i)]);
                 inv.sName = inv.moves.front()->sInvestment;
-                std::stable_sort(inv.moves.begin(), inv.moves.end(),
-                                 [](const CYieldMovement* pA, const CYieldMovement* pB)
-                                 { return pA->nDate < pB->nDate; });
+                // Most files are in date order already: their lines are then left as they are.
+                const auto byDate = [](const CYieldMovement* pA, const CYieldMovement* pB)
+                { return pA->nDate < pB->nDate; };
+                if (!std::is_sorted(inv.moves.begin(), inv.moves.end(), byDate))
+                    std::stable_sort(inv.moves.begin(), inv.moves.end(), byDate);
             });
     const int nCount = static_cast<int>(investments.size());
     // The tables in the order in which the investments first appear by date (equal dates in the file's
