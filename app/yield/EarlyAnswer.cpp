@@ -20,7 +20,7 @@ int g_fdAnswer = -1;
 #if !defined(__SANITIZE_ADDRESS__)
 // True when a debugger, a tracer or valgrind follows the process: it follows the one it started, which is
 // then the one that must do the run (and valgrind reports at the end of the one it started).
-bool Traced()
+bool Followed()
 {
     if (const char* pszPreload = std::getenv("LD_PRELOAD");
         pszPreload && std::strstr(pszPreload, "vgpreload"))
@@ -81,7 +81,7 @@ bool SplitRunFromTeardown()
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
-    if (Traced())
+    if (Followed())
         return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
